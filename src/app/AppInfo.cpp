@@ -1,0 +1,1 @@
+// The application layer (command line, backends, loop) lives in this folder.

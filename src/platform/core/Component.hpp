@@ -1,0 +1,119 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Routine.hpp"
+
+namespace zibbly {
+
+class Collider2D;
+class Engine;
+class GameObject;
+class Scene;
+
+/// A piece of behaviour or data attached to a scene object.
+///
+/// The engine calls the hooks below in the order of the frame (see Engine).
+/// A component is *live* when it is enabled and its object is active in the
+/// hierarchy. Every hook runs inside a guard: an exception thrown from a hook
+/// (a missing reference, an index out of range) ends that hook, is logged with
+/// the object's and the component's names, and the game goes on.
+///
+/// Copying a component (cloning its object) copies its fields; the engine's
+/// own state (started, created, routines) starts fresh in the copy.
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  /// The object this component is attached to.
+  GameObject& gameObject() const { return *owner_; }
+  /// The engine context: clock, random draws, preferences, scene, log, services.
+  Engine& engine() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables the component; the enabled/disabled hooks run inside this call.
+  void setEnabled(bool on);
+  /// Enabled and on an object that is active in the hierarchy.
+  bool isLive() const;
+
+  /// The class name, for logs and dumps.
+  virtual const char* typeName() const = 0;
+  /// A copy of this component for a cloned object (copy constructor).
+  virtual std::unique_ptr<Component> cloneComponent() const = 0;
+
+  // ----- Hooks. Default: do nothing. -----
+
+  /// Once, when the object first becomes active in the hierarchy (even if the
+  /// component is disabled). May create, clone and destroy objects.
+  virtual void onCreated() {}
+  /// Each time the component becomes live, right inside the call that made it live.
+  virtual void onEnabled() {}
+  /// Each time the component stops being live, and before onDestroyed if live.
+  virtual void onDisabled() {}
+  /// Once per lifetime, at the next start batch after it first becomes live,
+  /// before its first fixed, frame or after-frame call.
+  virtual void onStart() {}
+  /// Each fixed physics step, before the step (fixed time F = 1/60 s).
+  virtual void onFixedUpdate() {}
+  /// Each frame, per-frame batch.
+  virtual void onUpdate() {}
+  /// Each frame, after all per-frame work and routines.
+  virtual void onLateUpdate() {}
+  /// A trigger contact with `other` began (delivered after the physics step,
+  /// also to disabled components).
+  virtual void onTriggerBegin(Collider2D& /*other*/) {}
+  virtual void onTriggerStay(Collider2D& /*other*/) {}
+  virtual void onTriggerEnd(Collider2D& /*other*/) {}
+  /// The pointer went down on this object's collider this frame (works at time scale 0).
+  virtual void onPressed() {}
+  /// Immediate-mode overlay drawing, after the scene is drawn; at least once a frame.
+  virtual void onOverlay() {}
+  /// The application quits (only components of active objects).
+  virtual void onQuit() {}
+  /// Once, when the component is destroyed, if onCreated ever ran.
+  virtual void onDestroyed() {}
+
+  // ----- Timed routines -----
+
+  /// Starts a routine owned by this component. Its body runs synchronously up
+  /// to its first wait. Fails (throws) if the object is not active. The
+  /// routine stops for good when the object is deactivated or destroyed.
+  RoutineHandle startRoutine(Routine routine);
+  /// Stops one routine of this component.
+  void stopRoutine(RoutineHandle handle);
+  /// Stops every routine of this component.
+  void stopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool wasLive_ = false;      // whether onEnabled ran without a matching onDisabled
+  bool destroyed_ = false;    // torn down; no more hooks
+  bool pendingDestroy_ = false;
+};
+
+/// Gives a component class its name and its copy-based clone.
+/// `class Tile : public Behaviour<Tile> { ... };`
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> cloneComponent() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace zibbly
+
+/// Declares the type name used in logs and dumps: ZIBBLY_COMPONENT(Tile)
+#define ZIBBLY_COMPONENT(Name) \
+  const char* typeName() const override { return #Name; }

@@ -1,0 +1,84 @@
+#include "platform/core/GameObject.hpp"
+
+#include <algorithm>
+
+#include "platform/core/Scene.hpp"
+
+namespace zibbly {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent()) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = on;
+  if (was != activeInHierarchy()) scene_->activationChanged(*this);
+}
+
+Vec3 GameObject::position() const {
+  const GameObject* p = parent();
+  if (!p) return localPosition_;
+  return p->position() + scaled(p->lossyScale(), localPosition_);
+}
+
+void GameObject::setPosition(Vec3 world) {
+  const GameObject* p = parent();
+  if (!p) {
+    setLocalPosition(world);
+    return;
+  }
+  const Vec3 s = p->lossyScale();
+  const Vec3 d = world - p->position();
+  auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  setLocalPosition({div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)});
+}
+
+void GameObject::setLocalPosition(Vec3 local) {
+  localPosition_ = local;
+  markTransformChanged();
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  markTransformChanged();
+}
+
+Vec3 GameObject::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* p = parent(); p; p = p->parent()) s = scaled(s, p->localScale_);
+  return s;
+}
+
+void GameObject::markTransformChanged() {
+  ++transformVersion_;
+  for (auto& ch : children_)
+    if (GameObject* c = ch.get()) c->markTransformChanged();
+}
+
+void GameObject::setParent(GameObject* newParent) {
+  if (newParent == parent()) return;
+  const Vec3 world = position();
+  const bool was = activeInHierarchy();
+  if (GameObject* old = parent()) {
+    auto& sib = old->children_;
+    sib.erase(std::remove_if(sib.begin(), sib.end(), [&](const Ref<GameObject>& r) { return r.get() == this; }),
+              sib.end());
+  }
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(Ref<GameObject>(*this));
+  setPosition(world);
+  if (was != activeInHierarchy()) scene_->activationChanged(*this);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) { scene_->adopt(*this, std::move(c)); }
+
+}  // namespace zibbly

@@ -1,0 +1,394 @@
+#include "platform/core/Scene.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
+
+namespace zibbly {
+
+namespace {
+// Pre-order list of `root` and its descendants.
+void collect(const GameObject& root, std::vector<const GameObject*>& out) {
+  out.push_back(&root);
+  for (const auto& ch : root.children())
+    if (const GameObject* c = ch.get()) collect(*c, out);
+}
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // Objects still here at shutdown are released without hooks.
+  for (auto& o : objects_) {
+    for (auto& c : o->components_) HandleTable::instance().release(c->handle());
+    HandleTable::instance().release(o->handle());
+  }
+}
+
+GameObject& Scene::newObject(std::string name, HandleId reserved) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  const HandleId id = reserved.isNull() ? HandleTable::instance().reserve() : reserved;
+  HandleTable::instance().bind(id, obj.get());
+  obj->creationOrder_ = nextOrder_++;
+  GameObject& ref = *obj;
+  objects_.push_back(std::move(obj));
+  return ref;
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  GameObject& obj = newObject(std::move(name), {});
+  if (parent) {
+    obj.parent_ = parent;
+    parent->children_.push_back(Ref<GameObject>(obj));
+  }
+  // A fresh object is active; if its parent chain is active it awakens now
+  // (it has no components yet, but later addComponent calls see it awake).
+  if (!building_ && obj.activeInHierarchy()) obj.awakened_ = true;
+  return obj;
+}
+
+void Scene::adopt(GameObject& obj, std::unique_ptr<Component> c, HandleId reserved) {
+  Component& ref = *c;
+  ref.owner_ = &obj;
+  const HandleId id = reserved.isNull() ? HandleTable::instance().reserve() : reserved;
+  HandleTable::instance().bind(id, &ref);
+  obj.components_.push_back(std::move(c));
+  order_.push_back(&ref);
+  if (!building_ && obj.awakened_ && obj.activeInHierarchy()) {
+    ref.created_ = true;
+    invoke(ref, "created", [&] { ref.onCreated(); });
+    if (!ref.destroyed_ && ref.isLive() && !ref.wasLive_) {
+      ref.wasLive_ = true;
+      invoke(ref, "enabled", [&] { ref.onEnabled(); });
+    }
+  }
+}
+
+GameObject& Scene::instantiate(const GameObject& tmpl, Vec3 worldPosition) {
+  return cloneTree(tmpl, nullptr, worldPosition);
+}
+
+GameObject& Scene::instantiate(const GameObject& tmpl, GameObject* parent) {
+  return cloneTree(tmpl, parent, std::nullopt);
+}
+
+GameObject& Scene::cloneTree(const GameObject& tmpl, GameObject* parent, std::optional<Vec3> worldPosition) {
+  std::vector<const GameObject*> src;
+  collect(tmpl, src);
+  // Handles for every copy are allocated first, so that references between
+  // the copied components can be remapped while they are copied.
+  std::unordered_map<HandleId, HandleId, HandleIdHash> map;
+  for (const GameObject* o : src) {
+    map[o->handle()] = HandleTable::instance().reserve();
+    for (auto& c : o->components_)
+      if (!c->destroyed_) map[c->handle()] = HandleTable::instance().reserve();
+  }
+  const bool wasBuilding = building_;
+  building_ = true;  // no hooks until the whole tree exists
+  std::vector<GameObject*> copies;
+  {
+    CloneScope scope(map);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      const GameObject& o = *src[i];
+      GameObject& n = newObject(i == 0 ? o.name_ + "(Clone)" : o.name_, map[o.handle()]);
+      n.tag_ = o.tag_;
+      n.activeSelf_ = o.activeSelf_;
+      n.localPosition_ = o.localPosition_;
+      n.localScale_ = o.localScale_;
+      copies.push_back(&n);
+    }
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      if (i > 0) copies[i]->parent_ = src[i]->parent_;  // remapped by the scope
+      copies[i]->children_ = src[i]->children_;
+    }
+    for (std::size_t i = 0; i < src.size(); ++i)
+      for (auto& c : src[i]->components_) {
+        if (c->destroyed_) continue;
+        adopt(*copies[i], c->cloneComponent(), map[c->handle()]);
+      }
+  }
+  building_ = wasBuilding;
+  GameObject& root = *copies.front();
+  if (parent) {
+    root.parent_ = parent;
+    parent->children_.push_back(Ref<GameObject>(root));
+  } else if (worldPosition) {
+    root.localPosition_ = *worldPosition;
+  } else {
+    root.localPosition_ = tmpl.position();
+  }
+  if (!building_ && root.activeInHierarchy()) awaken(root);
+  return root;
+}
+
+void Scene::destroy(GameObject& obj) {
+  if (obj.pendingDestroy_) return;
+  std::vector<const GameObject*> all;
+  collect(obj, all);
+  for (const GameObject* o : all) const_cast<GameObject*>(o)->pendingDestroy_ = true;
+  pendingObjects_.push_back(Ref<GameObject>(obj));
+}
+
+void Scene::destroy(Component& comp) {
+  if (comp.pendingDestroy_ || comp.destroyed_) return;
+  comp.pendingDestroy_ = true;
+  pendingComponents_.push_back(&comp);
+}
+
+void Scene::destroy(GameObject& obj, double seconds) {
+  if (seconds <= 0.0) {
+    destroy(obj);
+    return;
+  }
+  delayed_.push_back({Ref<GameObject>(obj), engine_.clock().timeExact() + seconds});
+}
+
+void Scene::keepAlive(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent()) root = root->parent();
+  root->keepAlive_ = true;
+}
+
+GameObject* Scene::find(const std::string& name) const {
+  for (auto& o : objects_)
+    if (o->name_ == name && !o->pendingDestroy_) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (o->tag_ == tag && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+void Scene::awaken(GameObject& root) {
+  // Pre-order over the subtree; per object, each component's created hook
+  // comes right before its enabled hook.
+  std::vector<Ref<GameObject>> stack{Ref<GameObject>(root)};
+  while (!stack.empty()) {
+    GameObject* o = stack.back().get();
+    stack.pop_back();
+    if (!o || o->pendingDestroy_) continue;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    if (!o->activeInHierarchy()) continue;
+    o->awakened_ = true;
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      if (!c.created_) {
+        c.created_ = true;
+        invoke(c, "created", [&] { c.onCreated(); });
+        if (!o->activeInHierarchy()) break;
+      }
+      if (!c.destroyed_ && c.isLive() && !c.wasLive_) {
+        c.wasLive_ = true;
+        invoke(c, "enabled", [&] { c.onEnabled(); });
+        if (!o->activeInHierarchy()) break;
+      }
+    }
+  }
+}
+
+void Scene::activationChanged(GameObject& root) {
+  if (building_) return;
+  if (root.activeInHierarchy()) {
+    awaken(root);
+    return;
+  }
+  std::vector<const GameObject*> all;
+  collect(root, all);
+  for (const GameObject* co : all) {
+    GameObject* o = const_cast<GameObject*>(co);
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      // Deactivation stops routines for good, whether or not the component was enabled.
+      engine_.scheduler().stopOwnedBy(c.handle());
+      if (c.wasLive_) {
+        c.wasLive_ = false;
+        invoke(c, "disabled", [&] { c.onDisabled(); });
+      }
+    }
+  }
+}
+
+void Scene::enabledChanged(Component& c) {
+  if (building_ || c.destroyed_) return;
+  GameObject& o = c.gameObject();
+  if (!o.awakened_ || !o.activeInHierarchy()) return;
+  if (c.enabled_ && !c.wasLive_) {
+    c.wasLive_ = true;
+    invoke(c, "enabled", [&] { c.onEnabled(); });
+  } else if (!c.enabled_ && c.wasLive_) {
+    c.wasLive_ = false;
+    invoke(c, "disabled", [&] { c.onDisabled(); });
+  }
+}
+
+void Scene::reportHookError(Component& c, const char* hookName, const char* what) {
+  ++hookErrors_;
+  const std::string objName = c.owner_ ? c.owner_->name() : std::string("?");
+  engine_.log().error("{} hook of {} on '{}' failed: {}", hookName, c.typeName(), objName, what);
+}
+
+void Scene::runStartBatch() {
+  std::vector<Component*> snap;
+  for (Component* c : order_)
+    if (c && !c->destroyed_ && !c->started_ && c->isLive()) snap.push_back(c);
+  for (Component* c : snap) {
+    if (c->destroyed_ || c->started_ || !c->isLive()) continue;
+    c->started_ = true;
+    invoke(*c, "start", [&] { c->onStart(); });
+  }
+}
+
+void Scene::runBatch(Hook hook) {
+  std::vector<Component*> snap;
+  snap.reserve(order_.size());
+  for (Component* c : order_)
+    if (c && !c->destroyed_ && c->started_ && c->isLive()) snap.push_back(c);
+  for (Component* c : snap) {
+    if (c->destroyed_ || !c->isLive()) continue;
+    switch (hook) {
+      case Hook::FixedUpdate: invoke(*c, "fixed", [&] { c->onFixedUpdate(); }); break;
+      case Hook::Update: invoke(*c, "frame", [&] { c->onUpdate(); }); break;
+      case Hook::LateUpdate: invoke(*c, "after-frame", [&] { c->onLateUpdate(); }); break;
+      case Hook::Overlay: invoke(*c, "overlay", [&] { c->onOverlay(); }); break;
+    }
+  }
+}
+
+void Scene::runQuitBatch() {
+  std::vector<Component*> snap;
+  for (Component* c : order_)
+    if (c && !c->destroyed_ && c->gameObject().activeInHierarchy()) snap.push_back(c);
+  for (Component* c : snap)
+    if (!c->destroyed_) invoke(*c, "quit", [&] { c->onQuit(); });
+}
+
+void Scene::teardownComponent(Component& c) {
+  if (c.destroyed_) return;
+  engine_.scheduler().stopOwnedBy(c.handle());
+  if (c.wasLive_) {
+    c.wasLive_ = false;
+    invoke(c, "disabled", [&] { c.onDisabled(); });
+  }
+  if (c.created_) invoke(c, "destroyed", [&] { c.onDestroyed(); });
+  c.destroyed_ = true;
+}
+
+void Scene::teardown(GameObject& obj) {
+  std::vector<const GameObject*> all;
+  collect(obj, all);
+  for (const GameObject* o : all)
+    for (auto& c : o->components_) teardownComponent(*c);
+}
+
+void Scene::release(GameObject& obj) {
+  std::vector<const GameObject*> all;
+  collect(obj, all);
+  if (GameObject* p = obj.parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove_if(sib.begin(), sib.end(), [&](const Ref<GameObject>& r) { return r.get() == &obj; }),
+              sib.end());
+  }
+  for (const GameObject* o : all) {
+    for (auto& c : o->components_) {
+      auto it = std::find(order_.begin(), order_.end(), c.get());
+      if (it != order_.end()) *it = nullptr;
+      HandleTable::instance().release(c->handle());
+    }
+    HandleTable::instance().release(o->handle());
+  }
+  // Delete children before parents; unique_ptrs own the objects.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    auto pos = std::find_if(objects_.begin(), objects_.end(),
+                            [&](const std::unique_ptr<GameObject>& u) { return u.get() == *it; });
+    if (pos != objects_.end()) objects_.erase(pos);
+  }
+}
+
+void Scene::flushDestroys() {
+  bool removedComponent = false;
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (Component* c : comps) {
+      if (c->destroyed_) continue;
+      teardownComponent(*c);
+      GameObject& o = c->gameObject();
+      auto it = std::find(order_.begin(), order_.end(), c);
+      if (it != order_.end()) *it = nullptr;
+      HandleTable::instance().release(c->handle());
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& u) { return u.get() == c; }),
+                 list.end());
+      removedComponent = true;
+    }
+    auto objs = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) teardown(*o);
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) release(*o);
+  }
+  if (removedComponent || order_.size() > 64) {
+    // Compact the creation-order list now and then so batches stay cheap.
+    std::size_t nulls = std::count(order_.begin(), order_.end(), nullptr);
+    if (nulls * 4 > order_.size() || removedComponent)
+      order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+  }
+}
+
+void Scene::processDelayedDestroys() {
+  const double now = engine_.clock().timeExact();
+  std::vector<Delayed> keep;
+  for (auto& d : delayed_) {
+    GameObject* o = d.target.get();
+    if (!o) continue;
+    if (now + Clock::kEpsilon >= d.due)
+      destroy(*o);
+    else
+      keep.push_back(d);
+  }
+  delayed_ = std::move(keep);
+}
+
+void Scene::clear(bool includeKeepAlive) {
+  std::vector<Ref<GameObject>> roots;
+  for (auto& o : objects_)
+    if (!o->parent() && (includeKeepAlive || !o->keepAlive_)) roots.push_back(Ref<GameObject>(*o));
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) teardown(*o);
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) release(*o);
+  pendingObjects_.clear();
+  pendingComponents_.clear();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.target; }),
+                 delayed_.end());
+  order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+}
+
+void Scene::finishBuilding() {
+  building_ = false;
+  std::vector<Ref<GameObject>> roots;
+  for (auto& o : objects_)
+    if (!o->parent() && !o->awakened_) roots.push_back(Ref<GameObject>(*o));
+  for (auto& r : roots)
+    if (GameObject* o = r.get()) awaken(*o);
+  flushDestroys();
+}
+
+}  // namespace zibbly

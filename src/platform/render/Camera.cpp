@@ -1,0 +1,46 @@
+#include "platform/render/Camera.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace zibbly {
+
+float Camera::aspect() const {
+  const Vec2 s = engine().screenSize();
+  return s.y > 0.0f ? s.x / s.y : 1.0f;
+}
+
+Vec3 Camera::viewportToWorld(Vec3 v) const {
+  const Vec3 c = gameObject().position();
+  const float h = orthographicSize, a = aspect();
+  return {c.x + (2.0f * v.x - 1.0f) * h * a, c.y + (2.0f * v.y - 1.0f) * h, c.z + v.z};
+}
+
+Vec3 Camera::worldToViewport(Vec3 w) const {
+  const Vec3 c = gameObject().position();
+  const float h = orthographicSize, a = aspect();
+  return {(w.x - c.x) / (2.0f * h * a) + 0.5f, (w.y - c.y) / (2.0f * h) + 0.5f, w.z - c.z};
+}
+
+Vec3 Camera::screenToViewport(Vec3 s) const {
+  const Vec2 size = engine().screenSize();
+  return {s.x / size.x, s.y / size.y, s.z};
+}
+
+Vec3 Camera::viewportToScreen(Vec3 v) const {
+  const Vec2 size = engine().screenSize();
+  return {v.x * size.x, v.y * size.y, v.z};
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const { return viewportToWorld(screenToViewport(s)); }
+Vec3 Camera::worldToScreen(Vec3 w) const { return viewportToScreen(worldToViewport(w)); }
+
+void Camera::onCreated() {
+  if (isMain) engine().setMainCamera(this);
+}
+
+void Camera::onDestroyed() {
+  if (engine().mainCamera() == this) engine().setMainCamera(nullptr);
+}
+
+}  // namespace zibbly

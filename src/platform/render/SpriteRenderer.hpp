@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/core/Color.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+/// Draws a sprite centred on its object, scaled by the object's scale (a
+/// negative x scale mirrors it). Higher sorting orders draw on top; equal
+/// orders draw in creation order.
+class SpriteRenderer : public Behaviour<SpriteRenderer> {
+ public:
+  ZIBBLY_COMPONENT(SpriteRenderer)
+
+  Sprite sprite;
+  Color color{};
+  int sortingOrder = 0;
+  /// Draw size in world units; zero means the sprite's own size.
+  Vec2 drawSize{};
+
+  /// World-space size of what is drawn (sprite size times |scale|).
+  Vec2 boundsSize() const;
+  /// World-space centre of the drawn box.
+  Vec3 boundsCenter() const;
+};
+
+}  // namespace zibbly
