@@ -77,8 +77,11 @@ void Engine::runFrame(double realElapsed) {
   scene_->runStartBatch();
   flush();
   // 3. Fixed phase: as many steps as game time allows (none at time scale 0).
+  // Every start batch is followed by its deferred destroys, like the other
+  // passes: an object destroyed from a start hook gets no call from the next pass.
   while (clock_.beginFixedStep()) {
     scene_->runStartBatch();
+    flush();
     scene_->runBatch(Scene::Hook::FixedUpdate);
     flush();
     for (auto& s : systems_) s->fixedStep(*this, static_cast<float>(Clock::kFixedStep));
@@ -91,6 +94,7 @@ void Engine::runFrame(double realElapsed) {
   flush();
   // 5. Per-frame work, then routines and delayed destroys.
   scene_->runStartBatch();
+  flush();
   scene_->runBatch(Scene::Hook::Update);
   flush();
   scheduler_.resumeDue();
@@ -99,6 +103,7 @@ void Engine::runFrame(double realElapsed) {
   flush();
   // 6. After-all.
   scene_->runStartBatch();
+  flush();
   scene_->runBatch(Scene::Hook::LateUpdate);
   flush();
   // 7. Render, then the overlay batch.

@@ -29,7 +29,9 @@ float Random::value() {
 
 float Random::range(float a, float b) {
   const float r = value();
-  return a * r + b * (1.0f - r);
+  // The blend can round one step past its ends (range(0.1, 0.1) would not be
+  // 0.1); the draw is inclusive at both ends and never beyond them.
+  return std::clamp(a * r + b * (1.0f - r), std::min(a, b), std::max(a, b));
 }
 
 int Random::rangeInt(int a, int b) {

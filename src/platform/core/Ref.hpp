@@ -17,8 +17,8 @@ class MissingReferenceError : public std::runtime_error {
 /// A reference from one engine object to another (a scene object or a
 /// component). It is a handle, not a pointer: once the target is destroyed the
 /// reference reads as missing (== nullptr, false), and dereferencing it throws.
-/// Copying a Ref while a tree is being cloned points the copy at the matching
-/// object of the copied tree.
+/// Copying or assigning a Ref while a tree is being cloned points the copy at
+/// the matching object of the copied tree.
 template <class T>
 class Ref {
  public:
@@ -29,8 +29,10 @@ class Ref {
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : id_(CloneScope::remap(other.id())) {}
   Ref(const Ref& other) : id_(CloneScope::remap(other.id_)) {}
+  // Assignment remaps too: a copy constructor may assign its references, and
+  // the clone wires the copied tree's parent links by assignment.
   Ref& operator=(const Ref& other) {
-    id_ = other.id_;
+    id_ = CloneScope::remap(other.id_);
     return *this;
   }
 

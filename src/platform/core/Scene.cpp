@@ -136,7 +136,7 @@ void Scene::destroy(GameObject& obj) {
 void Scene::destroy(Component& comp) {
   if (comp.pendingDestroy_ || comp.destroyed_) return;
   comp.pendingDestroy_ = true;
-  pendingComponents_.push_back(&comp);
+  pendingComponents_.push_back(Ref<Component>(comp));
 }
 
 void Scene::destroy(GameObject& obj, double seconds) {
@@ -325,8 +325,9 @@ void Scene::flushDestroys() {
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
     auto comps = std::move(pendingComponents_);
     pendingComponents_.clear();
-    for (Component* c : comps) {
-      if (c->destroyed_) continue;
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyed_) continue;
       teardownComponent(*c);
       GameObject& o = c->gameObject();
       auto it = std::find(order_.begin(), order_.end(), c);

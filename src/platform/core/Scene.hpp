@@ -126,7 +126,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> order_;  // every component, creation order; null once gone
   std::vector<Ref<GameObject>> pendingObjects_;
-  std::vector<Component*> pendingComponents_;
+  // Handles, not pointers: a teardown hook may ask to destroy a component of
+  // an object that the same flush then releases.
+  std::vector<Ref<Component>> pendingComponents_;
   struct Delayed {
     Ref<GameObject> target;
     double due;

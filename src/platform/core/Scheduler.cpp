@@ -40,15 +40,15 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
   rec->scheduler = this;
   rec->coro.promise().record = rec.get();
   RoutineRecord& r = *rec;
+  const RoutineHandle handle{r.id};
   records_.emplace(r.id, std::move(rec));
   std::vector<std::uint64_t> finishedNow;
   ++busy_;
   resume(r, finishedNow);
   --busy_;
-  // A routine waiting for one that just finished synchronously resumes in
-  // the next routine batch (see suspendForRoutine and resumeDue).
+  // A routine that finished synchronously is reaped here, taking `r` with it.
   reap();
-  return {r.id};
+  return handle;
 }
 
 void Scheduler::resume(RoutineRecord& r, std::vector<std::uint64_t>& finishedNow) {

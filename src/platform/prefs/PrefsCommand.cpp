@@ -26,107 +26,106 @@ constexpr const char* kUsageText =
     "       zibbly prefs reset\n";
 
 int usage(std::ostream& err) {
-    err << kUsageText;
-    return kUsage;
+  err << kUsageText;
+  return kUsage;
 }
 
 /// The reason a key is refused, or nothing when it is fine. '=' is refused
 /// because `list` prints `key=value` and must stay readable by a script.
 std::optional<std::string> keyProblem(const std::string& key) {
-    if (key.empty()) return "the key is empty";
-    if (key.size() > kMaxKeyLength) {
-        return "the key is longer than " + std::to_string(kMaxKeyLength) + " characters";
-    }
-    for (char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u >= 0x7f) return "the key may hold only visible ASCII characters";
-        if (c == '=') return "the key may not contain '='";
-    }
-    return std::nullopt;
+  if (key.empty()) return "the key is empty";
+  if (key.size() > kMaxKeyLength) {
+    return "the key is longer than " + std::to_string(kMaxKeyLength) + " characters";
+  }
+  for (char c : key) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7f) return "the key may hold only visible ASCII characters";
+    if (c == '=') return "the key may not contain '='";
+  }
+  return std::nullopt;
 }
 
 /// Checks the key of `verb`; on a bad key writes the reason and returns false.
 bool checkKey(const std::string& verb, const std::string& key, std::ostream& err) {
-    if (auto problem = keyProblem(key)) {
-        err << "zibbly prefs " << verb << ": " << *problem << "\n";
-        return false;
-    }
-    return true;
+  if (auto problem = keyProblem(key)) {
+    err << "zibbly prefs " << verb << ": " << *problem << "\n";
+    return false;
+  }
+  return true;
 }
 
 int set(const std::string& key, const std::string& value, PrefStore& store, std::ostream& err) {
-    if (key == kVoteKey) {
-        for (const char* allowed : kVoteValues) {
-            if (value == allowed) {
-                store.setString(key, value);
-                return kOk;
-            }
-        }
-        err << "zibbly prefs set: \"" << kVoteKey << "\" must be Ostrel, Brindak or NA\n";
-        return kUsage;
+  if (key == kVoteKey) {
+    for (const char* allowed : kVoteValues) {
+      if (value == allowed) {
+        store.setString(key, value);
+        return kOk;
+      }
     }
+    err << "zibbly prefs set: \"" << kVoteKey << "\" must be Ostrel, Brindak or NA\n";
+    return kUsage;
+  }
 
-    // from_chars takes an optional '-' and decimal digits only: no spaces, no
-    // '+', no hex, and it tells "not a number" from "out of range".
-    std::int32_t v = 0;
-    const char* first = value.data();
-    const char* last = first + value.size();
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec == std::errc::result_out_of_range) {
-        err << "zibbly prefs set: " << value << " is outside the 32-bit integer range\n";
-        return kUsage;
-    }
-    if (ec != std::errc{} || end != last) {
-        err << "zibbly prefs set: \"" << value << "\" is not a whole number\n";
-        return kUsage;
-    }
-    store.setInt(key, v);
-    return kOk;
+  // from_chars takes an optional '-' and decimal digits only: no spaces, no
+  // '+', no hex, and it tells "not a number" from "out of range".
+  std::int32_t v = 0;
+  const char* first = value.data();
+  const char* last = first + value.size();
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (ec == std::errc::result_out_of_range) {
+    err << "zibbly prefs set: " << value << " is outside the 32-bit integer range\n";
+    return kUsage;
+  }
+  if (ec != std::errc{} || end != last) {
+    err << "zibbly prefs set: \"" << value << "\" is not a whole number\n";
+    return kUsage;
+  }
+  store.setInt(key, v);
+  return kOk;
 }
 
 }  // namespace
 
-int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out,
-                    std::ostream& err) {
-    if (args.empty()) return usage(err);
-    const std::string& verb = args[0];
-    const std::size_t operands = args.size() - 1;
+int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return usage(err);
+  const std::string& verb = args[0];
+  const std::size_t operands = args.size() - 1;
 
-    if (verb == "list" && operands == 0) {
-        for (const PrefEntry& e : store.entries()) out << e.key << '=' << e.text() << '\n';
+  if (verb == "list" && operands == 0) {
+    for (const PrefEntry& e : store.entries()) out << e.key << '=' << e.text() << '\n';
+    return kOk;
+  }
+  if (verb == "get" && operands == 1) {
+    const std::string& key = args[1];
+    if (!checkKey(verb, key, err)) return kUsage;
+    for (const PrefEntry& e : store.entries()) {
+      if (e.key == key) {
+        out << e.text() << '\n';
         return kOk;
+      }
     }
-    if (verb == "get" && operands == 1) {
-        const std::string& key = args[1];
-        if (!checkKey(verb, key, err)) return kUsage;
-        for (const PrefEntry& e : store.entries()) {
-            if (e.key == key) {
-                out << e.text() << '\n';
-                return kOk;
-            }
-        }
-        err << "zibbly prefs get: no key \"" << key << "\"\n";
-        return kUsage;
+    err << "zibbly prefs get: no key \"" << key << "\"\n";
+    return kUsage;
+  }
+  if (verb == "set" && operands == 2) {
+    if (!checkKey(verb, args[1], err)) return kUsage;
+    return set(args[1], args[2], store, err);
+  }
+  if (verb == "delete" && operands == 1) {
+    const std::string& key = args[1];
+    if (!checkKey(verb, key, err)) return kUsage;
+    if (!store.has(key)) {
+      err << "zibbly prefs delete: no key \"" << key << "\"\n";
+      return kUsage;
     }
-    if (verb == "set" && operands == 2) {
-        if (!checkKey(verb, args[1], err)) return kUsage;
-        return set(args[1], args[2], store, err);
-    }
-    if (verb == "delete" && operands == 1) {
-        const std::string& key = args[1];
-        if (!checkKey(verb, key, err)) return kUsage;
-        if (!store.has(key)) {
-            err << "zibbly prefs delete: no key \"" << key << "\"\n";
-            return kUsage;
-        }
-        store.remove(key);
-        return kOk;
-    }
-    if (verb == "reset" && operands == 0) {
-        store.removeAll();
-        return kOk;
-    }
-    return usage(err);
+    store.remove(key);
+    return kOk;
+  }
+  if (verb == "reset" && operands == 0) {
+    store.removeAll();
+    return kOk;
+  }
+  return usage(err);
 }
 
 }  // namespace zibbly

@@ -19,7 +19,6 @@ namespace zibbly {
 /// Keys are 1 to 64 visible ASCII characters other than '='.
 /// Returns 0 on success and 2 on a usage error or a refused request, with
 /// the reason on `err`.
-int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out,
-                    std::ostream& err);
+int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out, std::ostream& err);
 
 }  // namespace zibbly

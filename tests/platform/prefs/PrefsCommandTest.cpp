@@ -14,11 +14,11 @@ namespace zibbly {
 namespace {
 
 struct CommandCase {
-    std::vector<std::string> args;
-    int status;
-    std::string out;       // exact stdout
-    std::string errHas;    // a piece of stderr ("" means stderr must be empty)
-    std::string storeAfter;  // the store as `list` prints it afterwards
+  std::vector<std::string> args;
+  int status;
+  std::string out;         // exact stdout
+  std::string errHas;      // a piece of stderr ("" means stderr must be empty)
+  std::string storeAfter;  // the store as `list` prints it afterwards
 };
 
 constexpr const char* kStart = "Vote=NA\ncoins=120\nupx=1\n";
@@ -26,99 +26,99 @@ const std::string k64(64, 'k');
 const std::string k65(65, 'k');
 
 std::vector<CommandCase> commandCases() {
-    return {
-        // list
-        {{"list"}, 0, kStart, "", kStart},
-        {{"list", "extra"}, 2, "", "usage:", kStart},
-        // get
-        {{"get", "coins"}, 0, "120\n", "", kStart},
-        {{"get", "Vote"}, 0, "NA\n", "", kStart},
-        {{"get", "best"}, 2, "", "no key \"best\"", kStart},
-        {{"get"}, 2, "", "usage:", kStart},
-        {{"get", "a", "b"}, 2, "", "usage:", kStart},
-        // set: integers
-        {{"set", "coins", "7"}, 0, "", "", "Vote=NA\ncoins=7\nupx=1\n"},
-        {{"set", "best", "-2147483648"}, 0, "", "", "Vote=NA\nbest=-2147483648\ncoins=120\nupx=1\n"},
-        {{"set", "best", "2147483647"}, 0, "", "", "Vote=NA\nbest=2147483647\ncoins=120\nupx=1\n"},
-        {{"set", "coins", "2147483648"}, 2, "", "32-bit", kStart},
-        {{"set", "coins", "-2147483649"}, 2, "", "32-bit", kStart},
-        {{"set", "coins", "99999999999999999999"}, 2, "", "32-bit", kStart},
-        {{"set", "coins", "12abc"}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", "1.5"}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", ""}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", " 5"}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", "+5"}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", "0x10"}, 2, "", "not a whole number", kStart},
-        {{"set", "coins", "-"}, 2, "", "not a whole number", kStart},
-        // set: the one text key
-        {{"set", "Vote", "Ostrel"}, 0, "", "", "Vote=Ostrel\ncoins=120\nupx=1\n"},
-        {{"set", "Vote", "Brindak"}, 0, "", "", "Vote=Brindak\ncoins=120\nupx=1\n"},
-        {{"set", "Vote", "ostrel"}, 2, "", "Ostrel, Brindak or NA", kStart},
-        {{"set", "Vote", "1"}, 2, "", "Ostrel, Brindak or NA", kStart},
-        // set: keys
-        {{"set", k64, "1"}, 0, "", "", "Vote=NA\ncoins=120\n" + k64 + "=1\nupx=1\n"},
-        {{"set", k65, "1"}, 2, "", "longer than 64", kStart},
-        {{"set", "", "1"}, 2, "", "empty", kStart},
-        {{"set", "a=b", "1"}, 2, "", "'='", kStart},
-        {{"set", "two words", "1"}, 2, "", "visible ASCII", kStart},
-        {{"set", "tab\tkey", "1"}, 2, "", "visible ASCII", kStart},
-        {{"set", "new\nline", "1"}, 2, "", "visible ASCII", kStart},
-        {{"set", "caf\xc3\xa9", "1"}, 2, "", "visible ASCII", kStart},
-        {{"set", "coins"}, 2, "", "usage:", kStart},
-        {{"set", "coins", "1", "2"}, 2, "", "usage:", kStart},
-        // delete
-        {{"delete", "upx"}, 0, "", "", "Vote=NA\ncoins=120\n"},
-        {{"delete", "best"}, 2, "", "no key \"best\"", kStart},
-        {{"delete", ""}, 2, "", "empty", kStart},
-        {{"delete"}, 2, "", "usage:", kStart},
-        // reset
-        {{"reset"}, 0, "", "", ""},
-        {{"reset", "now"}, 2, "", "usage:", kStart},
-        // no such command
-        {{}, 2, "", "usage:", kStart},
-        {{"remove", "coins"}, 2, "", "usage:", kStart},
-        {{"LIST"}, 2, "", "usage:", kStart},
-    };
+  return {
+      // list
+      {{"list"}, 0, kStart, "", kStart},
+      {{"list", "extra"}, 2, "", "usage:", kStart},
+      // get
+      {{"get", "coins"}, 0, "120\n", "", kStart},
+      {{"get", "Vote"}, 0, "NA\n", "", kStart},
+      {{"get", "best"}, 2, "", "no key \"best\"", kStart},
+      {{"get"}, 2, "", "usage:", kStart},
+      {{"get", "a", "b"}, 2, "", "usage:", kStart},
+      // set: integers
+      {{"set", "coins", "7"}, 0, "", "", "Vote=NA\ncoins=7\nupx=1\n"},
+      {{"set", "best", "-2147483648"}, 0, "", "", "Vote=NA\nbest=-2147483648\ncoins=120\nupx=1\n"},
+      {{"set", "best", "2147483647"}, 0, "", "", "Vote=NA\nbest=2147483647\ncoins=120\nupx=1\n"},
+      {{"set", "coins", "2147483648"}, 2, "", "32-bit", kStart},
+      {{"set", "coins", "-2147483649"}, 2, "", "32-bit", kStart},
+      {{"set", "coins", "99999999999999999999"}, 2, "", "32-bit", kStart},
+      {{"set", "coins", "12abc"}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", "1.5"}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", ""}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", " 5"}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", "+5"}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", "0x10"}, 2, "", "not a whole number", kStart},
+      {{"set", "coins", "-"}, 2, "", "not a whole number", kStart},
+      // set: the one text key
+      {{"set", "Vote", "Ostrel"}, 0, "", "", "Vote=Ostrel\ncoins=120\nupx=1\n"},
+      {{"set", "Vote", "Brindak"}, 0, "", "", "Vote=Brindak\ncoins=120\nupx=1\n"},
+      {{"set", "Vote", "ostrel"}, 2, "", "Ostrel, Brindak or NA", kStart},
+      {{"set", "Vote", "1"}, 2, "", "Ostrel, Brindak or NA", kStart},
+      // set: keys
+      {{"set", k64, "1"}, 0, "", "", "Vote=NA\ncoins=120\n" + k64 + "=1\nupx=1\n"},
+      {{"set", k65, "1"}, 2, "", "longer than 64", kStart},
+      {{"set", "", "1"}, 2, "", "empty", kStart},
+      {{"set", "a=b", "1"}, 2, "", "'='", kStart},
+      {{"set", "two words", "1"}, 2, "", "visible ASCII", kStart},
+      {{"set", "tab\tkey", "1"}, 2, "", "visible ASCII", kStart},
+      {{"set", "new\nline", "1"}, 2, "", "visible ASCII", kStart},
+      {{"set", "caf\xc3\xa9", "1"}, 2, "", "visible ASCII", kStart},
+      {{"set", "coins"}, 2, "", "usage:", kStart},
+      {{"set", "coins", "1", "2"}, 2, "", "usage:", kStart},
+      // delete
+      {{"delete", "upx"}, 0, "", "", "Vote=NA\ncoins=120\n"},
+      {{"delete", "best"}, 2, "", "no key \"best\"", kStart},
+      {{"delete", ""}, 2, "", "empty", kStart},
+      {{"delete"}, 2, "", "usage:", kStart},
+      // reset
+      {{"reset"}, 0, "", "", ""},
+      {{"reset", "now"}, 2, "", "usage:", kStart},
+      // no such command
+      {{}, 2, "", "usage:", kStart},
+      {{"remove", "coins"}, 2, "", "usage:", kStart},
+      {{"LIST"}, 2, "", "usage:", kStart},
+  };
 }
 
 std::string listOf(PrefStore& store) {
-    std::ostringstream out, err;
-    runPrefsCommand({"list"}, store, out, err);
-    return out.str();
+  std::ostringstream out, err;
+  runPrefsCommand({"list"}, store, out, err);
+  return out.str();
 }
 
 TEST(PrefsCommandTest, EachCommandAndEachRefusal) {
-    for (const CommandCase& c : commandCases()) {
-        std::string name;
-        for (const auto& a : c.args) name += "[" + a + "]";
-        SCOPED_TRACE(name);
+  for (const CommandCase& c : commandCases()) {
+    std::string name;
+    for (const auto& a : c.args) name += "[" + a + "]";
+    SCOPED_TRACE(name);
 
-        MemoryPrefStore store;
-        store.setString("Vote", "NA");
-        store.setInt("coins", 120);
-        store.setInt("upx", 1);
-        std::ostringstream out, err;
+    MemoryPrefStore store;
+    store.setString("Vote", "NA");
+    store.setInt("coins", 120);
+    store.setInt("upx", 1);
+    std::ostringstream out, err;
 
-        EXPECT_EQ(runPrefsCommand(c.args, store, out, err), c.status);
-        EXPECT_EQ(out.str(), c.out);
-        if (c.errHas.empty()) {
-            EXPECT_EQ(err.str(), "");
-        } else {
-            EXPECT_NE(err.str().find(c.errHas), std::string::npos) << err.str();
-        }
-        EXPECT_EQ(listOf(store), c.storeAfter);
+    EXPECT_EQ(runPrefsCommand(c.args, store, out, err), c.status);
+    EXPECT_EQ(out.str(), c.out);
+    if (c.errHas.empty()) {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_NE(err.str().find(c.errHas), std::string::npos) << err.str();
     }
+    EXPECT_EQ(listOf(store), c.storeAfter);
+  }
 }
 
 TEST(PrefsCommandTest, SetStoresVoteAsTextAndNumbersAsIntegers) {
-    MemoryPrefStore store;
-    std::ostringstream out, err;
-    ASSERT_EQ(runPrefsCommand({"set", "Vote", "NA"}, store, out, err), 0);
-    ASSERT_EQ(runPrefsCommand({"set", "audio", "0"}, store, out, err), 0);
-    EXPECT_EQ(store.getString("Vote", "?"), "NA");
-    EXPECT_TRUE(store.has("audio"));
-    EXPECT_EQ(store.getInt("audio", -1), 0);
-    EXPECT_EQ(store.getString("audio", "?"), "?");
+  MemoryPrefStore store;
+  std::ostringstream out, err;
+  ASSERT_EQ(runPrefsCommand({"set", "Vote", "NA"}, store, out, err), 0);
+  ASSERT_EQ(runPrefsCommand({"set", "audio", "0"}, store, out, err), 0);
+  EXPECT_EQ(store.getString("Vote", "?"), "NA");
+  EXPECT_TRUE(store.has("audio"));
+  EXPECT_EQ(store.getInt("audio", -1), 0);
+  EXPECT_EQ(store.getString("audio", "?"), "?");
 }
 
 }  // namespace

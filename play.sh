@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds an optimised game and starts it in a window.
+# Extra arguments go to the game (for example: ./play.sh --autopilot).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps
+cmake --preset release >/dev/null
+cmake --build --preset release --target zibbly -j "$(nproc)"
+exec build/release/zibbly "$@"

@@ -1,1 +1,0 @@
-// The application layer (command line, backends, loop) lives in this folder.

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zibbly {
+
+/// Everything the command line can ask of the game.
+struct AppOptions {
+  bool headless = false;
+  std::optional<long> frames;
+  std::optional<std::uint32_t> seed;
+  std::string dataDir;    // empty: the user's XDG data directory
+  std::string prefsPath;  // empty: <dataDir>/prefs.sqlite; ":memory:" keeps everything off the disk
+  std::string script;
+  bool autopilot = false;
+  std::string screenshot;
+  bool report = false;
+  bool dump = false;
+  std::string record;
+  std::string replay;
+  std::string logLevel = "info";
+  std::string ads = "fill";
+  bool softwareRenderer = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+
+  // Subcommands.
+  enum class Command { Play, Prefs, Notifications } command = Command::Play;
+  std::vector<std::string> commandArgs;
+};
+
+}  // namespace zibbly

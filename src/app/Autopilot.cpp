@@ -1,0 +1,88 @@
+#include "app/Autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Camera.hpp"
+#include "player/playerControls.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "run/Tile.hpp"
+#include "scene/SceneTuning.hpp"
+
+namespace zibbly {
+
+void Autopilot::step(Engine& engine) {
+  auto managers = engine.scene().liveComponents<GameManager>();
+  if (managers.empty()) return;
+  GameManager& gm = *managers.front();
+  if (gm.isGameOver) return;
+  if (gm.isGamePaused) {
+    // On the menu: start an easy run once the menu has settled.
+    if (++menuWait_ < 30) return;
+    menuWait_ = 0;
+    if (!engine.callHandler("Playy"))
+      if (GUIControl* gui = gm.SGUI.get()) gui->Action("playBtn");
+    return;
+  }
+  GameObject* player = engine.scene().find("Player");
+  if (!player || !player->activeInHierarchy()) return;
+  auto* body = player->getComponent<Rigidbody2D>();
+  auto* controls = player->getComponent<playerControls>();
+  if (!body || !controls) return;
+
+  const Vec3 p = player->position();
+  const float vy = body->velocity().y;
+  // Where this bounce tops out: v^2 / 2g above here while rising.
+  const float g = tuning::kGravity * std::max(0.01f, body->getGravityScale());
+  const float apex = vy > 0 ? p.y + vy * vy / (2 * g) : p.y;
+
+  // The platform to land on: while rising, the highest one we will clear;
+  // while falling, the highest one still below our feet.
+  const float feet = p.y + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2;
+  const float reach = (vy > 0 ? apex : p.y) + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2 - 0.25f;
+  float bestY = -std::numeric_limits<float>::infinity();
+  bool found = false;
+  for (Tile* t : engine.scene().liveComponents<Tile>()) {
+    const Vec3 tp = t->gameObject().position();
+    const float top = tp.y + tuning::kTileBoxH / 2;
+    if (vy <= 0 && top > feet + 0.05f) continue;
+    if (vy > 0 && top > reach) continue;
+    // Broken and one-time platforms fall once used: fine to bounce once.
+    if (tp.y > bestY) {
+      bestY = tp.y;
+      targetX_ = tp.x;
+      found = true;
+    }
+  }
+  if (!found) targetX_ = 0;
+
+  Input& in = engine.input();
+  if (controls->sensorr) {
+    // Tilt in g moves the character that many units this frame.
+    const float dx = targetX_ - player->localPosition().x;
+    in.setAcceleration({std::clamp(dx, -1.0f, 1.0f), 0, 0});
+    return;
+  }
+  // Button mode: hold the pointer on the side to go, let go when close enough.
+  Camera* cam = engine.mainCamera();
+  if (!cam) return;
+  const float dx = targetX_ - p.x;
+  if (std::fabs(dx) < 0.12f) {
+    if (holding_) in.pointerUp(in.pointerScreen());
+    holding_ = false;
+    return;
+  }
+  const Vec2 screen = cam->worldToScreen({targetX_, p.y, 0}).xy();
+  if (!holding_) {
+    in.pointerDown(screen);
+    holding_ = true;
+  } else {
+    in.setPointer(screen);
+  }
+}
+
+}  // namespace zibbly

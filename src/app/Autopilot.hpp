@@ -1,0 +1,22 @@
+#pragma once
+
+namespace zibbly {
+
+class Engine;
+
+/// A built-in player for tests, benchmarks and demos. Each frame, before the
+/// engine runs it, it looks at the course and steers toward the platform it
+/// can land on next, through the normal input path: the tilt in tilt mode,
+/// the held pointer in button mode. It starts a run from the menu when one is
+/// on screen.
+class Autopilot {
+ public:
+  void step(Engine& engine);
+
+ private:
+  float targetX_ = 0;
+  bool holding_ = false;
+  int menuWait_ = 0;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,60 @@
+#include "app/CommandLine.hpp"
+
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+namespace zibbly {
+
+int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Zibbly: bounce up from platform to platform."};
+  app.set_help_all_flag("--help-all");
+  app.add_flag("--headless", o.headless, "no window, no sound; fixed 1/60 s frames");
+  long frames = -1;
+  app.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  long long seed = -1;
+  app.add_option("--seed", seed, "seed the random draws")->check(CLI::Range(0LL, 4294967295LL));
+  app.add_option("--data-dir", o.dataDir, "where the save store and the scheduled reminders live");
+  app.add_option("--prefs", o.prefsPath, "the preference store file, or :memory:");
+  app.add_option("--script", o.script, "drive the game from a scenario file");
+  app.add_flag("--autopilot", o.autopilot, "a built-in player steers toward the next platform");
+  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+  app.add_flag("--report", o.report, "print a JSON summary at exit");
+  app.add_flag("--dump", o.dump, "print the scene's objects at exit");
+  app.add_option("--record", o.record, "record the inputs of this session");
+  app.add_option("--replay", o.replay, "play a recorded session back");
+  app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+  app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")->check(CLI::IsMember({"fill", "fail", "slow"}));
+  app.add_flag("--software", o.softwareRenderer, "draw with the software renderer");
+  app.add_option("--width", o.windowWidth, "window width in pixels")->check(CLI::Range(90, 8000));
+  app.add_option("--height", o.windowHeight, "window height in pixels")->check(CLI::Range(160, 8000));
+
+  auto* prefs = app.add_subcommand("prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");
+  prefs->add_option("args", o.commandArgs, "the operation and its arguments")->required();
+  prefs->add_option("--prefs", o.prefsPath, "the preference store file");
+  prefs->add_option("--data-dir", o.dataDir, "the data directory");
+  auto* notes = app.add_subcommand("notifications", "list the scheduled reminders");
+  notes->add_option("--data-dir", o.dataDir, "the data directory");
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp& e) {
+    out << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "zibbly: " << e.what() << "\n" << "Try 'zibbly --help'.\n";
+    return 2;
+  }
+  if (frames >= 0) o.frames = frames;
+  if (seed >= 0) o.seed = static_cast<std::uint32_t>(seed);
+  if (prefs->parsed()) o.command = AppOptions::Command::Prefs;
+  if (notes->parsed()) o.command = AppOptions::Command::Notifications;
+  return -1;
+}
+
+}  // namespace zibbly

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zibbly {
+
+/// The device side of the audio system. The AudioSystem decides what plays,
+/// where and for how long; a backend only makes it audible. It addresses
+/// sounds by voice slot (0 .. kVoices - 1, chosen by the system)
+/// and clips by id. Every call comes from the main thread.
+class AudioBackend {
+ public:
+  /// Sounds that can play at once (mixer channels).
+  static constexpr int kVoices = 32;
+
+  virtual ~AudioBackend() = default;
+
+  /// For logs and the run report, e.g. "silent" or "mixer (dummy)".
+  virtual std::string name() const = 0;
+  /// Prepares the samples of `file` under `clipId`. Returns an error message
+  /// if the file cannot be decoded, or an empty string on success.
+  virtual std::string load(std::uint32_t clipId, const std::filesystem::path& file) = 0;
+  /// Starts `clipId` on `voice` from its beginning at `volume` (0..1),
+  /// replacing whatever the voice was playing; `loop` repeats it until stopped.
+  virtual void start(int voice, std::uint32_t clipId, bool loop, float volume) = 0;
+  /// Changes the volume (0..1) of a playing voice.
+  virtual void setVolume(int voice, float volume) = 0;
+  virtual void pause(int voice) = 0;
+  virtual void resume(int voice) = 0;
+  /// Silences a voice; it may be started again.
+  virtual void stop(int voice) = 0;
+};
+
+}  // namespace zibbly

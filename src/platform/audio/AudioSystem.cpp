@@ -1,0 +1,237 @@
+#include "platform/audio/AudioSystem.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/audio/WavHeader.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// Clip ids are unique in the process, so a clip loaded by one engine's
+// system never names another clip in a second engine (tests make many).
+std::atomic<std::uint32_t> nextClipId{1};
+
+float clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+
+AudioSource* resolveSource(HandleId id) {
+  return dynamic_cast<AudioSource*>(HandleTable::instance().resolve(id));
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+  if (const char* env = std::getenv("ZIBBLY_ASSETS"))
+    dir_ = env;
+  else
+    dir_ = ZIBBLY_ASSET_DIR;
+  log_.reserve(kPlayLogSize);
+}
+
+AudioSystem::~AudioSystem() {
+  for (int i = 0; i < kVoices; ++i)
+    if (voices_[i].used) retire(i);
+}
+
+void AudioSystem::setAssetDir(std::filesystem::path dir) {
+  dir_ = std::move(dir);
+  clips_.clear();
+}
+
+std::filesystem::path AudioSystem::pathOf(const std::string& name) const { return dir_ / "sounds" / (name + ".wav"); }
+
+AudioClip AudioSystem::loadClip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  // Resource names are plain file names in the sounds folder; anything that
+  // could walk out of it is refused.
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    throw AssetError("bad sound name '" + name + "'");
+  const std::filesystem::path file = pathOf(name);
+  const WavHeader header = WavHeader::read(file);
+  const std::uint32_t id = nextClipId++;
+  if (const std::string err = backend_->load(id, file); !err.empty())
+    throw AssetError("unreadable sound '" + file.string() + "': " + err);
+  AudioClip clip{name, static_cast<float>(header.duration), id};
+  clips_.emplace(name, clip);
+  return clip;
+}
+
+int AudioSystem::playCount(const std::string& clip) const {
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+int AudioSystem::playingVoices() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
+}
+
+float AudioSystem::volumeOf(const Voice& v, const AudioSource& src) {
+  if (src.mute) return 0.0f;
+  return clamp01(clamp01(src.volume) * v.volumeScale);
+}
+
+void AudioSystem::frameStart(Engine& engine) {
+  const double dt = engine.clock().realDeltaTime();
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voices_[i];
+    if (!v.used) continue;
+    // Sources normally stop their sounds in onDisabled; this also catches
+    // ones released without hooks.
+    const AudioSource* src = resolveSource(v.source);
+    if (!src || !src->isLive()) {
+      retire(i);
+      continue;
+    }
+    if (!v.paused) {
+      v.position += dt;
+      const double length = v.clip.duration;
+      if (v.position >= length) {
+        if (!v.loop || length <= 0.0) {
+          retire(i);
+          continue;
+        }
+        v.position = std::fmod(v.position, length);
+      }
+    }
+    if (const float vol = volumeOf(v, *src); vol != v.applied) {
+      v.applied = vol;
+      backend_->setVolume(i, vol);
+    }
+  }
+}
+
+void AudioSystem::shutdown(Engine&) {
+  for (int i = 0; i < kVoices; ++i)
+    if (voices_[i].used) retire(i);
+}
+
+const AudioSystem::Voice* AudioSystem::mainVoice(const AudioSource& src) const {
+  for (const Voice& v : voices_)
+    if (v.used && !v.oneShot && v.source == src.handle()) return &v;
+  return nullptr;
+}
+
+int AudioSystem::freeVoice(AudioSource& src) {
+  int oldest = -1;
+  for (int i = 0; i < kVoices; ++i) {
+    if (!voices_[i].used) return i;
+    if (voices_[i].oneShot && (oldest < 0 || voices_[i].serial < voices_[oldest].serial)) oldest = i;
+  }
+  // Every voice busy: the oldest one-shot is the least missed. Main clips
+  // (music, ambient loops) are never cut for a new sound.
+  if (oldest >= 0) {
+    src.engine().log().debug("audio: all {} voices busy; cutting the oldest one-shot ({})", kVoices,
+                             voices_[oldest].clip.name);
+    retire(oldest);
+  }
+  return oldest;
+}
+
+void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop,
+                        float volumeScale) {
+  Voice& v = voices_[slot];
+  v = Voice{};
+  v.used = true;
+  v.source = src.handle();
+  v.clip = clip;
+  v.volumeScale = volumeScale;
+  v.oneShot = oneShot;
+  v.loop = loop;
+  v.serial = nextSerial_++;
+  v.applied = volumeOf(v, src);
+  backend_->start(slot, clip.id, loop, v.applied);
+
+  Engine& engine = src.engine();
+  if (log_.size() >= kPlayLogSize) log_.erase(log_.begin());
+  log_.push_back({clip.name, src.gameObject().name(), engine.clock().timeExact(), oneShot});
+  ++counts_[clip.name];
+}
+
+void AudioSystem::retire(int slot) {
+  backend_->stop(slot);
+  voices_[slot] = Voice{};
+}
+
+void AudioSystem::play(AudioSource& src) {
+  if (!src.isLive() || !src.clip || src.clip.duration <= 0.0f) return;
+  int slot = -1;
+  if (const Voice* v = mainVoice(src)) slot = static_cast<int>(v - voices_.data());
+  if (slot < 0) slot = freeVoice(src);
+  if (slot < 0) {
+    src.engine().log().warn("audio: all {} voices hold main clips; '{}' on '{}' is not played", kVoices,
+                            src.clip.name, src.gameObject().name());
+    return;
+  }
+  start(src, slot, src.clip, false, src.loop, 1.0f);
+}
+
+void AudioSystem::playOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) {
+  if (!src.isLive() || !clip || clip.duration <= 0.0f) return;
+  const int slot = freeVoice(src);
+  if (slot < 0) {
+    src.engine().log().warn("audio: all {} voices hold main clips; one-shot '{}' on '{}' is not played", kVoices,
+                            clip.name, src.gameObject().name());
+    return;
+  }
+  start(src, slot, clip, true, false, volumeScale > 0.0f ? volumeScale : 0.0f);
+}
+
+void AudioSystem::pause(const AudioSource& src) {
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voices_[i];
+    if (v.used && v.source == src.handle() && !v.paused) {
+      v.paused = true;
+      backend_->pause(i);
+    }
+  }
+}
+
+void AudioSystem::unPause(const AudioSource& src) {
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voices_[i];
+    if (v.used && v.source == src.handle() && v.paused) {
+      v.paused = false;
+      backend_->resume(i);
+    }
+  }
+}
+
+void AudioSystem::stop(const AudioSource& src) {
+  for (int i = 0; i < kVoices; ++i)
+    if (voices_[i].used && voices_[i].source == src.handle()) retire(i);
+}
+
+bool AudioSystem::isPlaying(const AudioSource& src) const {
+  const Voice* v = mainVoice(src);
+  return v && !v->paused;
+}
+
+double AudioSystem::time(const AudioSource& src) const {
+  const Voice* v = mainVoice(src);
+  return v ? v->position : 0.0;
+}
+
+void AudioSystem::applyVolume(const AudioSource& src) {
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voices_[i];
+    if (!v.used || v.source != src.handle()) continue;
+    const float vol = volumeOf(v, src);
+    if (vol != v.applied) {
+      v.applied = vol;
+      backend_->setVolume(i, vol);
+    }
+  }
+}
+
+}  // namespace zibbly

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+
+#include "platform/audio/AudioBackend.hpp"
+
+namespace zibbly {
+
+/// A backend without a device, for headless runs and tests. It remembers
+/// what each voice was told, so tests can see what would be heard.
+class SilentAudioBackend : public AudioBackend {
+ public:
+  /// The last state a voice was put in.
+  struct Voice {
+    std::uint32_t clipId = 0;
+    float volume = 0.0f;
+    bool playing = false;
+    bool paused = false;
+    bool loop = false;
+  };
+
+  std::string name() const override { return "silent"; }
+  /// Accepts any file: the header was already checked by the system.
+  std::string load(std::uint32_t, const std::filesystem::path&) override { return {}; }
+  void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
+  void setVolume(int voice, float volume) override;
+  void pause(int voice) override;
+  void resume(int voice) override;
+  void stop(int voice) override;
+
+  /// The state of one voice slot (an idle one for slots out of range).
+  const Voice& voice(int slot) const;
+  /// Voices started and not stopped (paused ones included).
+  int playingVoices() const;
+
+ private:
+  Voice* at(int slot);
+  std::array<Voice, kVoices> voices_{};
+};
+
+}  // namespace zibbly

@@ -1,0 +1,495 @@
+#include "platform/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextCache.hpp"
+#include "platform/render/TextureCache.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// Camera's own default, used for conversions while the scene has no camera.
+constexpr float kDefaultOrthographicSize = 8.0f;
+constexpr int kOutlinePx = 2;
+const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// Rounds the edges rather than the origin and size, so a box keeps its
+// width to the pixel wherever it sits and still edges line up exactly.
+SDL_Rect snap(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Renderer::Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo)
+    : window_(std::move(window)),
+      surface_(std::move(surface)),
+      renderer_(std::move(renderer)),
+      ownsVideo_(ownsVideo),
+      log_(spdlog::default_logger()) {
+  auto locate = [this](const std::string& name) {
+    return engine_ ? engine_->sprites().pathOf(name) : SpriteLibrary().pathOf(name);
+  };
+  textures_ = std::make_unique<TextureCache>(renderer_.get(), locate, log_);
+  texts_ = std::make_unique<TextCache>(renderer_.get(), log_);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  updateGeometry();
+}
+
+Renderer::~Renderer() {
+  texts_.reset();
+  textures_.reset();
+  frame_.reset();
+  renderer_.reset();
+  window_.reset();
+  surface_.reset();
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("offscreen size must be positive");
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+  if (!surface) throw std::runtime_error(std::string("cannot allocate the offscreen surface: ") + SDL_GetError());
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
+  return std::unique_ptr<Renderer>(new Renderer(nullptr, std::move(surface), std::move(renderer), false));
+}
+
+std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height, bool software) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("window size must be positive");
+  // SDL counts subsystem starts; the destructor gives this one back.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
+  struct VideoGuard {
+    bool armed = true;
+    ~VideoGuard() {
+      if (armed) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  } guard;
+
+  software = software || !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+  // The software renderer presents through the window's framebuffer; with
+  // acceleration off that is X11 shared memory rather than a GL texture.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
+  if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window.get(), kAspectW * 10, kAspectH * 10);
+
+  RendererPtr renderer;
+  if (!software) {
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer)
+      spdlog::default_logger()->warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+  }
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  guard.armed = false;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(window), nullptr, std::move(renderer), true));
+}
+
+std::string Renderer::driverName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name ? info.name : "";
+}
+
+bool Renderer::vsync() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+spdlog::logger& Renderer::log() const { return *log_; }
+
+void Renderer::warnOnce(const std::string& key, const std::string& message) {
+  if (warned_.insert(key).second) log().warn("{}", message);
+}
+
+// ----- Geometry -----
+
+SDL_Rect Renderer::fitViewport(int width, int height) {
+  if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+  int w = width, h = height;
+  if (static_cast<long long>(width) * kAspectH > static_cast<long long>(height) * kAspectW)
+    w = static_cast<int>(std::lround(height * static_cast<double>(kAspectW) / kAspectH));
+  else
+    h = static_cast<int>(std::lround(width * static_cast<double>(kAspectH) / kAspectW));
+  w = std::clamp(w, 1, width);
+  h = std::clamp(h, 1, height);
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void Renderer::attach(Engine& engine) {
+  engine_ = &engine;
+  log_ = engine.logPtr() ? engine.logPtr() : spdlog::default_logger();
+  textures_->setLogger(log_);
+  texts_->setLogger(log_);
+  texts_->setFontDirs({engine.sprites().assetDir() / "fonts", kSystemFontDir});
+  updateGeometry();
+}
+
+void Renderer::windowResized(int width, int height) {
+  windowW_ = width;
+  windowH_ = height;
+  updateGeometry();
+}
+
+void Renderer::updateGeometry() {
+  int w = 0, h = 0;
+  if (window_) {
+    SDL_GetWindowSize(window_.get(), &windowW_, &windowH_);
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+  } else {
+    w = windowW_ = surface_->w;
+    h = windowH_ = surface_->h;
+  }
+  if (w != targetW_ || h != targetH_) {
+    targetW_ = w;
+    targetH_ = h;
+    viewport_ = fitViewport(w, h);
+    if (window_) {
+      // The frame is drawn into a texture and copied to the window: after
+      // presenting, the window's back buffer is undefined, and a screenshot
+      // must still read the frame that was shown.
+      frame_.reset();
+      if (w > 0 && h > 0 && SDL_RenderTargetSupported(renderer_.get())) {
+        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (frame_) SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+      }
+      if (!frame_) warnOnce("frame-texture", "drawing straight to the window: screenshots of it are not possible");
+      frameReady_ = false;  // the new texture holds nothing yet
+    }
+  }
+  if (engine_ && viewport_.w > 0 && viewport_.h > 0)
+    engine_->setScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
+}
+
+Vec2 Renderer::windowToScreen(int wx, int wy) const {
+  const float sx = windowW_ > 0 ? static_cast<float>(targetW_) / windowW_ : 1.0f;
+  const float sy = windowH_ > 0 ? static_cast<float>(targetH_) / windowH_ : 1.0f;
+  const float px = (wx + 0.5f) * sx, py = (wy + 0.5f) * sy;
+  return {px - viewport_.x, static_cast<float>(viewport_.y + viewport_.h) - py};
+}
+
+float Renderer::pixelsPerUnit() const {
+  const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
+  const float size = cam ? cam->orthographicSize : kDefaultOrthographicSize;
+  return size > 0.0f ? viewport_.h / (2.0f * size) : 0.0f;
+}
+
+Vec2 Renderer::worldToPixels(Vec3 world) const {
+  const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
+  const Vec3 c = cam ? cam->gameObject().position() : Vec3{};
+  const float ppu = pixelsPerUnit();
+  return {viewport_.w * 0.5f + (world.x - c.x) * ppu, viewport_.h * 0.5f - (world.y - c.y) * ppu};
+}
+
+// ----- Layers -----
+
+int Renderer::addLayer(int order, LayerFn fn) {
+  const int id = nextLayerId_++;
+  auto at = std::upper_bound(layers_.begin(), layers_.end(), order,
+                             [](int o, const Layer& l) { return o < l.order; });
+  layers_.insert(at, Layer{order, id, std::move(fn)});
+  return id;
+}
+
+void Renderer::removeLayer(int id) {
+  std::erase_if(layers_, [id](const Layer& l) { return l.id == id; });
+}
+
+void Renderer::drawLayers(bool aboveLabels) {
+  // A copy: a layer may add or remove layers while it draws.
+  const std::vector<Layer> snapshot = layers_;
+  for (const Layer& l : snapshot) {
+    if ((l.order >= kAboveLabels) != aboveLabels || !l.fn) continue;
+    try {
+      l.fn(*this);
+    } catch (const std::exception& e) {
+      log().error("drawing layer {} (order {}) failed: {}", l.id, l.order, e.what());
+    } catch (...) {
+      log().error("drawing layer {} (order {}) failed", l.id, l.order);
+    }
+  }
+}
+
+// ----- The frame -----
+
+void Renderer::frameStart(Engine& engine) {
+  if (engine_ != &engine)
+    attach(engine);
+  else
+    updateGeometry();
+}
+
+void Renderer::beginTarget() {
+  SDL_Renderer* r = renderer_.get();
+  if (frame_) SDL_SetRenderTarget(r, frame_.get());
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderSetViewport(r, &viewport_);
+  const SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
+  SDL_RenderSetClipRect(r, &clip);
+}
+
+void Renderer::render(Engine& engine) {
+  if (engine_ != &engine) attach(engine);
+  textures_->beginFrame();
+  spritesDrawn_ = 0;
+  drawing_ = viewport_.w > 0 && viewport_.h > 0;  // a minimised window has no area
+  if (!drawing_) return;
+  beginTarget();
+  if (const Camera* cam = engine.mainCamera()) {
+    const SDL_Color bg = toSdl(cam->backgroundColor);
+    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+    const SDL_Rect all{0, 0, viewport_.w, viewport_.h};
+    SDL_RenderFillRect(renderer_.get(), &all);
+    drawScene(engine, *cam);
+  }
+  drawLayers(false);
+}
+
+void Renderer::drawScene(Engine& engine, const Camera& camera) {
+  std::vector<SpriteRenderer*> list = engine.scene().liveComponents<SpriteRenderer>();
+  std::erase_if(list, [](const SpriteRenderer* s) { return !s->sprite || s->color.a <= 0.0f; });
+  // Stable: equal orders keep creation order, as liveComponents returns it.
+  std::stable_sort(list.begin(), list.end(),
+                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+
+  const float ppu = pixelsPerUnit();
+  if (ppu <= 0.0f) return;
+  const Vec3 c = camera.gameObject().position();
+  const float halfW = viewport_.w * 0.5f, halfH = viewport_.h * 0.5f;
+  for (const SpriteRenderer* s : list) {
+    const Vec2 size = s->boundsSize();
+    const float w = size.x * ppu, h = size.y * ppu;
+    if (!(w > 0.0f && h > 0.0f)) continue;
+    const Vec3 at = s->boundsCenter();
+    const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
+    if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) continue;
+    const float aspect = s->sprite.size.y > 0.0f ? s->sprite.size.x / s->sprite.size.y : 1.0f;
+    SDL_Texture* tex = textures_->sprite(s->sprite.name, aspect, w, h);
+    if (!tex) continue;
+    const Vec3 scale = s->gameObject().lossyScale();
+    drawTexture(tex, dest, s->color, scale.x < 0.0f, scale.y < 0.0f);
+    ++spritesDrawn_;
+  }
+}
+
+void Renderer::renderOverlay(Engine& engine) {
+  if (!drawing_) return;
+  for (const OverlayLabel& label : engine.overlay().labels())
+    drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
+  drawLayers(true);
+  present();
+  drawing_ = false;
+  frameReady_ = true;
+  ++framesDrawn_;
+}
+
+void Renderer::present() {
+  SDL_Renderer* r = renderer_.get();
+  if (!window_) {
+    SDL_RenderFlush(r);  // the surface now holds the frame
+    return;
+  }
+  if (frame_) {
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderCopy(r, frame_.get(), nullptr, nullptr);
+  }
+  SDL_RenderPresent(r);
+}
+
+// ----- Primitives -----
+
+void Renderer::drawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color tint, bool flipX, bool flipY) {
+  const SDL_Color c = toSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const SDL_Rect d = snap(dest);
+  if (d.w <= 0 || d.h <= 0) return;
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (flip == SDL_FLIP_NONE)
+    SDL_RenderCopy(renderer_.get(), texture, nullptr, &d);
+  else
+    SDL_RenderCopyEx(renderer_.get(), texture, nullptr, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::drawImage(const std::string& spriteName, SDL_FRect dest, Color tint, bool flipX) {
+  float aspect = 1.0f;
+  if (auto it = aspects_.find(spriteName); it != aspects_.end()) {
+    aspect = it->second;
+  } else {
+    std::optional<Sprite> s = engine_ ? engine_->sprites().tryLoad(spriteName) : std::nullopt;
+    aspect = s && s->size.y > 0.0f ? s->size.x / s->size.y : 0.0f;
+    aspects_.emplace(spriteName, aspect);
+  }
+  if (aspect <= 0.0f) {
+    warnOnce("image:" + spriteName, "image '" + spriteName + "' is not a known sprite; not drawn");
+    return;
+  }
+  if (SDL_Texture* tex = textures_->sprite(spriteName, aspect, dest.w, dest.h))
+    drawTexture(tex, dest, tint, flipX, false);
+}
+
+void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize, bool flipX, Color color) {
+  if (!sprite || !engine_ || !engine_->mainCamera()) return;
+  const float ppu = pixelsPerUnit();
+  const float w = std::fabs(worldSize.x) * ppu, h = std::fabs(worldSize.y) * ppu;
+  if (!(w > 0.0f && h > 0.0f)) return;
+  const Vec2 p = worldToPixels(worldCentre);
+  const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+  if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) return;
+  const float aspect = sprite.size.y > 0.0f ? sprite.size.x / sprite.size.y : 1.0f;
+  if (SDL_Texture* tex = textures_->sprite(sprite.name, aspect, w, h)) drawTexture(tex, dest, color, flipX, false);
+}
+
+namespace {
+
+TextCache::Request requestFor(const LabelStyle& style, float wrapWidth) {
+  TextCache::Request r;
+  r.pixelSize = static_cast<int>(std::lround(style.fontSize));
+  r.bold = style.bold;
+  r.fill = toSdl(style.color);
+  r.outline = toSdl(style.outline);
+  r.outlinePx = kOutlinePx;
+  r.wrapWidth = wrapWidth > 0.0f ? static_cast<int>(wrapWidth) : 0;
+  r.align = style.align;
+  return r;
+}
+
+}  // namespace
+
+void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle& style) {
+  if (text.empty() || style.color.a <= 0.0f || !(style.fontSize >= 0.5f)) return;
+  const TextCache::Text t = texts_->get(text, requestFor(style, box.w));
+  if (!t.texture) return;
+  // Place the glyphs, not the outline around them, against the box's edges.
+  float x = box.x - t.pad;
+  if (style.align == LabelStyle::Align::Center) x = box.x + (box.w - t.w) * 0.5f;
+  if (style.align == LabelStyle::Align::Right) x = box.x + box.w - t.w + t.pad;
+  const float y = box.y + (box.h - t.h) * 0.5f;
+  const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
+  SDL_SetTextureAlphaMod(t.texture, channel(style.color.a));
+  SDL_RenderCopy(renderer_.get(), t.texture, nullptr, &d);
+}
+
+Vec2 Renderer::measureText(const std::string& text, const LabelStyle& style, float wrapWidth) {
+  const SDL_Point p = texts_->measure(text, requestFor(style, wrapWidth));
+  return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+
+void Renderer::fillRect(SDL_FRect rect, Color color) {
+  const SDL_Color c = toSdl(color);
+  if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+  const SDL_Rect r = snap(rect);
+  SDL_RenderFillRect(renderer_.get(), &r);
+}
+
+void Renderer::fillRoundedRect(SDL_FRect rect, float radius, Color color) {
+  const SDL_Color c = toSdl(color);
+  if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
+  const SDL_Rect b = snap(rect);
+  if (b.w <= 0 || b.h <= 0) return;
+  const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(b.w, b.h) / 2);
+  SDL_Texture* disc = r > 0 ? textures_->disc(r) : nullptr;
+  SDL_Renderer* ren = renderer_.get();
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
+  if (!disc) {
+    SDL_RenderFillRect(ren, &b);
+    return;
+  }
+  // Three rectangles and four quarter discs that tile the shape without
+  // overlapping, so a translucent colour blends evenly.
+  const SDL_Rect middle{b.x + r, b.y, b.w - 2 * r, b.h};
+  const SDL_Rect left{b.x, b.y + r, r, b.h - 2 * r};
+  const SDL_Rect right{b.x + b.w - r, b.y + r, r, b.h - 2 * r};
+  for (const SDL_Rect& part : {middle, left, right})
+    if (part.w > 0 && part.h > 0) SDL_RenderFillRect(ren, &part);
+  int size = 0;
+  SDL_QueryTexture(disc, nullptr, nullptr, &size, nullptr);
+  const int q = size / 2;  // the disc may be smaller than r (capped); it is scaled up
+  SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(disc, c.a);
+  const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  const SDL_Rect dst[4] = {{b.x, b.y, r, r},
+                           {b.x + b.w - r, b.y, r, r},
+                           {b.x, b.y + b.h - r, r, r},
+                           {b.x + b.w - r, b.y + b.h - r, r, r}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopy(ren, disc, &src[i], &dst[i]);
+}
+
+// ----- The last frame -----
+
+SurfacePtr Renderer::captureFrame() {
+  if (!frameReady_ || targetW_ <= 0 || targetH_ <= 0) return nullptr;
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 24, SDL_PIXELFORMAT_RGB24));
+  if (!out) return nullptr;
+  SDL_Renderer* r = renderer_.get();
+  if (!window_) {
+    SDL_RenderFlush(r);
+    SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(surface_.get(), nullptr, out.get(), nullptr) != 0) return nullptr;
+    return out;
+  }
+  if (!frame_) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, frame_.get());  // also resets the viewport to the whole texture
+  const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, out->pixels, out->pitch);
+  SDL_SetRenderTarget(r, previous);
+  if (rc != 0) return nullptr;
+  return out;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file) {
+  SurfacePtr shot = captureFrame();
+  if (!shot) {
+    log().error("screenshot {}: no frame has been drawn", file.string());
+    return false;
+  }
+  // Written beside the target and renamed, so a failed write leaves no
+  // truncated PNG where a reader expects a whole one.
+  std::filesystem::path temp = file;
+  temp += ".part";
+  std::error_code ec;
+  if (IMG_SavePNG(shot.get(), temp.string().c_str()) != 0) {
+    log().error("screenshot {}: {}", file.string(), IMG_GetError());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    log().error("screenshot {}: {}", file.string(), ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  log().info("screenshot written to {}", file.string());
+  return true;
+}
+
+}  // namespace zibbly

@@ -1,0 +1,187 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/Color.hpp"
+#include "platform/core/EngineSystem.hpp"
+#include "platform/core/Overlay.hpp"
+#include "platform/core/Vec.hpp"
+#include "platform/render/SdlHandles.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace spdlog {
+class logger;
+}
+
+namespace zibbly {
+
+class Camera;
+class Engine;
+class TextCache;
+class TextureCache;
+
+/// Draws the scene with SDL2's renderer, into a window or into an offscreen
+/// surface (no display needed; used for screenshots of headless runs).
+///
+/// The game viewport is a 9:16 portrait rectangle, letterboxed and centred in
+/// the target with black bars. Everything the engine calls screen pixels is
+/// inside it: Engine::screenSize() is the viewport's size. The drawing
+/// primitives take viewport pixels with the origin at the top-left.
+///
+/// Per frame, `render` clears to the main camera's background colour, draws
+/// every live SpriteRenderer (by sorting order, then creation order, culled to
+/// the view), then the layers below kAboveLabels; `renderOverlay` draws the
+/// overlay labels, then the layers from kAboveLabels up, then presents.
+///
+/// A headless run simply has no Renderer: nothing in the engine needs one.
+class Renderer : public EngineSystem {
+ public:
+  /// Layers from this order up draw after the overlay labels (ad overlays,
+  /// which cover everything); lower ones draw before them (the interface).
+  static constexpr int kAboveLabels = 1000;
+  /// The viewport's shape: width over height.
+  static constexpr int kAspectW = 9, kAspectH = 16;
+
+  using LayerFn = std::function<void(Renderer&)>;
+
+  /// Opens a resizable window. Uses the default (accelerated) renderer, or the
+  /// software one when `software` is set or SDL_FRAMEBUFFER_ACCELERATION is 0
+  /// (also the fallback if no accelerated renderer can be made). Initialises
+  /// SDL's video subsystem if needed. Throws std::runtime_error when no window
+  /// can be opened (no display).
+  static std::unique_ptr<Renderer> createWindowed(const std::string& title, int width = 540, int height = 960,
+                                                  bool software = false);
+  /// Draws into a width x height surface with SDL's software renderer; needs
+  /// no video subsystem. Throws std::runtime_error if SDL cannot allocate it.
+  static std::unique_ptr<Renderer> createOffscreen(int width = 540, int height = 960);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  const char* systemName() const override { return "Renderer"; }
+
+  /// Connects to the engine: its log, sprite folder and screen size. Call it
+  /// after addSystem so the screen size is right while the first scene is
+  /// built; the first frameStart does it otherwise.
+  void attach(Engine& engine);
+  /// The window now has this size (window coordinates, as SDL's events give it).
+  void windowResized(int width, int height);
+
+  bool windowed() const { return window_ != nullptr; }
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
+  /// SDL's name of the render driver ("opengl", "software", ...).
+  std::string driverName() const;
+  /// Whether presenting waits for the display's refresh (the loop need not sleep).
+  bool vsync() const;
+
+  /// The letterboxed viewport in target pixels.
+  SDL_Rect viewport() const { return viewport_; }
+  /// The largest centred 9:16 rectangle inside a width x height target.
+  static SDL_Rect fitViewport(int width, int height);
+  /// A window point (window coordinates, origin top-left) as a game screen
+  /// point (viewport pixels, origin bottom-left, y up), at the pixel's centre.
+  /// Points on the bars fall outside [0, W] x [0, H].
+  Vec2 windowToScreen(int wx, int wy) const;
+  /// Viewport pixels per world unit through the main camera (viewport height
+  /// over twice its orthographic size; the default size 8 when there is none).
+  float pixelsPerUnit() const;
+  /// A world point in viewport pixels (origin top-left) through the main camera.
+  Vec2 worldToPixels(Vec3 world) const;
+
+  // ----- Layers -----
+  /// Adds a drawing callback run every frame, in ascending `order` (equal
+  /// orders in the order added). Returns an id for removeLayer. A callback
+  /// that throws is logged and skipped for that frame.
+  int addLayer(int order, LayerFn fn);
+  void removeLayer(int id);
+
+  // ----- Drawing primitives: viewport pixels, origin top-left -----
+  /// Draws a sprite by resource name into `dest`, rasterised for that size.
+  /// `tint` multiplies the colours and the alpha.
+  void drawImage(const std::string& spriteName, SDL_FRect dest, Color tint = {}, bool flipX = false);
+  /// Draws `text` in `box`: aligned horizontally by the style, centred
+  /// vertically, wrapped at spaces when wider than the box (and at '\n'), not
+  /// clipped. A 2-pixel outline in the style's outline colour goes around the
+  /// glyphs unless that colour is fully transparent.
+  void drawText(const std::string& text, SDL_FRect box, const LabelStyle& style);
+  /// The glyphs' size in pixels, wrapped at `wrapWidth` when it is above 0.
+  Vec2 measureText(const std::string& text, const LabelStyle& style, float wrapWidth = 0.0f);
+  void fillRect(SDL_FRect rect, Color color);
+  /// A rectangle with rounded corners (radius clamped to half the shorter
+  /// side), edges anti-aliased; for panels and dimming.
+  void fillRoundedRect(SDL_FRect rect, float radius, Color color);
+  /// Draws a sprite centred on a world point, `worldSize` in world units,
+  /// through the main camera (nothing without one).
+  void drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize, bool flipX, Color color);
+
+  // ----- EngineSystem -----
+  void frameStart(Engine& engine) override;
+  void render(Engine& engine) override;
+  void renderOverlay(Engine& engine) override;
+
+  // ----- The last frame -----
+  /// A copy of the last drawn frame (the whole target, bars included) as an
+  /// RGB24 surface; null before the first frame or if SDL cannot read it.
+  SurfacePtr captureFrame();
+  /// Writes the last drawn frame as a PNG. False (logged) if there is no frame
+  /// yet or the file cannot be written; a failed write leaves no partial file.
+  bool saveScreenshot(const std::filesystem::path& file);
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  /// Sprite renderers drawn in the last frame, after culling.
+  int spritesDrawn() const { return spritesDrawn_; }
+
+  TextureCache& textures() { return *textures_; }
+  TextCache& texts() { return *texts_; }
+
+ private:
+  struct Layer {
+    int order;
+    int id;
+    LayerFn fn;
+  };
+
+  Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo);
+  void updateGeometry();
+  void beginTarget();
+  void drawScene(Engine& engine, const Camera& camera);
+  void drawLayers(bool aboveLabels);
+  void drawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
+  void present();
+  void warnOnce(const std::string& key, const std::string& message);
+  spdlog::logger& log() const;
+
+  // Declared in teardown order, reversed: textures before their renderer,
+  // the renderer before its window or surface.
+  WindowPtr window_;
+  SurfacePtr surface_;
+  RendererPtr renderer_;
+  TexturePtr frame_;  // windowed: the frame is drawn here, so it can be read back after presenting
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> texts_;
+  bool ownsVideo_ = false;
+
+  Engine* engine_ = nullptr;
+  std::shared_ptr<spdlog::logger> log_;
+  int windowW_ = 0, windowH_ = 0;  // window coordinates
+  int targetW_ = 0, targetH_ = 0;  // pixels
+  SDL_Rect viewport_{0, 0, 0, 0};
+  std::vector<Layer> layers_;
+  int nextLayerId_ = 1;
+  std::uint64_t framesDrawn_ = 0;
+  int spritesDrawn_ = 0;
+  bool drawing_ = false;     // between render and present
+  bool frameReady_ = false;  // the frame target holds a whole presented frame
+  std::unordered_set<std::string> warned_;
+  std::unordered_map<std::string, float> aspects_;  // drawImage's sprites: width over height, 0 if unknown
+};
+
+}  // namespace zibbly

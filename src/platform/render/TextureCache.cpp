@@ -1,0 +1,201 @@
+#include "platform/render/TextureCache.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+namespace zibbly {
+
+namespace {
+
+// A smaller texture than this share of the wanted width looks soft when
+// stretched; a larger one than this multiple wastes the downscale. Inside the
+// band, a stand-in is good enough while the size is still moving.
+constexpr float kMinStandIn = 0.75f;
+constexpr float kMaxStandIn = 2.0f;
+constexpr int kMaxDisc = 256;
+
+std::string sizeKey(const std::string& name, int width) { return name + '@' + std::to_string(width); }
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
+                           std::shared_ptr<spdlog::logger> log, Limits limits)
+    : renderer_(renderer), locate_(std::move(locate)), log_(std::move(log)), limits_(limits) {
+  budget_ = limits_.rasterBudget;
+}
+
+TextureCache::~TextureCache() = default;
+
+spdlog::logger& TextureCache::log() const { return log_ ? *log_ : *spdlog::default_logger(); }
+
+int TextureCache::bucketWidth(float pixels) {
+  if (!(pixels > 0.0f)) return kBucket;  // also NaN
+  const float clamped = std::min(pixels, static_cast<float>(kMaxWidth));
+  const int w = static_cast<int>(std::ceil(clamped / kBucket)) * kBucket;
+  return std::clamp(w, kBucket, kMaxWidth);
+}
+
+void TextureCache::beginFrame() {
+  ++frame_;
+  askedBefore_.swap(askedNow_);
+  askedNow_.clear();
+  budget_ = limits_.rasterBudget;
+}
+
+void TextureCache::clear() {
+  entries_.clear();
+  discs_.clear();
+  askedBefore_.clear();
+  askedNow_.clear();
+  bytes_ = 0;
+}
+
+std::size_t TextureCache::textureCount() const {
+  std::size_t n = 0;
+  for (const auto& [name, e] : entries_) n += e.sizes.size();
+  return n;
+}
+
+SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float pixelW, float pixelH) {
+  Entry& e = entries_[name];
+  if (e.failed) return nullptr;
+  if (e.file.empty()) e.file = locate_(name);
+
+  if (e.fixedSize || e.file.extension() == ".png") {
+    e.fixedSize = true;
+    if (e.sizes.empty() && !load(name, e, 0)) return nullptr;
+    e.sizes.front().lastUsed = frame_;
+    return e.sizes.front().texture.get();
+  }
+
+  // The raster must cover the box in both directions; the SVG keeps its aspect.
+  const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
+  const int width = bucketWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
+  const std::string key = sizeKey(name, width);
+  const bool holding = askedBefore_.count(key) != 0;
+  askedNow_.insert(key);
+
+  Texture* best = nullptr;
+  float bestDistance = 0.0f;
+  for (Texture& t : e.sizes) {
+    if (t.width == width) {
+      t.lastUsed = frame_;
+      return t.texture.get();
+    }
+    // Ratios above 1 are preferred by a little: downscaling stays sharp.
+    const float ratio = static_cast<float>(t.width) / static_cast<float>(width);
+    const float distance = ratio >= 1.0f ? std::log(ratio) * 0.8f : -std::log(ratio);
+    if (!best || distance < bestDistance) {
+      best = &t;
+      bestDistance = distance;
+    }
+  }
+
+  if (best) {
+    const float ratio = static_cast<float>(best->width) / static_cast<float>(width);
+    const bool goodStandIn = ratio >= kMinStandIn && ratio <= kMaxStandIn;
+    if ((holding || !goodStandIn) && budget_ > 0 && !e.refineFailed) {
+      --budget_;
+      if (Texture* fresh = load(name, e, width)) return fresh->texture.get();
+      // A failed load adds nothing, so `best` is still valid; keep drawing it.
+      e.refineFailed = true;
+      log().error("cannot re-rasterise sprite '{}' ({}): {}", name, e.file.string(), SDL_GetError());
+    }
+    best->lastUsed = frame_;
+    return best->texture.get();
+  }
+
+  Texture* fresh = load(name, e, width);
+  return fresh ? fresh->texture.get() : nullptr;
+}
+
+TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width) {
+  SurfacePtr surface;
+  if (e.fixedSize) {
+    surface.reset(IMG_Load(e.file.string().c_str()));
+  } else if (SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb")) {
+    surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
+    SDL_RWclose(rw);
+  }
+  ++rasterisations_;
+  TexturePtr texture;
+  if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) {
+    // Without any texture the sprite is given up on: the scene checked its
+    // files when it was built, so this is a file gone missing or broken since.
+    if (e.sizes.empty()) {
+      e.failed = true;
+      log().error("cannot draw sprite '{}' ({}): {}", name, e.file.string(), SDL_GetError());
+    }
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  Texture t;
+  t.width = e.fixedSize ? surface->w : width;
+  t.w = surface->w;
+  t.h = surface->h;
+  t.lastUsed = frame_;
+  t.texture = std::move(texture);
+  bytes_ += static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+  e.sizes.push_back(std::move(t));
+  Texture* added = &e.sizes.back();
+  if (bytes_ > limits_.maxBytes) {
+    evict();
+    // Eviction never drops what was used this frame, so `added` survives,
+    // but it may have moved inside its list.
+    for (Texture& s : e.sizes)
+      if (s.width == width || e.fixedSize) return &s;
+  }
+  return added;
+}
+
+void TextureCache::evict() {
+  while (bytes_ > limits_.maxBytes) {
+    Entry* oldestEntry = nullptr;
+    std::size_t oldestIndex = 0;
+    std::uint64_t oldest = frame_;
+    for (auto& [name, e] : entries_)
+      for (std::size_t i = 0; i < e.sizes.size(); ++i)
+        if (e.sizes[i].lastUsed < oldest) {
+          oldest = e.sizes[i].lastUsed;
+          oldestEntry = &e;
+          oldestIndex = i;
+        }
+    if (!oldestEntry) return;  // everything left is in use this frame
+    const Texture& t = oldestEntry->sizes[oldestIndex];
+    bytes_ -= static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    oldestEntry->sizes.erase(oldestEntry->sizes.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
+  }
+}
+
+SDL_Texture* TextureCache::disc(int radius) {
+  radius = std::clamp(radius, 1, kMaxDisc);
+  if (auto it = discs_.find(radius); it != discs_.end()) return it->second.get();
+  const int size = radius * 2;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  SDL_LockSurface(surface.get());
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface->pitch);
+    for (int x = 0; x < size; ++x) {
+      const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+      // Coverage of the pixel by the disc, linear across a one-pixel edge.
+      const float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      const auto alpha = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
+      row[x] = (alpha << 24) | 0x00FFFFFFu;
+    }
+  }
+  SDL_UnlockSurface(surface.get());
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return (discs_[radius] = std::move(texture)).get();
+}
+
+}  // namespace zibbly

@@ -1,0 +1,112 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/render/SdlHandles.hpp"
+
+namespace spdlog {
+class logger;
+}
+
+namespace zibbly {
+
+/// The rasterised pictures the renderer draws with.
+///
+/// An SVG is rasterised once per drawn width, rounded up to a bucket of
+/// kBucket pixels, and kept; a PNG is loaded once at its own size.
+/// Rasterising costs milliseconds (about 20 ms for a 540 x 960 background),
+/// so it must not happen every frame: while a sprite's drawn size keeps
+/// changing (a scale tween), the nearest texture already made is scaled
+/// instead, and the exact one is made once the size has held for a frame.
+/// At most `rasterBudget` such refinements run per frame; a sprite with no
+/// texture at all is always rasterised, so nothing is ever left undrawn.
+/// Sizes not drawn lately are dropped once the cache outgrows `maxBytes`.
+class TextureCache {
+ public:
+  static constexpr int kBucket = 4;
+  static constexpr int kMaxWidth = 4096;
+
+  struct Limits {
+    std::size_t maxBytes = std::size_t{160} << 20;
+    int rasterBudget = 4;
+  };
+
+  /// `locate` maps a resource name to its file (SpriteLibrary::pathOf).
+  TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
+               std::shared_ptr<spdlog::logger> log, Limits limits);
+  TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
+               std::shared_ptr<spdlog::logger> log)
+      : TextureCache(renderer, std::move(locate), std::move(log), Limits{}) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The texture for drawing sprite `name` (width over height `aspect`) into
+  /// a box of `pixelW` x `pixelH`; it is at least as wide as the box needs in
+  /// both directions once refined. nullptr if the file cannot be read (logged
+  /// once per name, not retried).
+  SDL_Texture* sprite(const std::string& name, float aspect, float pixelW, float pixelH);
+  /// A white disc of `radius` pixels (at most 256) with an anti-aliased edge,
+  /// for the corners of rounded rectangles.
+  SDL_Texture* disc(int radius);
+
+  /// Starts a frame: resets the refinement budget and ages the entries.
+  void beginFrame();
+  /// Drops every texture.
+  void clear();
+  void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
+
+  /// The raster width for a wanted width: rounded up to kBucket, in [kBucket, kMaxWidth].
+  static int bucketWidth(float pixels);
+
+  // ----- Statistics (tests, benchmarks) -----
+  std::size_t textureCount() const;
+  std::size_t bytes() const { return bytes_; }
+  /// SVG rasterisations and PNG loads so far.
+  std::uint64_t rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Texture {
+    TexturePtr texture;
+    int width = 0;  // the bucket (PNG: its own width)
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Entry {
+    bool failed = false;
+    bool fixedSize = false;     // a PNG: one texture whatever the drawn size
+    bool refineFailed = false;  // the file broke after it was first drawn
+    std::filesystem::path file;
+    std::vector<Texture> sizes;
+  };
+
+  Texture* load(const std::string& name, Entry& e, int width);
+  void evict();
+  spdlog::logger& log() const;
+
+  SDL_Renderer* renderer_;
+  std::function<std::filesystem::path(const std::string&)> locate_;
+  std::shared_ptr<spdlog::logger> log_;
+  Limits limits_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::map<int, TexturePtr> discs_;
+  // Sizes asked for in the previous and in this frame: a size asked for two
+  // frames running is holding still and worth rasterising exactly.
+  std::unordered_set<std::string> askedBefore_, askedNow_;
+  std::uint64_t frame_ = 0;
+  std::size_t bytes_ = 0;
+  std::uint64_t rasterisations_ = 0;
+  int budget_ = 0;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,72 @@
+#include "player/Player.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "hazards/SoundManager.hpp"
+#include "run/GameManager.hpp"
+#include "shared/CharacterRoster.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void Player::onStart() {
+  PrefStore& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::kSensor) == 1) sensorr = true;
+  if (prefs.getInt(prefkeys::kSensor) == 0) {
+    manual_buttons->setActive(true);
+    sensorr = false;
+  }
+  thisRenderer = gameObject().getComponent<SpriteRenderer>();
+  if (auto entry = CharacterRoster::byIndex(prefs.getInt(prefkeys::kPlayerS))) {
+    leftSprite = engine().sprites().load(entry->leftSprite);
+    rightSprite = engine().sprites().load(entry->rightSprite);
+    thisRenderer->sprite = leftSprite;
+  }
+}
+
+void Player::onUpdate() {
+  if (Game->isGameOver || Game->isGamePaused) return;
+  if (engine().input().keyDown(Key::Escape)) {
+    // Pointer lock and visibility only matter on desktops; nothing to undo here.
+    Game->endGame();
+  }
+}
+
+void Player::jump(float x) {
+  auto* body = gameObject().getComponent<Rigidbody2D>();
+  if (!body) throw MissingReferenceError("the player has no Rigidbody2D");
+  body->setVelocity({0, 0});
+  body->addImpulse({0, kJumpImpulse * x});
+  SFXManager->playSFX(0);
+}
+
+void Player::onTriggerBegin(Collider2D& col) {
+  const std::string& name = col.gameObject().name();
+  if (name.find("platform") != std::string::npos) {
+    Game->player->jump(1);
+    return;
+  }
+  auto* body = gameObject().getComponent<Rigidbody2D>();
+  if (body && body->velocity().y <= 0 && name.find("Floor") != std::string::npos) Game->endGame();
+}
+
+void Player::switchOn(const std::string& name) {
+  if (name.find("j2") != std::string::npos)
+    jumpBlue->setActive(true);
+  else
+    jumpOrange->setActive(true);
+}
+
+void Player::switchOff(const std::string& name) {
+  if (name.find("j2") != std::string::npos)
+    jumpBlue->setActive(false);
+  else
+    jumpOrange->setActive(false);
+}
+
+}  // namespace zibbly

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+class GameManager;
+class SoundManager;
+class SpriteRenderer;
+
+/// The character's body: its look, its jumps, the floor and back-key ends of
+/// the run, and the two jump effects switched by name.
+class Player : public Behaviour<Player> {
+ public:
+  ZIBBLY_COMPONENT(Player)
+
+  /// Upward impulse of a jump of strength 1 (the body leaves at 16 / mass).
+  static constexpr float kJumpImpulse = 16.0f;
+
+  Ref<GameObject> manual_buttons;
+  Ref<GameManager> Game;
+  Ref<GameObject> jumpBlue;
+  Ref<GameObject> jumpOrange;
+  bool sensorr = true;
+  Sprite leftSprite;
+  Sprite rightSprite;
+  Ref<SoundManager> SFXManager;
+  Ref<SpriteRenderer> thisRenderer;
+
+  /// Stops the body and pushes it up with an impulse of 16 * x; plays the jump sound.
+  void jump(float x);
+  void switchOn(const std::string& name);
+  void switchOff(const std::string& name);
+
+  void onStart() override;
+  void onUpdate() override;
+  void onTriggerBegin(Collider2D& col) override;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,42 @@
+#include "player/PlayerCamera.hpp"
+
+#include <cmath>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace zibbly {
+
+void PlayerCamera::onLateUpdate() {
+  GameObject* t = target.get();
+  if (!t) return;
+  auto* cam = gameObject().getComponent<Camera>();
+  Camera* main = engine().mainCamera();
+  if (!cam || !main) return;
+  const Vec3 targetPos = t->position();
+  const Vec3 v = cam->worldToViewport(targetPos);
+  const Vec3 c = main->viewportToWorld({0.5f, 0.5f, v.z});
+  const Vec3 delta = targetPos - c;
+  const Vec3 here = gameObject().position();
+  const Vec3 goal = here + delta;
+  if (goal.y > here.y) {
+    gameObject().setPosition(
+        smoothDamp(here, Vec3{0, goal.y, goal.z}, velocity, dampTime, kInfinity, engine().clock().deltaTime()));
+  }
+}
+
+Routine PlayerCamera::CamShake() {
+  yPos = shakeAmount;
+  for (;;) {
+    if (std::fabs(yPos) <= 0.01f) co_return;
+    const float m = std::fabs(yPos) - 0.1f;
+    yPos = flip ? -m : m;
+    flip = !flip;
+    const Vec3 local = target->localPosition();
+    target->setLocalPosition({local.x, yPos, local.z});
+    co_await nextFrame();
+  }
+}
+
+}  // namespace zibbly

@@ -1,0 +1,228 @@
+#include "run/GameManager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/Player.hpp"
+#include "player/PlayerCamera.hpp"
+#include "run/GUIControl.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void GameManager::onStart() {
+  totalWeight = getTotalProbabilityWeight();
+  generateTilePool();
+  generateEnemyPool();
+  generateItemPool();
+  for (int i = 0; i < initialSize; ++i) {
+    generateTile();
+    generateItem();
+    generateEnemy();
+  }
+  isGamePaused = true;
+  if (Camera* cam = engine().mainCamera()) initCameraPosition = cam->gameObject().position();
+}
+
+float GameManager::getTotalProbabilityWeight() const {
+  float total = 0;
+  for (int k = 0; k < 6; ++k) total += Advanced.weight(k);
+  return total;
+}
+
+void GameManager::generateTilePool() {
+  for (int i = 0; i < initialSize; ++i) {
+    // About one energy item for every five pool slots, scattered above the player.
+    if (engine().random().rangeInt(0, 5) == 3) generateEnergy();
+    GameObject& tile = scene().instantiate(*defaultTile, Vec3{0, 0, 0});
+    tile.setActive(false);
+    tile.setName("Tile" + std::to_string(i));
+    tilePool.push_back(Ref<GameObject>(tile));
+  }
+}
+
+void GameManager::generateEnemyPool() {
+  for (int i = 0; i < initialSize; ++i) {
+    GameObject& enemy = scene().instantiate(*defaultEnemy, Vec3{0, 0, 0});
+    enemy.setActive(false);
+    enemy.setName("Enemy" + std::to_string(i));
+    enemyPool.push_back(Ref<GameObject>(enemy));
+  }
+}
+
+void GameManager::generateItemPool() {
+  for (int i = 0; i < initialSize; ++i) {
+    GameObject& item = scene().instantiate(*defaultItem, Vec3{0, 0, 0});
+    item.setActive(false);
+    item.setName("Item" + std::to_string(i));
+    itemPool.push_back(Ref<GameObject>(item));
+  }
+}
+
+void GameManager::generateEnergy() {
+  // The whole-number draw with the bounds swapped gives one of -3..4.
+  const int x = engine().random().rangeInt(4, -4);
+  const float y = player->gameObject().position().y + static_cast<float>(engine().random().rangeInt(15, 300));
+  GameObject& energy = scene().instantiate(*Energyy, Vec3{static_cast<float>(x), y, 0});
+  energy.setActive(true);
+  ++energyPlaced;
+}
+
+Ref<GameObject> GameManager::take(std::deque<Ref<GameObject>>& pool, const char* what) {
+  // Objects destroyed while pooled (never expected) are dropped on the way.
+  while (!pool.empty()) {
+    Ref<GameObject> head = pool.front();
+    pool.pop_front();
+    if (head) return head;
+  }
+  ++skipped;
+  engine().log().debug("{} pool is empty: placement skipped", what);
+  return {};
+}
+
+int GameManager::getTileBasedOnRandomNumber(int randomNumber) const {
+  const float n = static_cast<float>(randomNumber);
+  float running = 0;
+  for (int k = 0; k < 6; ++k) {
+    running += Advanced.weight(k);
+    if (n <= running) return k;
+  }
+  return -1;
+}
+
+void GameManager::generateTile() {
+  Ref<GameObject> tile = take(tilePool, "tile");
+  if (!tile) return;
+  const int n = static_cast<int>(engine().random().range(0.0f, totalWeight));
+  const int kind = getTileBasedOnRandomNumber(n);
+  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+  if (kind < 0) {
+    // Only possible with negative or non-finite weights: keep the platform
+    // in the pool rather than losing it.
+    tilePool.push_back(tile);
+    return;
+  }
+  tile->setPosition({x, currentPosition, 0});
+  float lo, hi;
+  Advanced.gap(kind, lo, hi);
+  currentPosition += engine().random().range(lo, hi);
+  tile->setTag("TileType" + std::to_string(kind));
+  tile->setActive(true);
+}
+
+void GameManager::generateItem() {
+  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+  const float r = engine().random().range(0.0f, 1.0f);
+  if (!(r < Advanced.itemAppearProbability)) return;
+  Ref<GameObject> item = take(itemPool, "item");
+  if (!item) return;
+  item->setTag("ItemType" + std::to_string(engine().random().rangeInt(0, 3)));
+  item->setPosition({x, currentPosition, 0});
+  item->setActive(true);
+}
+
+void GameManager::generateEnemy() {
+  const float r = engine().random().range(0.0f, 1.0f);
+  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+  if (!(r < Advanced.enemyProbability)) return;
+  Ref<GameObject> enemy = take(enemyPool, "enemy");
+  if (!enemy) return;
+  enemy->setTag("EnemyType" + std::to_string(engine().random().rangeInt(0, 3)));
+  enemy->setPosition({x, currentPosition, 0});
+  enemy->setActive(true);
+}
+
+void GameManager::createTile() {
+  generateTile();
+  generateItem();
+  generateEnemy();
+  score += 5;
+
+  PrefStore& prefs = engine().prefs();
+  const char* key = nullptr;
+  switch (prefs.getInt(prefkeys::kGamePlay)) {
+    case 1: key = prefkeys::kBestScore; break;
+    case 2: key = prefkeys::kBestScore2; break;
+    case 3: key = prefkeys::kBestScore3; break;
+    default: break;
+  }
+  if (key) {
+    if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
+    scoree->setText(std::to_string(score));
+    highs->setText(std::to_string(prefs.getInt(key)));
+  }
+  increaseDifficulty(10.0f);
+}
+
+void GameManager::increaseDifficulty(float seconds) {
+  const float now = engine().clock().time();
+  if (now - lastTime > seconds) {
+    lastTime = now;
+    Advanced.enemyProbability += 0.01f;
+  }
+}
+
+void GameManager::addInactiveTile(GameObject& obj) {
+  obj.setActive(false);
+  tilePool.push_back(Ref<GameObject>(obj));
+  createTile();
+}
+
+void GameManager::addInactiveItem(GameObject& obj) {
+  obj.setActive(false);
+  itemPool.push_back(Ref<GameObject>(obj));
+}
+
+void GameManager::addInactiveEnemy(GameObject& obj) {
+  obj.setActive(false);
+  enemyPool.push_back(Ref<GameObject>(obj));
+}
+
+Ref<GameObject> GameManager::getInactiveTile() { return take(tilePool, "tile"); }
+Ref<GameObject> GameManager::getInactiveItem() { return take(itemPool, "item"); }
+Ref<GameObject> GameManager::getInactiveEnemy() { return take(enemyPool, "enemy"); }
+
+void GameManager::pauseGame() { isGamePaused = true; }
+
+void GameManager::resumeGame() {
+  player->gameObject().setActive(true);
+  isGamePaused = false;
+}
+
+void GameManager::endGame() {
+  button_mnual->setActive(false);
+  PrefStore& prefs = engine().prefs();
+  if (score < 100) {
+    // A short run: the steering hints are shown again next time.
+    prefs.setInt(prefkeys::kSd, 1);
+    prefs.setInt(prefkeys::kTd, 1);
+  }
+  gCoins->setActive(false);
+  deadCoins->setActive(true);
+  plac->setActive(false);
+  endedd->setActive(false);
+  Camera* cam = engine().mainCamera();
+  if (!cam) throw MissingReferenceError("no main camera");
+  if (auto* follow = cam->gameObject().getComponent<PlayerCamera>()) follow->setEnabled(false);
+  isGameOver = true;
+  SGUI->showGameOverScreen();
+  cam->gameObject().setPosition(initCameraPosition);
+  dead = true;
+  if (!prefs.has(prefkeys::kBestScore) || prefs.getInt(prefkeys::kBestScore) < score)
+    prefs.setInt(prefkeys::kBestScore, score);
+  // The end of a run is a quiet moment for the store's maintenance.
+  prefs.checkpoint();
+}
+
+void GameManager::onOverlay() {
+  if (isGamePaused) return;
+  engine().overlay().label({0, 0, 100, 50}, std::to_string(score), scoreLabel);
+}
+
+}  // namespace zibbly

@@ -1,0 +1,96 @@
+#pragma once
+#include <deque>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Overlay.hpp"
+#include "platform/core/Ref.hpp"
+#include "run/GameSettings.hpp"
+
+namespace zibbly {
+
+class GUIControl;
+class Player;
+class Text;
+
+/// The spine of a run: pools platforms, enemies and items, lays out the
+/// course, recycles platforms that fell below the floor line into new
+/// placement steps at the top, keeps the score and the best scores, and ends
+/// the run.
+class GameManager : public Behaviour<GameManager> {
+ public:
+  ZIBBLY_COMPONENT(GameManager)
+
+  Ref<GameObject> button_mnual;
+  Ref<GameObject> Energyy;
+  Ref<GameObject> gCoins;
+  Ref<GameObject> deadCoins;
+  Ref<GameObject> plac;
+  bool dead = false;
+  Ref<GameObject> endedd;
+  Ref<Text> scoree;
+  Ref<Text> highs;
+  Ref<GUIControl> SGUI;
+  Ref<Player> player;
+  float ScreenDistance = 0;
+  bool isGamePaused = true;
+  bool isGameOver = false;
+  int score = 0;
+  Ref<GameObject> floor;
+  GameSettings Advanced;
+  Ref<GameObject> defaultTile;
+  Ref<GameObject> defaultItem;
+  Ref<GameObject> defaultEnemy;
+  LabelStyle scoreLabel;
+
+  void pauseGame();
+  void resumeGame();
+  void endGame();
+  void createTile();
+  void addInactiveTile(GameObject& obj);
+  void addInactiveItem(GameObject& obj);
+  void addInactiveEnemy(GameObject& obj);
+  Ref<GameObject> getInactiveTile();
+  Ref<GameObject> getInactiveItem();
+  Ref<GameObject> getInactiveEnemy();
+
+  void onStart() override;
+  void onOverlay() override;
+
+  // Read-only views for tests, the run report and the autopilot.
+  float placementHeight() const { return currentPosition; }
+  float totalProbabilityWeight() const { return totalWeight; }
+  std::size_t tilePoolSize() const { return tilePool.size(); }
+  std::size_t enemyPoolSize() const { return enemyPool.size(); }
+  std::size_t itemPoolSize() const { return itemPool.size(); }
+  int energyItemsPlaced() const { return energyPlaced; }
+  int skippedPlacements() const { return skipped; }
+  int poolSize() const { return initialSize; }
+  /// The kind for a whole-number draw n (exposed for the weight table tests).
+  int getTileBasedOnRandomNumber(int randomNumber) const;
+
+ private:
+  float getTotalProbabilityWeight() const;
+  void generateTilePool();
+  void generateEnemyPool();
+  void generateItemPool();
+  void generateEnergy();
+  void generateTile();
+  void generateItem();
+  void generateEnemy();
+  void increaseDifficulty(float seconds);
+  Ref<GameObject> take(std::deque<Ref<GameObject>>& pool, const char* what);
+
+  int initialSize = 40;
+  float currentPosition = 2.0f;
+  float totalWeight = 0;
+  float lastTime = 0;
+  Vec3 initCameraPosition{};
+  std::deque<Ref<GameObject>> tilePool;
+  std::deque<Ref<GameObject>> enemyPool;
+  std::deque<Ref<GameObject>> itemPool;
+  int energyPlaced = 0;
+  int skipped = 0;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Vec.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+class GameManager;
+class SoundManager;
+class SpriteRenderer;
+
+/// A platform of the course. Reads its kind from its tag each time it is
+/// enabled, sweeps (kinds 4 and 5), bounces the falling player, may start to
+/// fall, and hands itself back to the run manager below the floor line.
+class Tile : public Behaviour<Tile> {
+ public:
+  ZIBBLY_COMPONENT(Tile)
+
+  Ref<GameManager> Game;
+  int tileType = 0;
+  Ref<SpriteRenderer> mySpriteRenderer;
+  /// One sprite per kind, in kind order; each platform owns its copy.
+  std::vector<Sprite> mySprites;
+  Ref<SoundManager> SFXManager;
+
+  int sweepDirection() const { return direction; }
+
+  void onStart() override;
+  void onEnabled() override;
+  void onUpdate() override;
+  void onTriggerBegin(Collider2D& col) override;
+
+ private:
+  Vec3 startPosition{};
+  float distance = 0;
+  float speed = 0;
+  int direction = 0;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,16 @@
+#include "scene/InGaneScene.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "scene/SceneRefs.hpp"
+
+namespace zibbly {
+
+void registerGameScenes(Engine& engine) { engine.registerScene(kGameSceneName, buildInGaneScene); }
+
+void buildInGaneScene(Engine& engine) {
+  SceneRefs refs;
+  buildWorld(engine, refs);
+  buildInterface(engine, refs);
+}
+
+}  // namespace zibbly

@@ -1,0 +1,136 @@
+// The interface half of the game scene: the canvas, the in-run display, the
+// on-screen steering buttons, the start and game-over panels and the panel
+// controller. The menu inside the start panel is built by buildMenu.
+#include "platform/core/Engine.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Panel.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/Player.hpp"
+#include "player/playerControls.hpp"
+#include "run/ButtonListener.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "scene/InGaneScene.hpp"
+#include "scene/SceneRefs.hpp"
+#include "scene/UiBuilder.hpp"
+
+namespace zibbly {
+
+namespace {
+
+void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart) {
+  auto& fx = obj.addComponent<ParticleEffect>(preset);
+  fx.playOnStart = playOnStart;
+}
+
+}  // namespace
+
+void buildInterface(Engine& e, SceneRefs& refs) {
+  Scene& scene = e.scene();
+  GameManager& gm = *refs.game;
+
+  // Weather: clouds drift whenever the easy sky is shown; rain and snow are
+  // started by whoever picks the difficulty.
+  addWeather(*refs.easyclouds, ParticleEffect::Preset::Clouds, true);
+  addWeather(*refs.rains_cloudy, ParticleEffect::Preset::Rain, false);
+  addWeather(*refs.snowfall, ParticleEffect::Preset::Snow, false);
+
+  scene.createObject("EventSystem").addComponent<EventSystem>();
+  GameObject& canvasObj = scene.createObject("Canvas");
+  canvasObj.addComponent<Canvas>();
+  refs.canvas = canvasObj;
+
+  // ----- In-run display -----
+  GameObject& hud = ui::node(e, canvasObj, "gc");
+  refs.hud = hud;
+  GameObject& coinBox = ui::node(e, hud, "gCoins", {330, 860});
+  ui::image(e, coinBox, "coin icon", "ui_coin_icon", {-60, 0}, {90, 90});
+  ui::text(e, coinBox, "inGameAfter", "0", {70, 0}, {200, 90}, 64).align = LabelStyle::Align::Left;
+  GameObject& plac = ui::node(e, hud, "plac", {0, 0});
+  GameObject& endedd = ui::node(e, hud, "endedd", {0, 0});
+  hud.setActive(false);
+
+  GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
+  for (auto [name, sprite, x] : {std::tuple{"left button", "ui_left", -390.0f}, std::tuple{"right button", "ui_right", 390.0f}}) {
+    Image& img = ui::image(e, manual, name, sprite, {x, -780}, {200, 200});
+    img.color.a = 0.7f;
+    img.raycastTarget = false;  // a cue only: any held pointer steers
+  }
+  manual.setActive(false);
+  refs.manualButtons = manual;
+  refs.player->manual_buttons = manual;
+  refs.playerObj->getComponent<playerControls>()->manual_buttons = manual;
+
+  // ----- Start panel -----
+  GameObject& start = ui::node(e, canvasObj, "StartPanel");
+  refs.startPanel = start;
+  ui::text(e, start, "title", "Zibbly", {0, 560}, {1000, 260}, 210, Color::rgb(0xFFD23F));
+  ui::image(e, start, "mascot", "right_P1", {0, 180}, {360, 396});
+  GameObject& menuContent = ui::node(e, start, "menu content");
+  refs.menuContent = menuContent;
+  start.setActive(false);  // the panel controller shows it when the scene opens on the menu
+
+  // ----- Game-over panel -----
+  GameObject& over = ui::node(e, canvasObj, "GameOverPanel");
+  ui::panel(e, over, "dim", {}, {1080, 1920}, Color{0, 0, 0, 0.45f}).fillCanvas = true;
+  ui::panel(e, over, "card", {0, 120}, {860, 900}, Color::rgb(0xFFF8E7));
+  ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(0xFF7A3D));
+  ui::text(e, over, "score caption", "Score", {-200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
+  Text& scoree = ui::text(e, over, "scoree", "0", {-200, 160}, {360, 130}, 110, Color::rgb(0x203040));
+  scoree.outline.a = 0;
+  ui::text(e, over, "best caption", "Best", {200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
+  Text& highs = ui::text(e, over, "highs", "0", {200, 160}, {360, 130}, 110, Color::rgb(0x203040));
+  highs.outline.a = 0;
+  GameObject& deadCoins = ui::node(e, over, "deadCoins", {0, 10});
+  ui::image(e, deadCoins, "dead coin icon", "ui_coin_icon", {-80, 0}, {90, 90});
+  Text& totalCoins = ui::text(e, deadCoins, "totalCoins", "0", {60, 0}, {220, 90}, 64, Color::rgb(0x203040));
+  totalCoins.outline.a = 0;
+  totalCoins.align = LabelStyle::Align::Left;
+  deadCoins.setActive(false);
+  over.setActive(false);
+  refs.gameOverPanel = over;
+
+  // ----- The panel controller and its buttons -----
+  GameObject& guiObj = scene.createObject("GUIControl");
+  auto& gui = guiObj.addComponent<GUIControl>();
+  gui.easy = refs.easy;
+  gui.normalls = refs.normalls;
+  gui.hardss = refs.hardss;
+  gui.rains_cloudy = refs.rains_cloudy;
+  gui.easyclouds = refs.easyclouds;
+  gui.snowfall = refs.snowfall;
+  gui.menu_cont = menuContent;
+  gui.coinss = coinBox;
+  gui.menuus = hud;
+  gui.p3 = refs.snowfall->getComponent<ParticleEffect>();
+  gui.Game = gm;
+  gui.StartPanel = start;
+  gui.GameOverPanel = over;
+  refs.gui = gui;
+
+  auto listen = [&](Button& b) {
+    auto& l = b.gameObject().addComponent<ButtonListener>();
+    l.SGUI = gui;
+    l.gc = hud;
+    Ref<ButtonListener> ref(l);
+    b.addListener([ref] { ref->onPressed(); });
+  };
+  listen(ui::button(e, start, "playBtn", "ui_play", {0, -330}, {300, 300}));
+  listen(ui::button(e, over, "restartBtn", "ui_restart", {0, -220}, {260, 260}));
+
+  gm.button_mnual = manual;
+  gm.gCoins = coinBox;
+  gm.deadCoins = deadCoins;
+  gm.plac = plac;
+  gm.endedd = endedd;
+  gm.scoree = scoree;
+  gm.highs = highs;
+  gm.SGUI = gui;
+}
+
+}  // namespace zibbly

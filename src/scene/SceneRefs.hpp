@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace zibbly {
+
+class GameManager;
+class GUIControl;
+class Player;
+class SoundManager;
+class PlayerCamera;
+
+/// The objects of the game scene that several parts of the builder wire together.
+struct SceneRefs {
+  Ref<GameObject> camera;
+  Ref<PlayerCamera> follow;
+  Ref<GameObject> floor;
+  Ref<GameObject> playerObj;
+  Ref<Player> player;
+  Ref<GameManager> game;
+  Ref<GUIControl> gui;
+  Ref<SoundManager> sfx;
+  Ref<GameObject> sfxObject;
+  Ref<GameObject> manualButtons;
+  // Interface.
+  Ref<GameObject> canvas;
+  Ref<GameObject> startPanel;
+  Ref<GameObject> gameOverPanel;
+  Ref<GameObject> hud;  // shown while a run is on ("gc")
+  Ref<GameObject> menuContent;
+  // Scenery per difficulty and weather (children of the camera).
+  Ref<GameObject> easy, normalls, hardss, easyclouds, rains_cloudy, snowfall;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,71 @@
+#pragma once
+#include <cmath>
+
+#include "run/GameSettings.hpp"
+
+namespace zibbly::tuning {
+
+// ----- The world -----
+// The camera shows 16 units of height (half-height 8) and 9 of width at 9:16.
+inline constexpr float kCameraHalfHeight = 8.0f;
+// The view starts with the ground at its bottom edge; it only ever climbs.
+inline constexpr float kCameraStartY = 6.6f;
+inline constexpr float kCameraZ = -10.0f;
+// The floor line rides with the camera just below the visible area, so
+// anything more than 1 unit below it is already off screen.
+inline constexpr float kFloorBelowCamera = 8.7f;
+// Platforms, items and enemies are placed with |x| <= ScreenDistance; with a
+// platform half-width of 0.7 they stay inside the 4.5 half-width of the view.
+inline constexpr float kScreenDistance = 3.6f;
+
+// ----- The player's body -----
+// A jump is an impulse of 16 * strength (the game's rule), so the body leaves
+// with v = 16 * s / mass and rises h = v^2 / (2 * g * gravityScale).
+//   mass 2, gravity scale 1, g = 9.81:  v = 8 m/s,  h = 64 / 19.62 = 3.26 units;
+//   a spring (s = 1.5):                 v = 12 m/s, h = 7.34 units.
+// The time scale (1.4 / 1.56) makes the game run faster, not jump higher.
+// Every gap below, plus the sweep of a vertical mover, stays under 2.9 units,
+// leaving at least 0.35 units of margin above the next platform.
+inline constexpr float kPlayerMass = 2.0f;
+inline constexpr float kPlayerGravityScale = 1.0f;
+inline constexpr float kGravity = 9.81f;
+inline constexpr float kJumpImpulse = 16.0f;
+
+inline float jumpHeight(float strength) {
+  const float v = kJumpImpulse * strength / kPlayerMass;
+  return v * v / (2.0f * kGravity * kPlayerGravityScale);
+}
+
+// Sizes in world units (the art is drawn at 100 viewBox units per world unit).
+inline constexpr float kPlayerBoxW = 0.8f, kPlayerBoxH = 0.75f, kPlayerBoxOffsetY = -0.15f;
+inline constexpr float kTileBoxW = 1.4f, kTileBoxH = 0.35f;
+
+/// The authored tuning record of the game scene.
+inline GameSettings gameSettings() {
+  GameSettings s;
+  //                       weight  min   max
+  s.normalTiles = {5.0f, 1.2f, 2.3f};
+  s.brokenTiles = {1.2f, 1.0f, 1.8f};
+  s.oneTimeOnlyTiles = {1.0f, 1.2f, 2.2f};
+  s.springTiles = {0.8f, 1.6f, 2.4f};
+  //                                weight speed distance min max
+  s.movingTilesHorizontal = {1.2f, 1.6f, 1.5f, 1.2f, 2.3f};
+  s.movingTilesVertical = {0.8f, 0.8f, 0.5f, 1.6f, 2.2f};
+  s.itemAppearProbability = 0.05f;
+  s.enemyProbability = 0.01f;
+  return s;
+}
+
+/// The largest rise a player may need between two platforms: the largest gap
+/// after any kind, plus the sweep of a vertical mover on either side.
+inline float largestRise(const GameSettings& s) {
+  const float gaps[] = {s.normalTiles.maximumHeightBetweenTiles, s.brokenTiles.maximumHeightBetweenTiles,
+                        s.oneTimeOnlyTiles.maximumHeightBetweenTiles, s.springTiles.maximumHeightBetweenTiles,
+                        s.movingTilesHorizontal.maximumHeightBetweenTiles,
+                        s.movingTilesVertical.maximumHeightBetweenTiles};
+  float worst = 0;
+  for (float g : gaps) worst = std::fmax(worst, g);
+  return worst + s.movingTilesVertical.distance;
+}
+
+}  // namespace zibbly::tuning

@@ -1,0 +1,180 @@
+// The world half of the game scene: camera, scenery, floor, ground, the
+// player, the sound-effect player, the pooled templates and the run manager.
+#include "platform/audio/AudioSource.hpp"
+#include "hazards/SoundManager.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "player/Player.hpp"
+#include "player/PlayerCamera.hpp"
+#include "player/playerControls.hpp"
+#include "run/GameManager.hpp"
+#include "run/Tile.hpp"
+#include "scene/InGaneScene.hpp"
+#include "scene/SceneRefs.hpp"
+#include "scene/SceneTuning.hpp"
+
+namespace zibbly {
+
+namespace {
+
+SpriteRenderer& addSprite(Engine& e, GameObject& obj, const char* name, int order, Vec2 drawSize = {}) {
+  auto& r = obj.addComponent<SpriteRenderer>();
+  r.sprite = e.sprites().load(name);
+  r.sortingOrder = order;
+  r.drawSize = drawSize;
+  return r;
+}
+
+Collider2D& addBox(GameObject& obj, Vec2 size, Vec2 offset = {}) {
+  auto& c = obj.addComponent<Collider2D>();
+  c.shape = Collider2D::Shape::Box;
+  c.size = size;
+  c.offset = offset;
+  c.isTrigger = true;
+  return c;
+}
+
+AudioClip clip(Engine& e, const char* name) {
+  auto* audio = e.system<AudioSystem>();
+  if (!audio) throw AssetError("no audio system to load sound '" + std::string(name) + "'");
+  return audio->loadClip(name);
+}
+
+}  // namespace
+
+void buildWorld(Engine& e, SceneRefs& refs) {
+  Scene& scene = e.scene();
+
+  // ----- Camera, scenery, floor line -----
+  GameObject& camObj = scene.createObject("Main Camera");
+  camObj.setTag("MainCamera");
+  camObj.setPosition({0, tuning::kCameraStartY, tuning::kCameraZ});
+  auto& cam = camObj.addComponent<Camera>();
+  cam.orthographicSize = tuning::kCameraHalfHeight;
+  cam.backgroundColor = Color::rgb(0x8FD3F4);
+  auto& follow = camObj.addComponent<PlayerCamera>();
+  refs.camera = camObj;
+  refs.follow = follow;
+
+  auto backdrop = [&](const char* name, const char* sprite, bool active, int order) -> GameObject& {
+    GameObject& o = scene.createObject(name, &camObj);
+    o.setLocalPosition({0, 0, 10});
+    addSprite(e, o, sprite, order, {9.0f, 16.0f});
+    o.setActive(active);
+    return o;
+  };
+  backdrop("menu scenery", "bg_menu", true, -110);
+  refs.easy = backdrop("easy", "bg_easy", false, -100);
+  refs.normalls = backdrop("normalls", "bg_normal", false, -100);
+  refs.hardss = backdrop("hardss", "bg_hard", false, -100);
+  // Weather objects; their particle effects are added with the interface kit.
+  for (auto [ref, name] : {std::pair{&refs.easyclouds, "easyclouds"}, std::pair{&refs.rains_cloudy, "rains_cloudy"},
+                           std::pair{&refs.snowfall, "snowfall"}}) {
+    GameObject& w = scene.createObject(name, &camObj);
+    w.setLocalPosition({0, 0, 10});
+    w.setActive(false);
+    *ref = w;
+  }
+
+  GameObject& floor = scene.createObject("Floor", &camObj);
+  floor.setLocalPosition({0, -tuning::kFloorBelowCamera, 10});
+  addBox(floor, {14.0f, 1.0f});
+  refs.floor = floor;
+
+  // The ground the first bounce starts from: a "platform" by name, so the
+  // character bounces off it as long as the floor line is below it.
+  GameObject& ground = scene.createObject("Start platform");
+  ground.setPosition({0, -0.9f, 0});
+  addSprite(e, ground, "floor", 1, {9.0f, 1.0f});
+  addBox(ground, {9.0f, 0.6f}, {0, 0.1f});
+
+  // ----- Shared sound-effect player -----
+  GameObject& sfxObj = scene.createObject("SFXManager");
+  sfxObj.addComponent<AudioSource>().volume = 0.8f;
+  auto& sfx = sfxObj.addComponent<SoundManager>();
+  sfx.sfx = {clip(e, "jump"), clip(e, "flight"), clip(e, "platform_fall")};
+  refs.sfx = sfx;
+  refs.sfxObject = sfxObj;
+
+  // ----- The player -----
+  GameObject& playerObj = scene.createObject("Player");
+  playerObj.setPosition({0, 0.2f, 0});
+  addSprite(e, playerObj, "left_P1", 10);
+  auto& body = playerObj.addComponent<Rigidbody2D>();
+  body.bodyType = Rigidbody2D::BodyType::Dynamic;
+  body.mass = tuning::kPlayerMass;
+  body.gravityScale = tuning::kPlayerGravityScale;
+  addBox(playerObj, {tuning::kPlayerBoxW, tuning::kPlayerBoxH}, {0, tuning::kPlayerBoxOffsetY});
+  auto& player = playerObj.addComponent<Player>();
+  auto& controls = playerObj.addComponent<playerControls>();
+  player.leftSprite = e.sprites().load("left_P1");
+  player.rightSprite = e.sprites().load("right_P1");
+  player.SFXManager = sfx;
+  controls.leftSprite = player.leftSprite;
+  controls.rightSprite = player.rightSprite;
+  controls.playerthis = playerObj;
+  for (auto [ref, name, sprite] : {std::tuple{&player.jumpOrange, "jumpOrange", "fx_jump_orange"},
+                                   std::tuple{&player.jumpBlue, "jumpBlue", "fx_jump_blue"}}) {
+    GameObject& fx = scene.createObject(name, &playerObj);
+    fx.setLocalPosition({0, -0.7f, 0});
+    addSprite(e, fx, sprite, 11);
+    fx.setActive(false);
+    *ref = fx;
+  }
+  playerObj.setActive(false);  // the run manager activates it when the run starts
+  refs.playerObj = playerObj;
+  refs.player = player;
+  follow.target = playerObj;
+
+  // ----- The run manager and its templates -----
+  GameObject& gmObj = scene.createObject("GameManager");
+  auto& gm = gmObj.addComponent<GameManager>();
+  gm.Advanced = tuning::gameSettings();
+  gm.ScreenDistance = tuning::kScreenDistance;
+  gm.floor = floor;
+  gm.player = player;
+  gm.scoreLabel.fontSize = 44;
+  refs.game = gm;
+  player.Game = gm;
+
+  GameObject& tileT = scene.createObject("Tile");
+  tileT.setActive(false);
+  auto& tileSprite = addSprite(e, tileT, "tile_normal", 0);
+  auto& tileBody = tileT.addComponent<Rigidbody2D>();
+  tileBody.bodyType = Rigidbody2D::BodyType::Dynamic;
+  tileBody.gravityScale = 0;
+  addBox(tileT, {tuning::kTileBoxW, tuning::kTileBoxH});
+  auto& tile = tileT.addComponent<Tile>();
+  tile.Game = gm;
+  tile.mySpriteRenderer = tileSprite;
+  tile.SFXManager = sfx;
+  for (const char* s : {"tile_normal", "tile_broken", "tile_onetime", "tile_spring", "tile_moving_h", "tile_moving_v"})
+    tile.mySprites.push_back(e.sprites().load(s));
+  gm.defaultTile = tileT;
+
+  GameObject& itemT = scene.createObject("Item");
+  itemT.setActive(false);
+  addSprite(e, itemT, "item_score", 3);
+  addBox(itemT, {0.5f, 0.5f});
+  gm.defaultItem = itemT;
+
+  GameObject& enemyT = scene.createObject("Enemy");
+  enemyT.setActive(false);
+  addSprite(e, enemyT, "enemy0", 4);
+  addBox(enemyT, {0.8f, 0.6f});
+  gm.defaultEnemy = enemyT;
+
+  GameObject& energyT = scene.createObject("Energy");
+  energyT.setTag("energyy");
+  energyT.setActive(false);
+  addSprite(e, energyT, "energy", 3);
+  addBox(energyT, {0.45f, 0.45f});
+  gm.Energyy = energyT;
+}
+
+}  // namespace zibbly

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UBSan, and runs
+# every test headless (SDL's dummy drivers, temporary data folders).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --preset debug "$@"

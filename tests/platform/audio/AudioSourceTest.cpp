@@ -1,0 +1,296 @@
+// AudioSource against the silent backend: the engine keeps the playing state
+// and the position itself, so these hold for the mixer backend as well.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AudioTestKit.hpp"
+
+namespace zibbly {
+namespace {
+
+using namespace audio_test;
+using AudioSourceTest = AudioFixture;
+
+constexpr float kTol = 1e-4f;
+
+TEST_F(AudioSourceTest, PlayPauseUnPauseStop) {
+  AudioSource& src = source("Radio", clip("tune", 2.0));
+  EXPECT_FALSE(src.isPlaying());
+  src.play();
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_TRUE(silent_->voice(0).playing);
+  frames(30);
+  EXPECT_NEAR(src.time(), 0.5f, kTol);
+
+  src.pause();
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_TRUE(silent_->voice(0).paused);
+  frames(30);
+  EXPECT_NEAR(src.time(), 0.5f, kTol) << "a paused clip keeps its place";
+
+  src.unPause();
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_FALSE(silent_->voice(0).paused);
+  frames(15);
+  EXPECT_NEAR(src.time(), 0.75f, kTol);
+
+  src.play();  // restarts the same main clip, on the same voice
+  EXPECT_NEAR(src.time(), 0.0f, kTol);
+  EXPECT_EQ(silent_->playingVoices(), 1);
+  src.pause();
+  src.play();
+  EXPECT_TRUE(src.isPlaying()) << "play() after pause() starts unpaused";
+
+  src.stop();
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.time(), 0.0f);
+  EXPECT_EQ(silent_->playingVoices(), 0);
+  src.unPause();
+  EXPECT_FALSE(src.isPlaying()) << "nothing to resume after stop()";
+}
+
+TEST_F(AudioSourceTest, PositionFollowsRealTimeNotTheTimeScale) {
+  const AudioClip tune = clip("tune", 10.0);
+  for (float scale : {0.0f, 0.25f, 1.0f, 3.0f}) {
+    SCOPED_TRACE(scale);
+    ASSERT_TRUE(engine_.clock().setTimeScale(scale));
+    AudioSource& src = source("Radio", tune);
+    src.play();
+    frames(30);
+    EXPECT_NEAR(src.time(), 0.5f, kTol);
+    // A long stall is clamped for the game (1/3 s) but not for the sound.
+    frames(1, 0.5);
+    EXPECT_NEAR(src.time(), 1.0f, kTol);
+    engine_.scene().destroy(src.gameObject());
+    frames(1);
+  }
+}
+
+TEST_F(AudioSourceTest, NonLoopingClipEndsAndLoopingOneWraps) {
+  const AudioClip coin = clip("coin", 0.32);  // 19.2 frames long
+  AudioSource& once = source("Once", coin);
+  AudioSource& looped = source("Looped", coin);
+  looped.loop = true;
+  once.play();
+  looped.play();
+  frames(19);
+  EXPECT_TRUE(once.isPlaying());
+  frames(1);
+  EXPECT_FALSE(once.isPlaying());
+  EXPECT_EQ(once.time(), 0.0f);
+  EXPECT_EQ(silent_->playingVoices(), 1) << "the ended voice is released";
+  frames(5);
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_NEAR(looped.time(), 25.0f / 60.0f - 0.32f, kTol);
+  frames(600);  // ten seconds: many wraps, still inside the clip
+  EXPECT_TRUE(looped.isPlaying());
+  EXPECT_GE(looped.time(), 0.0f);
+  EXPECT_LT(looped.time(), 0.32f);
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapLeaveTheMainClipAloneAndStopSilencesThem) {
+  const AudioClip jump = clip("jump", 1.0);
+  AudioSource& src = source("Player", clip("hum", 5.0));
+  src.playOneShot(jump);
+  frames(6);
+  src.playOneShot(jump, 0.5f);
+  EXPECT_EQ(silent_->playingVoices(), 2) << "the second one-shot overlaps the first";
+  EXPECT_FALSE(src.isPlaying()) << "one-shots are not the main clip";
+
+  src.play();
+  src.playOneShot(jump);
+  EXPECT_EQ(src.clip.name, "hum");
+  EXPECT_EQ(silent_->playingVoices(), 4);
+  frames(60);  // the one-shots (1 s) have ended, the main clip (5 s) has not
+  EXPECT_EQ(silent_->playingVoices(), 1);
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_NEAR(src.time(), 1.0f, kTol);
+
+  src.stop();
+  EXPECT_EQ(silent_->playingVoices(), 0);
+  EXPECT_EQ(audio_->playingVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, SoundsStopWhenTheSourceStopsBeingLive) {
+  const AudioClip hum = clip("hum", 5.0);
+  const AudioClip jump = clip("jump", 1.0);
+  const struct {
+    const char* how;
+    std::function<void(AudioSource&, GameObject& parent)> act;
+  } cases[] = {
+      {"object deactivated", [](AudioSource& s, GameObject&) { s.gameObject().setActive(false); }},
+      {"parent deactivated", [](AudioSource&, GameObject& p) { p.setActive(false); }},
+      {"component disabled", [](AudioSource& s, GameObject&) { s.setEnabled(false); }},
+      {"object destroyed", [this](AudioSource& s, GameObject&) { engine_.scene().destroy(s.gameObject()); }},
+      {"component destroyed", [this](AudioSource& s, GameObject&) { engine_.scene().destroy(s); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    GameObject& parent = engine_.scene().createObject("Parent");
+    AudioSource& src = source("Enemy", hum, &parent);
+    src.loop = true;
+    src.play();
+    src.playOneShot(jump);
+    frames(3);
+    ASSERT_EQ(silent_->playingVoices(), 2);
+    c.act(src, parent);
+    frames(1);
+    EXPECT_EQ(silent_->playingVoices(), 0);
+    EXPECT_EQ(audio_->playingVoices(), 0);
+    engine_.scene().destroy(parent);
+    frames(1);
+  }
+
+  // Calls on a source that is not live do nothing.
+  AudioSource& off = source("Off", hum);
+  off.gameObject().setActive(false);
+  off.play();
+  off.playOneShot(jump);
+  EXPECT_FALSE(off.isPlaying());
+  EXPECT_EQ(audio_->playingVoices(), 0);
+  EXPECT_EQ(audio_->playCount("hum"), 5);
+}
+
+TEST_F(AudioSourceTest, PlayOnEnableRestartsEachTimeTheSourceBecomesLive) {
+  const AudioClip hum = clip("hum", 2.0);
+  engine_.registerScene("Level", [hum](Engine& e) {
+    GameObject& enemy = e.scene().createObject("Enemy");
+    AudioSource& s = enemy.addComponent<AudioSource>();
+    s.clip = hum;
+    s.loop = true;
+    s.playOnEnable = true;
+  });
+  engine_.loadSceneNow("Level");
+  AudioSource& src = *engine_.scene().find("Enemy")->getComponent<AudioSource>();
+  EXPECT_TRUE(src.isPlaying()) << "plays from the scene's load";
+  frames(30);
+  EXPECT_NEAR(src.time(), 0.5f, kTol);
+
+  src.gameObject().setActive(false);
+  EXPECT_FALSE(src.isPlaying());
+  src.gameObject().setActive(true);
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_EQ(src.time(), 0.0f);
+
+  frames(30);
+  src.setEnabled(false);
+  src.setEnabled(true);
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_EQ(src.time(), 0.0f);
+
+  // Clones made from an inactive template start their hum as they appear.
+  src.gameObject().setActive(false);
+  GameObject& copy = engine_.scene().instantiate(src.gameObject(), Vec3(1, 0, 0));
+  EXPECT_FALSE(copy.getComponent<AudioSource>()->isPlaying());
+  copy.setActive(true);
+  EXPECT_TRUE(copy.getComponent<AudioSource>()->isPlaying());
+  EXPECT_EQ(audio_->playCount("hum"), 4);
+}
+
+TEST_F(AudioSourceTest, VolumeAndMuteApplyToEverySoundOfTheSource) {
+  const AudioClip jump = clip("jump", 1.0);
+  AudioSource& src = source("Player", clip("hum", 5.0));
+  AudioSource& other = source("Other");
+  src.play();              // voice 0
+  src.playOneShot(jump, 0.5f);  // voice 1
+  other.playOneShot(jump);  // voice 2
+  EXPECT_FLOAT_EQ(silent_->voice(0).volume, 1.0f);
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.5f);
+
+  src.setVolume(0.5f);
+  EXPECT_FLOAT_EQ(src.getVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(silent_->voice(0).volume, 0.5f) << "applies at once";
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.25f) << "also to a playing one-shot";
+  EXPECT_FLOAT_EQ(silent_->voice(2).volume, 1.0f) << "other sources keep theirs";
+
+  src.volume = 0.2f;  // a plain field write reaches the device next frame
+  frames(1);
+  EXPECT_FLOAT_EQ(silent_->voice(0).volume, 0.2f);
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.1f);
+
+  src.mute = true;
+  frames(1);
+  EXPECT_EQ(silent_->voice(0).volume, 0.0f);
+  EXPECT_EQ(silent_->voice(1).volume, 0.0f);
+  EXPECT_TRUE(src.isPlaying()) << "muted is still playing";
+  src.mute = false;
+  frames(1);
+  EXPECT_FLOAT_EQ(silent_->voice(0).volume, 0.2f);
+
+  const struct {
+    float set, expect;
+  } clamps[] = {{3.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}};
+  for (auto c : clamps) {
+    src.setVolume(c.set);
+    EXPECT_EQ(src.getVolume(), c.expect) << c.set;
+    EXPECT_EQ(silent_->voice(0).volume, c.expect) << c.set;
+  }
+  src.setVolume(0.5f);
+  src.playOneShot(jump, 4.0f);
+  EXPECT_FLOAT_EQ(silent_->voice(3).volume, 1.0f) << "a loud scale is capped at full volume";
+}
+
+TEST_F(AudioSourceTest, PlayLogIsBoundedAndCountsAreTotals) {
+  const AudioClip tap = clip("tap", 1.0);
+  AudioSource& music = source("Music", clip("music", 60.0));
+  music.loop = true;
+  music.play();
+  AudioSource& src = source("Player");
+  frames(3);
+  for (int i = 0; i < 300; ++i) src.playOneShot(tap);
+  EXPECT_EQ(audio_->playingVoices(), AudioSystem::kVoices) << "the oldest one-shots give way";
+  EXPECT_TRUE(music.isPlaying()) << "a main clip is never cut for a one-shot";
+
+  const auto& log = audio_->playLog();
+  ASSERT_EQ(log.size(), AudioSystem::kPlayLogSize);
+  EXPECT_EQ(audio_->playCount("tap"), 300);
+  EXPECT_EQ(audio_->playCount("music"), 1);
+  EXPECT_EQ(audio_->playCount("never"), 0);
+  EXPECT_EQ(log.back().clip, "tap");
+  EXPECT_EQ(log.back().source, "Player");
+  EXPECT_TRUE(log.back().oneShot);
+  EXPECT_NEAR(log.back().time, 3.0 / 60.0, 1e-9);
+  EXPECT_EQ(log.front().clip, "tap") << "the music's entry has scrolled out";
+}
+
+TEST_F(AudioSourceTest, KeptAliveSourcesPlayOnAcrossSceneLoadsOthersStop) {
+  AudioSource& music = source("Music", clip("music", 60.0));
+  AudioSource& local = source("Local", clip("hum", 60.0));
+  engine_.scene().keepAlive(music.gameObject());
+  music.play();
+  local.play();
+  frames(30);
+  engine_.loadScene("T");
+  frames(1);
+  EXPECT_EQ(audio_->playingVoices(), 1);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_NEAR(music.time(), 31.0f / 60.0f, kTol);
+
+  engine_.shutdown();
+  EXPECT_EQ(silent_->playingVoices(), 0);
+}
+
+TEST(AudioSourceNoSystemTest, CallsAreHarmlessWithoutAnAudioSystem) {
+  Engine engine(std::make_unique<MemoryPrefStore>(), quietLog());
+  engine.registerScene("T", [](Engine&) {});
+  engine.loadSceneNow("T");
+  AudioSource& src = engine.scene().createObject("X").addComponent<AudioSource>();
+  src.clip = AudioClip{"jump", 1.0f, 12345};
+  src.playOnEnable = true;
+  src.play();
+  src.playOneShot(src.clip);
+  src.setVolume(0.3f);
+  engine.runFrame(1.0 / 60);
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.time(), 0.0f);
+  EXPECT_FLOAT_EQ(src.getVolume(), 0.3f);
+
+  AudioSource detached;  // not on an object yet
+  detached.play();
+  EXPECT_FALSE(detached.isPlaying());
+}
+
+}  // namespace
+}  // namespace zibbly

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zibbly::audio_test {
+
+/// A fresh directory under the system's temporary directory, removed at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zibbly-audio-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// ----- Building WAV files byte by byte -----
+
+inline std::string le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+inline std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+/// One RIFF chunk; `declared` overrides the size field (to fake a cut-off file).
+inline std::string chunk(const std::string& id, const std::string& body, std::int64_t declared = -1) {
+  std::string out = id + le32(declared < 0 ? std::uint32_t(body.size()) : std::uint32_t(declared)) + body;
+  if (body.size() % 2) out += '\0';
+  return out;
+}
+
+inline std::string fmtChunk(unsigned format, unsigned channels, std::uint32_t rate, unsigned bits) {
+  const unsigned align = channels * bits / 8;
+  return chunk("fmt ", le16(format) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
+}
+
+inline std::string riff(const std::string& chunks) { return "RIFF" + le32(std::uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+
+/// A 16-bit mono PCM file of `seconds` of a quiet square wave.
+inline std::string pcmWav(double seconds, std::uint32_t rate = 8000) {
+  const auto frames = static_cast<std::size_t>(seconds * rate + 0.5);
+  std::string data;
+  data.reserve(frames * 2);
+  for (std::size_t i = 0; i < frames; ++i) data += le16((i / 20) % 2 ? 0x0400 : 0xFC00);
+  return riff(fmtChunk(1, 1, rate, 16) + chunk("data", data));
+}
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::shared_ptr<spdlog::logger> quietLog() {
+  return std::make_shared<spdlog::logger>("audio-test", std::make_shared<spdlog::sinks::null_sink_mt>());
+}
+
+/// An engine with an empty scene, a silent audio system reading sounds from
+/// a scratch folder, and helpers to make clips and sources.
+class AudioFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  AudioFixture() {
+    auto backend = std::make_unique<SilentAudioBackend>();
+    silent_ = backend.get();
+    audio_ = &engine_.addSystem(std::make_unique<AudioSystem>(std::move(backend)));
+    audio_->setAssetDir(dir_.path());
+    engine_.registerScene("T", [](Engine&) {});
+    engine_.loadSceneNow("T");
+  }
+
+  /// Writes a clip of `seconds` into the scratch assets and loads it.
+  AudioClip clip(const std::string& name, double seconds) {
+    writeFile(dir_.path() / "sounds" / (name + ".wav"), pcmWav(seconds));
+    return audio_->loadClip(name);
+  }
+
+  /// A live source on a new root object (or under `parent`).
+  AudioSource& source(const std::string& objectName, const AudioClip& main = {}, GameObject* parent = nullptr) {
+    GameObject& obj = engine_.scene().createObject(objectName, parent);
+    AudioSource& src = obj.addComponent<AudioSource>();
+    src.clip = main;
+    return src;
+  }
+
+  void frames(int n, double realSeconds = kFrame) {
+    for (int i = 0; i < n; ++i) engine_.runFrame(realSeconds);
+  }
+
+  ScratchDir dir_;
+  Engine engine_{std::make_unique<MemoryPrefStore>(), quietLog()};
+  SilentAudioBackend* silent_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+};
+
+}  // namespace zibbly::audio_test

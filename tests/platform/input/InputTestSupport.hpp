@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/null_sink.h>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/EngineSystem.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zibbly::input_test {
+
+inline std::shared_ptr<spdlog::logger> quietLog() {
+  return std::make_shared<spdlog::logger>("input-test", std::make_shared<spdlog::sinks::null_sink_st>());
+}
+
+inline std::unique_ptr<Engine> makeEngine() {
+  return std::make_unique<Engine>(std::make_unique<MemoryPrefStore>(), quietLog());
+}
+
+/// A fresh directory under the system's temporary directory, removed at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zibbly-input-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// Watches the engine's press handling: which presses reached it in which
+/// frame, and whether the pointer was held during each frame.
+class PressProbe : public EngineSystem {
+ public:
+  struct Press {
+    std::uint64_t frame;
+    Vec2 at;
+  };
+  const char* systemName() const override { return "PressProbe"; }
+  void frameStart(Engine& e) override { held.push_back(e.input().pointerHeld()); }
+  bool claimPress(Engine& e, Vec2 at) override {
+    presses.push_back({e.clock().frameCount(), at});
+    return false;
+  }
+  std::vector<Press> presses;
+  std::vector<bool> held;  // index 0 is frame 1
+};
+
+}  // namespace zibbly::input_test

@@ -1,0 +1,240 @@
+// The texture and text caches: what gets rasterised when, and how much is kept.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <set>
+#include <sstream>
+
+#include "RenderHarness.hpp"
+#include "platform/render/TextCache.hpp"
+#include "platform/render/TextureCache.hpp"
+
+namespace zibbly {
+namespace {
+
+using render_test::ScratchAssets;
+
+class CacheFixture : public ::testing::Test {
+ protected:
+  CacheFixture()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
+        log_(std::make_shared<spdlog::logger>("cache-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))) {}
+
+  TextureCache makeCache(TextureCache::Limits limits = {}) {
+    const auto dir = assets_.sprites();
+    return TextureCache(
+        renderer_.get(),
+        [dir](const std::string& name) {
+          const auto png = dir / (name + ".png");
+          return std::filesystem::exists(png) ? png : dir / (name + ".svg");
+        },
+        log_, limits);
+  }
+  static int widthOf(SDL_Texture* t) {
+    int w = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+    return w;
+  }
+
+  ScratchAssets assets_;
+  SurfacePtr surface_;
+  RendererPtr renderer_;
+  std::ostringstream logText_;
+  std::shared_ptr<spdlog::logger> log_;
+};
+
+using RenderTextureCache = CacheFixture;
+
+TEST_F(RenderTextureCache, ASteadySizeIsRasterisedOnceAtThatSize) {
+  TextureCache cache = makeCache();
+  SDL_Texture* first = nullptr;
+  for (int frame = 0; frame < 10; ++frame) {
+    cache.beginFrame();
+    SDL_Texture* t = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
+    if (!first) first = t;
+    EXPECT_EQ(t, first);
+  }
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  EXPECT_EQ(widthOf(first), 60) << "rasterised for the drawn size, not scaled from another";
+}
+
+TEST_F(RenderTextureCache, RasterCoversTheBoxInBothDirections) {
+  TextureCache cache = makeCache();
+  cache.beginFrame();
+  // A 2:1 picture squeezed into a square box needs the box's height times two in width.
+  EXPECT_EQ(widthOf(cache.sprite("test_halves", 2.0f, 60.0f, 60.0f)), 120);
+  EXPECT_EQ(widthOf(cache.sprite("test_halves", 2.0f, 200.0f, 30.0f)), 200);
+}
+
+TEST_F(RenderTextureCache, BucketsRoundUpAndStayInRange) {
+  for (const auto& [in, out] : {std::pair{0.0f, 4}, {-3.0f, 4}, {1.0f, 4}, {60.0f, 60}, {60.2f, 64}, {1e9f, 4096}})
+    EXPECT_EQ(TextureCache::bucketWidth(in), out) << in;
+  EXPECT_EQ(TextureCache::bucketWidth(std::nanf("")), TextureCache::kBucket);
+}
+
+// A scale tween changes the size every frame: stand-ins are scaled while it
+// moves, and the exact size is made once it holds.
+TEST_F(RenderTextureCache, AMovingSizeUsesStandInsAndRefinesWhenItHolds) {
+  TextureCache cache = makeCache();
+  for (float w = 100.0f; w <= 200.0f; w += 4.0f) {
+    cache.beginFrame();
+    ASSERT_TRUE(cache.sprite("test_red", 1.0f, w, w));
+  }
+  EXPECT_LE(cache.rasterisations(), 5u) << "26 sizes in 26 frames";
+  SDL_Texture* held = nullptr;
+  for (int frame = 0; frame < 2; ++frame) {
+    cache.beginFrame();
+    held = cache.sprite("test_red", 1.0f, 200.0f, 200.0f);
+  }
+  EXPECT_EQ(widthOf(held), 200);
+}
+
+TEST_F(RenderTextureCache, RefinementsAreSpreadOverFrames) {
+  TextureCache cache = makeCache({.maxBytes = std::size_t{64} << 20, .rasterBudget = 4});
+  const std::vector<std::string> names = {"test_red", "test_blue", "test_white", "test_halves",
+                                          "left_P1",  "right_P1"};
+  for (int frame = 0; frame < 2; ++frame) {
+    cache.beginFrame();
+    for (const auto& n : names) cache.sprite(n, 1.0f, 60.0f, 60.0f);
+  }
+  ASSERT_EQ(cache.rasterisations(), names.size()) << "new sprites are always rasterised";
+  // A small resize: the old textures stand in for the first frame, then the
+  // new size is made, at most four a frame.
+  std::vector<std::uint64_t> perFrame;
+  for (int frame = 0; frame < 4; ++frame) {
+    const auto before = cache.rasterisations();
+    cache.beginFrame();
+    for (const auto& n : names) cache.sprite(n, 1.0f, 66.0f, 66.0f);
+    perFrame.push_back(cache.rasterisations() - before);
+  }
+  EXPECT_EQ(perFrame, (std::vector<std::uint64_t>{0, 4, 2, 0}));
+}
+
+TEST_F(RenderTextureCache, AMissingFileIsLoggedOnceAndNotRetried) {
+  TextureCache cache = makeCache();
+  for (int frame = 0; frame < 5; ++frame) {
+    cache.beginFrame();
+    EXPECT_EQ(cache.sprite("ghost", 1.0f, 60.0f, 60.0f), nullptr);
+  }
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  const std::string log = logText_.str();
+  EXPECT_NE(log.find("ghost"), std::string::npos);
+  EXPECT_EQ(log.find("ghost"), log.rfind("ghost"));
+}
+
+TEST_F(RenderTextureCache, OldSizesGoOverTheByteBudgetButNotWhatIsInUse) {
+  // Room for one 256 px texture and a bit: each new size pushes out the older ones.
+  TextureCache cache = makeCache({.maxBytes = 256 * 256 * 4 + 1000, .rasterBudget = 4});
+  for (const float w : {60.0f, 128.0f, 256.0f, 200.0f}) {
+    for (int frame = 0; frame < 2; ++frame) {
+      cache.beginFrame();
+      cache.sprite("test_red", 1.0f, w, w);
+    }
+  }
+  EXPECT_LE(cache.bytes(), std::size_t{256 * 256 * 4 + 1000});
+  cache.beginFrame();
+  // Two sizes in one frame over the budget: both stay valid for the frame.
+  SDL_Texture* a = cache.sprite("test_blue", 1.0f, 256.0f, 256.0f);
+  SDL_Texture* b = cache.sprite("test_white", 1.0f, 256.0f, 256.0f);
+  EXPECT_EQ(widthOf(a), 256);
+  EXPECT_EQ(widthOf(b), 256);
+}
+
+TEST_F(RenderTextureCache, APngIsLoadedOnceAtItsOwnSize) {
+  SurfacePtr img(SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(img.get(), nullptr, 0xFF00FF00);
+  ASSERT_EQ(IMG_SavePNG(img.get(), (assets_.sprites() / "test_png.png").string().c_str()), 0);
+  TextureCache cache = makeCache();
+  for (const float w : {16.0f, 64.0f, 300.0f}) {
+    cache.beginFrame();
+    EXPECT_EQ(widthOf(cache.sprite("test_png", 2.0f, w, w / 2)), 32);
+  }
+  EXPECT_EQ(cache.rasterisations(), 1u);
+}
+
+TEST_F(RenderTextureCache, DiscsAreCachedPerRadius) {
+  TextureCache cache = makeCache();
+  SDL_Texture* d = cache.disc(20);
+  EXPECT_EQ(widthOf(d), 40);
+  EXPECT_EQ(cache.disc(20), d);
+  EXPECT_EQ(widthOf(cache.disc(10000)), 512);
+  EXPECT_EQ(widthOf(cache.disc(0)), 2);
+}
+
+// ----- Text -----
+
+using RenderTextCache = CacheFixture;
+
+TextCache::Request style(int size = 24) {
+  TextCache::Request r;
+  r.pixelSize = size;
+  r.outline = {0, 0, 0, 255};
+  r.outlinePx = 2;
+  return r;
+}
+
+TEST_F(RenderTextCache, KeepsAtMostItsCapacityDroppingTheLeastRecentlyUsed) {
+  TextCache cache(renderer_.get(), log_, 8);
+  for (int score = 0; score < 20; ++score) ASSERT_TRUE(cache.get(std::to_string(score), style()).texture);
+  EXPECT_EQ(cache.size(), 8u);
+  EXPECT_EQ(cache.renders(), 20u);
+  cache.get("19", style());
+  cache.get("12", style());
+  EXPECT_EQ(cache.renders(), 20u) << "recent texts are kept";
+  cache.get("0", style());
+  EXPECT_EQ(cache.renders(), 21u) << "the oldest was dropped";
+  EXPECT_EQ(cache.size(), 8u);
+}
+
+TEST_F(RenderTextCache, FadingAndResizingBoxesReuseTheSameTexture) {
+  TextCache cache(renderer_.get(), log_);
+  TextCache::Request r = style();
+  for (int i = 0; i < 10; ++i) {
+    r.fill.a = static_cast<Uint8>(25 * i);
+    r.wrapWidth = 300 + 10 * i;  // a panel sliding in: the text fits every time
+    cache.get("Best 120", r);
+  }
+  EXPECT_EQ(cache.renders(), 1u);
+  r.fill = {255, 0, 0, 255};
+  cache.get("Best 120", r);
+  EXPECT_EQ(cache.renders(), 2u) << "another colour is another texture";
+}
+
+TEST_F(RenderTextCache, OutlinePadsTheGlyphsAndWrappingStacksLines) {
+  TextCache cache(renderer_.get(), log_);
+  TextCache::Request plain = style();
+  plain.outline.a = 0;
+  const SDL_Point glyphs = cache.measure("Score 42", plain);
+  const TextCache::Text flat = cache.get("Score 42", plain);
+  const TextCache::Text outlined = cache.get("Score 42", style());
+  EXPECT_EQ(flat.w, glyphs.x);
+  EXPECT_EQ(flat.pad, 0);
+  EXPECT_EQ(outlined.pad, 2);
+  EXPECT_EQ(outlined.w, flat.w + 4);
+  EXPECT_EQ(outlined.h, flat.h + 4);
+
+  TextCache::Request narrow = style();
+  narrow.wrapWidth = glyphs.x / 2 + 10;
+  const TextCache::Text wrapped = cache.get("Score 42", narrow);
+  EXPECT_LE(wrapped.w - 4, narrow.wrapWidth);
+  EXPECT_GT(wrapped.h, 2 * flat.h - 4);
+  EXPECT_EQ(cache.get("two\nlines", plain).h, cache.measure("two\nlines", plain).y);
+}
+
+TEST_F(RenderTextCache, NoFontDrawsNothingAndSaysSoOnce) {
+  TextCache cache(renderer_.get(), log_);
+  cache.setFontDirs({assets_.root()});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.get("hello", style()).texture, nullptr);
+  const std::string log = logText_.str();
+  EXPECT_NE(log.find("no font"), std::string::npos);
+  EXPECT_EQ(log.find("no font"), log.rfind("no font"));
+  EXPECT_EQ(cache.get("", style()).texture, nullptr);
+}
+
+}  // namespace
+}  // namespace zibbly

@@ -1,0 +1,485 @@
+// The offscreen renderer against a small scene: where sprites land, in what
+// order, mirrored and tinted, what is left out, the overlay labels, layers,
+// letterboxing and screenshots. Pixels are read back from the drawn frame.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "RenderHarness.hpp"
+
+namespace zibbly {
+namespace {
+
+using render_test::addSprite;
+using render_test::kBackground;
+using render_test::kBlue;
+using render_test::kGreen;
+using render_test::kRed;
+using render_test::near;
+using render_test::pixel;
+using render_test::RenderHarness;
+using render_test::Rgb;
+
+// ----- Sprites in the world -----
+
+struct PlacementCase {
+  Vec3 camera;
+  Vec3 sprite;
+};
+
+class RenderScenePlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(RenderScenePlacement, SpriteCoversItsWorldBoxThroughTheCamera) {
+  const PlacementCase c = GetParam();
+  RenderHarness h;
+  h.build([&](Engine& e) {
+    e.scene().find("Main Camera")->setPosition(c.camera);
+    addSprite(e, "test_red", c.sprite);
+  });
+  SurfacePtr f = h.frame();
+  ASSERT_TRUE(f);
+  // 60 px per unit, origin of the view at (270, 480), y down on screen.
+  const int cx = static_cast<int>(270 + (c.sprite.x - c.camera.x) * 60);
+  const int cy = static_cast<int>(480 - (c.sprite.y - c.camera.y) * 60);
+  EXPECT_EQ(pixel(f.get(), cx, cy), kRed);
+  for (const auto& [dx, dy] : {std::pair{-29, 0}, {28, 0}, {0, -29}, {0, 28}})
+    EXPECT_EQ(pixel(f.get(), cx + dx, cy + dy), kRed) << dx << "," << dy;
+  for (const auto& [dx, dy] : {std::pair{-32, 0}, {31, 0}, {0, -32}, {0, 31}})
+    EXPECT_EQ(pixel(f.get(), cx + dx, cy + dy), kBackground) << dx << "," << dy;
+  EXPECT_EQ(pixel(f.get(), 5, 5), kBackground);
+  EXPECT_EQ(h.renderer().spritesDrawn(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderScenePlacement,
+                         ::testing::Values(PlacementCase{{0, 0, -10}, {0, 0, 0}},
+                                           PlacementCase{{0, 0, -10}, {2, 3, 0}},
+                                           PlacementCase{{1, -2, -10}, {2, 3, 0}},
+                                           PlacementCase{{0, 100, -10}, {-3.5f, 93, 0}}));
+
+struct SortCase {
+  int blueOrder, redOrder;
+  bool blueCreatedFirst;
+  Rgb onTop;
+};
+
+class RenderSceneSorting : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(RenderSceneSorting, HigherOrderOnTopThenLaterCreated) {
+  const SortCase c = GetParam();
+  RenderHarness h;
+  h.build([&](Engine& e) {
+    if (c.blueCreatedFirst) addSprite(e, "test_blue", {0, 0, 0}, c.blueOrder);
+    addSprite(e, "test_red", {0, 0, 0}, c.redOrder);
+    if (!c.blueCreatedFirst) addSprite(e, "test_blue", {0, 0, 0}, c.blueOrder);
+  });
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270, 480), c.onTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderSceneSorting,
+                         ::testing::Values(SortCase{1, 2, true, kRed}, SortCase{2, 1, true, kBlue},
+                                           SortCase{-5, -7, false, kBlue}, SortCase{0, 0, true, kRed},
+                                           SortCase{0, 0, false, kBlue}));
+
+TEST(RenderScene, NegativeXScaleMirrorsThePicture) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "test_halves", {-2, -3, 0});
+    addSprite(e, "test_halves", {2, -3, 0}, 0, {-1, 1, 1});
+    // Twice as large and mirrored: the scale's size and its sign both count.
+    addSprite(e, "test_halves", {0, 4, 0}, 0, {-2, 2, 1});
+  });
+  SurfacePtr f = h.frame();
+  // Each is 120 x 60 px; sample a quarter in from each end.
+  EXPECT_EQ(pixel(f.get(), 150 - 30, 660), kRed);
+  EXPECT_EQ(pixel(f.get(), 150 + 30, 660), kGreen);
+  EXPECT_EQ(pixel(f.get(), 390 - 30, 660), kGreen);
+  EXPECT_EQ(pixel(f.get(), 390 + 30, 660), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 - 110, 240), kGreen);
+  EXPECT_EQ(pixel(f.get(), 270 + 110, 240), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 - 125, 240), kBackground);
+}
+
+// The game's characters face left and right as mirror images: the left one
+// drawn mirrored must look like the right one, and unmirrored must not.
+TEST(RenderScene, MirroredLeftCharacterMatchesTheRightOne) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "left_P1", {-2, 4, 0}, 0, {-1, 1, 1});
+    addSprite(e, "left_P1", {-2, -4, 0});
+    addSprite(e, "right_P1", {2, 4, 0});
+  });
+  SurfacePtr f = h.frame();
+  // 1 x 1.1 units = 60 x 66 px, top-left corners at x 120 and 360, y 207 and 687.
+  auto meanDifference = [&](int ax, int ay, int bx, int by) {
+    long total = 0, changed = 0;
+    for (int y = 0; y < 66; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const Rgb a = pixel(f.get(), ax + x, ay + y), b = pixel(f.get(), bx + x, by + y);
+        total += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        changed += !(a == kBackground);
+      }
+    EXPECT_GT(changed, 60 * 66 / 3) << "the character should fill much of its box";
+    return static_cast<double>(total) / (60 * 66 * 3);
+  };
+  EXPECT_LT(meanDifference(120, 207, 360, 207), 3.0);
+  EXPECT_GT(meanDifference(120, 687, 360, 207), 15.0);
+}
+
+struct TintCase {
+  Color color;
+  Rgb expected;
+};
+
+class RenderSceneTint : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(RenderSceneTint, ColourMultipliesAndAlphaBlendsOverTheBackground) {
+  const TintCase c = GetParam();
+  RenderHarness h;
+  h.build([&](Engine& e) { addSprite(e, "test_white", {0, 0, 0}, 0, {1, 1, 1}, c.color); });
+  SurfacePtr f = h.frame();
+  const Rgb got = pixel(f.get(), 270, 480);
+  EXPECT_TRUE(near(got, c.expected, 3)) << got << " expected " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderSceneTint,
+    ::testing::Values(TintCase{{1, 1, 1, 1}, {255, 255, 255}}, TintCase{{1, 0, 0, 1}, {255, 0, 0}},
+                      TintCase{{0.5f, 0.5f, 1, 1}, {128, 128, 255}},
+                      // (255 + background) / 2
+                      TintCase{{1, 1, 1, 0.5f}, {0x88, 0x90, 0x98}}, TintCase{{0, 1, 0, 0.25f}, {12, 88, 36}},
+                      TintCase{{1, 1, 1, 0}, kBackground}));
+
+TEST(RenderScene, DrawsOnlyLiveRenderersInView) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "test_red", {0, 0, 0});
+    addSprite(e, "test_blue", {0, 2, 0}).gameObject().setActive(false);
+    addSprite(e, "test_blue", {0, -2, 0}).setEnabled(false);
+    addSprite(e, "test_blue", {5.1f, 0, 0});  // just right of the view (half-width 4.5)
+    addSprite(e, "test_blue", {0, 9, 0});     // above it
+    addSprite(e, "test_blue", {4.4f, 0, 0});  // its left edge shows
+    e.scene().createObject("No sprite").addComponent<SpriteRenderer>();
+  });
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(h.renderer().spritesDrawn(), 2);
+  EXPECT_EQ(pixel(f.get(), 270, 360), kBackground);
+  EXPECT_EQ(pixel(f.get(), 270, 600), kBackground);
+  EXPECT_EQ(pixel(f.get(), 538, 480), kBlue);
+}
+
+// The scene checks its sprites when it is built; a file that vanishes after
+// that is logged once and skipped, and the rest of the frame still draws.
+TEST(RenderScene, SpriteFileGoneAtDrawTimeIsSkippedAndLoggedOnce) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    SpriteRenderer& ghost = e.scene().createObject("Ghost").addComponent<SpriteRenderer>();
+    ghost.sprite = Sprite{"ghost", {1, 1}};
+    addSprite(e, "test_red", {0, 0, 0});
+  });
+  for (int i = 0; i < 3; ++i) h.frame();
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270, 480), kRed);
+  const std::string log = h.logText();
+  EXPECT_NE(log.find("ghost"), std::string::npos);
+  EXPECT_EQ(log.find("ghost"), log.rfind("ghost")) << log;
+}
+
+TEST(RenderScene, NoCameraDrawsBlackAndTheLayersStillRun) {
+  RenderHarness h;
+  h.engine().registerScene("Empty", [](Engine& e) { addSprite(e, "test_red", {0, 0, 0}); });
+  h.engine().loadSceneNow("Empty");
+  h.renderer().addLayer(0, [](Renderer& r) { r.fillRect({10, 10, 20, 20}, Color::rgb(0x00FF00)); });
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270, 480), (Rgb{0, 0, 0}));
+  EXPECT_EQ(pixel(f.get(), 15, 15), kGreen);
+}
+
+// ----- Overlay labels and layers -----
+
+class Labeller : public Behaviour<Labeller> {
+ public:
+  ZIBBLY_COMPONENT(Labeller)
+  OverlayRect rect;
+  std::string text;
+  LabelStyle style;
+  void onOverlay() override { engine().overlay().label(rect, text, style); }
+};
+
+struct Box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+
+// The bounding box of everything that is not the background.
+Box drawnBox(SDL_Surface* f) {
+  Box b;
+  for (int y = 0; y < f->h; ++y)
+    for (int x = 0; x < f->w; ++x)
+      if (!(pixel(f, x, y) == kBackground)) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+  return b;
+}
+
+class RenderOverlayLabel : public ::testing::TestWithParam<LabelStyle::Align> {};
+
+TEST_P(RenderOverlayLabel, DrawsTextAlignedInItsRectWithAnOutline) {
+  const LabelStyle::Align align = GetParam();
+  RenderHarness h;
+  h.build([&](Engine& e) {
+    Labeller& l = e.scene().createObject("Score").addComponent<Labeller>();
+    l.rect = {40, 100, 300, 80};
+    l.text = "1234";
+    l.style.fontSize = 40;
+    l.style.color = Color::rgb(0xFFE000);
+    l.style.outline = Color::rgb(0x000000);
+    l.style.align = align;
+  });
+  SurfacePtr f = h.frame();
+  const Box b = drawnBox(f.get());
+  ASSERT_GE(b.x1, 0) << "nothing drawn";
+  // Inside the rect (the outline may reach 2 px past the glyphs), centred vertically.
+  EXPECT_GE(b.x0, 40 - 3);
+  EXPECT_LE(b.x1, 340 + 3);
+  EXPECT_GE(b.y0, 100);
+  EXPECT_LE(b.y1, 180);
+  EXPECT_NEAR((b.y0 + b.y1) / 2.0, 140, 8);
+  EXPECT_GT(b.x1 - b.x0, 60);  // four digits of 40 px
+  switch (align) {
+    case LabelStyle::Align::Left: EXPECT_NEAR(b.x0, 40, 4); break;
+    case LabelStyle::Align::Center: EXPECT_NEAR((b.x0 + b.x1) / 2.0, 190, 3); break;
+    case LabelStyle::Align::Right: EXPECT_NEAR(b.x1, 340, 4); break;
+  }
+  int fill = 0, outline = 0;
+  for (int y = b.y0; y <= b.y1; ++y)
+    for (int x = b.x0; x <= b.x1; ++x) {
+      const Rgb p = pixel(f.get(), x, y);
+      fill += near(p, {0xFF, 0xE0, 0x00}, 10);
+      outline += near(p, {0, 0, 0}, 10);
+    }
+  EXPECT_GT(fill, 200);
+  EXPECT_GT(outline, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aligns, RenderOverlayLabel,
+                         ::testing::Values(LabelStyle::Align::Left, LabelStyle::Align::Center,
+                                           LabelStyle::Align::Right));
+
+TEST(RenderOverlay, LongTextWrapsInsideANarrowBox) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    Labeller& l = e.scene().createObject("Note").addComponent<Labeller>();
+    l.rect = {100, 300, 200, 200};
+    l.text = "tilt the phone to steer left and right";
+    l.style.fontSize = 24;
+    l.style.outline = Color::rgb(0, 0.0f);  // no outline
+  });
+  SurfacePtr f = h.frame();
+  const Box b = drawnBox(f.get());
+  EXPECT_GE(b.x0, 100);
+  EXPECT_LE(b.x1, 300);
+  EXPECT_GT(b.y1 - b.y0, 2 * 24) << "expected several lines";
+}
+
+TEST(RenderOverlay, LayersDrawByOrderAroundTheLabels) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    Labeller& l = e.scene().createObject("Score").addComponent<Labeller>();
+    l.rect = {50, 0, 100, 50};
+    l.text = "88";
+  });
+  Renderer& r = h.renderer();
+  r.addLayer(10, [](Renderer& rr) { rr.fillRect({100, 100, 50, 50}, Color::rgb(0xFF0000)); });
+  r.addLayer(5, [](Renderer& rr) { rr.fillRect({100, 100, 80, 50}, Color::rgb(0x0000FF)); });
+  r.addLayer(7, [](Renderer&) { throw std::runtime_error("broken widget"); });
+  // Below the labels, the label covers it; from kAboveLabels up, it covers the label.
+  r.addLayer(20, [](Renderer& rr) { rr.fillRect({0, 0, 540, 60}, Color::rgb(0x0000FF)); });
+  const int cover =
+      r.addLayer(Renderer::kAboveLabels, [](Renderer& rr) { rr.fillRect({50, 0, 20, 60}, Color::rgb(0x00FF00)); });
+
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 120, 120), kRed);
+  EXPECT_EQ(pixel(f.get(), 170, 120), kBlue);
+  for (int y = 0; y < 60; ++y) ASSERT_EQ(pixel(f.get(), 60, y), kGreen) << y;
+  int label = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 70; x < 150; ++x) label += !(pixel(f.get(), x, y) == kBlue);
+  EXPECT_GT(label, 50) << "the label draws over the layer below it";
+  EXPECT_NE(h.logText().find("broken widget"), std::string::npos);
+
+  r.removeLayer(cover);
+  f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 60, 55), kBlue);
+  EXPECT_EQ(pixel(f.get(), 120, 120), kRed) << "the failing layer does not stop the others";
+}
+
+TEST(RenderOverlay, RoundedRectHasRoundCornersAndBlendsEvenly) {
+  RenderHarness h;
+  h.build();
+  h.renderer().addLayer(0, [](Renderer& r) {
+    r.fillRoundedRect({100, 100, 200, 100}, 20, Color::rgb(0xFFFFFF, 0.5f));
+    r.fillRoundedRect({100, 300, 200, 100}, 500, Color::rgb(0xFFFFFF));  // radius clamps to 50: a pill
+  });
+  SurfacePtr f = h.frame();
+  const Rgb half = pixel(f.get(), 200, 150);
+  EXPECT_TRUE(near(half, {0x88, 0x90, 0x98}, 3)) << half;
+  // The middle, the side strips and the straight part of a corner all blend once.
+  for (const auto& [x, y] : {std::pair{102, 150}, {297, 150}, {200, 101}, {200, 198}, {119, 101}, {101, 119}})
+    EXPECT_EQ(pixel(f.get(), x, y), half) << x << "," << y;
+  EXPECT_EQ(pixel(f.get(), 100, 100), kBackground);
+  EXPECT_EQ(pixel(f.get(), 299, 199), kBackground);
+  EXPECT_EQ(pixel(f.get(), 104, 104), kBackground);  // outside the 20 px arc
+  EXPECT_EQ(pixel(f.get(), 100, 350), (Rgb{255, 255, 255}));
+  EXPECT_EQ(pixel(f.get(), 110, 305), kBackground);
+  EXPECT_EQ(pixel(f.get(), 200, 300), (Rgb{255, 255, 255}));
+}
+
+TEST(RenderOverlay, DrawImageAndDrawSprite) {
+  RenderHarness h;
+  h.build();
+  const Sprite halves = h.engine().sprites().load("test_halves");
+  h.renderer().addLayer(0, [&](Renderer& r) {
+    r.drawImage("test_halves", {10, 10, 100, 50});
+    r.drawImage("test_halves", {10, 100, 100, 50}, Color::rgb(0xFFFFFF), true);
+    r.drawImage("not_a_sprite", {10, 200, 100, 50});
+    r.drawSprite(halves, {0, 0, 0}, {2, 1}, false, Color::rgb(0xFFFFFF));
+  });
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 30, 35), kRed);
+  EXPECT_EQ(pixel(f.get(), 90, 35), kGreen);
+  EXPECT_EQ(pixel(f.get(), 30, 125), kGreen);
+  EXPECT_EQ(pixel(f.get(), 90, 125), kRed);
+  EXPECT_EQ(pixel(f.get(), 30, 225), kBackground);
+  EXPECT_EQ(pixel(f.get(), 270 - 30, 480), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 + 30, 480), kGreen);
+  EXPECT_NE(h.logText().find("not_a_sprite"), std::string::npos);
+}
+
+// ----- Letterboxing -----
+
+struct FitCase {
+  int w, h;
+  SDL_Rect expected;
+};
+
+class RenderViewportFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(RenderViewportFit, LargestCentredPortraitRect) {
+  const FitCase c = GetParam();
+  const SDL_Rect v = Renderer::fitViewport(c.w, c.h);
+  EXPECT_EQ(v.x, c.expected.x);
+  EXPECT_EQ(v.y, c.expected.y);
+  EXPECT_EQ(v.w, c.expected.w);
+  EXPECT_EQ(v.h, c.expected.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderViewportFit,
+                         ::testing::Values(FitCase{540, 960, {0, 0, 540, 960}}, FitCase{1080, 1920, {0, 0, 1080, 1920}},
+                                           FitCase{1000, 1000, {218, 0, 563, 1000}},
+                                           FitCase{1920, 1080, {656, 0, 608, 1080}},
+                                           FitCase{540, 1200, {0, 120, 540, 960}}, FitCase{0, 500, {0, 0, 0, 0}}));
+
+TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
+  RenderHarness h(1000, 1000);
+  h.build([](Engine& e) { addSprite(e, "test_red", {0, 0, 0}); });
+  EXPECT_EQ(h.engine().screenSize(), Vec2(563, 1000));
+  Renderer& r = h.renderer();
+  EXPECT_FLOAT_EQ(r.pixelsPerUnit(), 62.5f);
+  // Window pixels (origin top-left) to screen points (viewport, origin bottom-left), at pixel centres.
+  EXPECT_EQ(r.windowToScreen(218, 0), Vec2(0.5f, 999.5f));
+  EXPECT_EQ(r.windowToScreen(780, 999), Vec2(562.5f, 0.5f));
+  EXPECT_EQ(r.windowToScreen(499, 499), Vec2(281.5f, 500.5f));
+  EXPECT_LT(r.windowToScreen(100, 500).x, 0.0f);
+  EXPECT_GT(r.windowToScreen(900, 500).x, 563.0f);
+  // The camera agrees: the viewport's centre is the world origin.
+  const Vec3 w = h.engine().mainCamera()->screenToWorld(Vec3(r.windowToScreen(499, 499)));
+  EXPECT_NEAR(w.x, 0.0f, 0.02f);
+  EXPECT_NEAR(w.y, 0.0f, 0.02f);
+
+  SurfacePtr f = h.frame();
+  ASSERT_EQ(f->w, 1000);
+  EXPECT_EQ(pixel(f.get(), 100, 500), (Rgb{0, 0, 0}));
+  EXPECT_EQ(pixel(f.get(), 900, 500), (Rgb{0, 0, 0}));
+  EXPECT_EQ(pixel(f.get(), 230, 10), kBackground);
+  EXPECT_EQ(pixel(f.get(), 500, 500), kRed);
+  EXPECT_EQ(pixel(f.get(), 500 - 30, 500), kRed);
+  EXPECT_EQ(pixel(f.get(), 500 - 34, 500), kBackground);
+}
+
+// ----- Screenshots -----
+
+TEST(RenderScreenshot, WritesAPngOfTheLastFrame) {
+  RenderHarness h;
+  h.build([](Engine& e) { addSprite(e, "test_red", {1, 1, 0}); });
+  const auto file = h.assets().root() / "shot.png";
+  EXPECT_FALSE(h.renderer().saveScreenshot(file)) << "no frame drawn yet";
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  h.frame();
+  ASSERT_TRUE(h.renderer().saveScreenshot(file));
+  SurfacePtr png(IMG_Load(file.string().c_str()));
+  ASSERT_TRUE(png) << IMG_GetError();
+  EXPECT_EQ(png->w, 540);
+  EXPECT_EQ(png->h, 960);
+  EXPECT_EQ(pixel(png.get(), 330, 420), kRed);
+  EXPECT_EQ(pixel(png.get(), 10, 10), kBackground);
+}
+
+TEST(RenderScreenshot, UnwritablePathFailsAndLeavesNoFile) {
+  RenderHarness h;
+  h.build();
+  h.frame();
+  const auto dir = h.assets().root() / "missing-dir";
+  EXPECT_FALSE(h.renderer().saveScreenshot(dir / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  EXPECT_NE(h.logText().find("shot.png"), std::string::npos);
+}
+
+// ----- A window (SDL's dummy video driver when headless) -----
+
+TEST(RenderWindow, DrawsResizesAndReadsBackThroughTheWindowPath) {
+  std::unique_ptr<Renderer> made;
+  try {
+    made = Renderer::createWindowed("Zibbly test", 540, 960);
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no window here: " << e.what();
+  }
+  RenderHarness h;  // its offscreen renderer stays idle: only the window's draws below
+  Renderer& r = *made;
+  r.attach(h.engine());
+  h.build([](Engine& e) { addSprite(e, "test_red", {0, 0, 0}); });
+  // Draw with the window renderer only.
+  r.frameStart(h.engine());
+  r.render(h.engine());
+  r.renderOverlay(h.engine());
+  SurfacePtr f = r.captureFrame();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(pixel(f.get(), 270, 480), kRed);
+  EXPECT_EQ(pixel(f.get(), 10, 10), kBackground);
+
+  SDL_SetWindowSize(r.window(), 1000, 1000);
+  r.windowResized(1000, 1000);
+  EXPECT_EQ(h.engine().screenSize(), Vec2(563, 1000));
+  EXPECT_FALSE(r.captureFrame()) << "the frame before the resize is gone";
+  r.render(h.engine());
+  r.renderOverlay(h.engine());
+  f = r.captureFrame();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->w, 1000);
+  EXPECT_EQ(pixel(f.get(), 500, 500), kRed);
+  EXPECT_EQ(pixel(f.get(), 100, 500), (Rgb{0, 0, 0}));
+  const auto file = h.assets().root() / "window.png";
+  EXPECT_TRUE(r.saveScreenshot(file));
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace zibbly

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/prefs/PrefStore.hpp"
+#include "run/RunFixture.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly::test {
+namespace {
+
+struct WeightCase {
+  const char* label;
+  float w[6];
+  // expected kind for n = 0, 1, 2, ... (as many entries as listed; -2 ends the list)
+  int kinds[12];
+};
+
+class GameManagerWeights : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(GameManagerWeights, WholeNumberDrawPicksTheFirstKindWhoseRunningSumReachesIt) {
+  const WeightCase& c = GetParam();
+  RunFixture f;
+  f.build([&](GameManager& g) {
+    g.Advanced.normalTiles.probabilityWeight = c.w[0];
+    g.Advanced.brokenTiles.probabilityWeight = c.w[1];
+    g.Advanced.oneTimeOnlyTiles.probabilityWeight = c.w[2];
+    g.Advanced.springTiles.probabilityWeight = c.w[3];
+    g.Advanced.movingTilesHorizontal.probabilityWeight = c.w[4];
+    g.Advanced.movingTilesVertical.probabilityWeight = c.w[5];
+  });
+  for (int n = 0; n < 12 && c.kinds[n] != -2; ++n) EXPECT_EQ(f.gm->getTileBasedOnRandomNumber(n), c.kinds[n]) << c.label << " n=" << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, GameManagerWeights,
+    ::testing::Values(
+        // 5,1,1,1,1,1: normal wins 0..5, then one each; vertical only at exactly 10.
+        WeightCase{"five-ones", {5, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, -1}},
+        // All zero: every draw (only n = 0 is possible) is normal.
+        WeightCase{"zeros", {0, 0, 0, 0, 0, 0}, {0, -1, -2}},
+        // 0.5 each (total 3): normal, broken, spring; one-time and horizontal never.
+        WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}));
+
+TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
+  RunFixture f;
+  f.build([](GameManager& g) {
+    g.Advanced.normalTiles = {1, 1.2f, 2.0f};
+    g.Advanced.springTiles = {1, 1.5f, 1.5f};
+  });
+  f.frames(1);
+  EXPECT_EQ(f.gm->tilePoolSize(), 0u);
+  float prev = 0;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& t = f.obj("Tile" + std::to_string(i));
+    EXPECT_TRUE(t.activeSelf());
+    ASSERT_EQ(t.tag().substr(0, 8), "TileType");
+    const int kind = t.tag()[8] - '0';
+    EXPECT_TRUE(kind == 0 || kind == 3) << t.tag();
+    const float y = t.position().y;
+    if (i == 0) {
+      EXPECT_FLOAT_EQ(y, 2.0f);
+    } else {
+      const float gap = y - prev;
+      const int prevKind = f.obj("Tile" + std::to_string(i - 1)).tag()[8] - '0';
+      if (prevKind == 3)
+        EXPECT_NEAR(gap, 1.5f, 1e-4f);
+      else
+        EXPECT_TRUE(gap >= 1.2f - 1e-4f && gap <= 2.0f + 1e-4f) << gap;
+    }
+    EXPECT_LE(std::fabs(t.position().x), 3.6f);
+    prev = y;
+  }
+  EXPECT_EQ(f.gm->enemyPoolSize() + f.gm->itemPoolSize(), 80u) << "default chances are zero";
+  EXPECT_TRUE(f.gm->isGamePaused);
+  // Energy items: about one per five slots, each 15..299 above the player.
+  for (GameObject* o : f.engine.scene().objects())
+    if (o->tag() == "energyy" && o->name() != "Energy") {
+      EXPECT_TRUE(o->activeSelf());
+      EXPECT_GE(o->position().y, 15.0f);
+      EXPECT_LT(o->position().y, 300.0f);
+      EXPECT_GE(o->position().x, -3.0f);
+      EXPECT_LE(o->position().x, 4.0f);
+    }
+}
+
+TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformAtTheTop) {
+  RunFixture f;
+  f.build();
+  PrefStore& prefs = f.engine.prefs();
+  prefs.setInt(prefkeys::kGamePlay, 2);
+  prefs.setInt(prefkeys::kBestScore2, 7);
+  prefs.setInt(prefkeys::kBestScore, 200);
+  f.frames(1);
+  const float top = f.gm->placementHeight();
+  GameObject& t0 = f.obj("Tile0");
+  f.gm->addInactiveTile(t0);
+  EXPECT_EQ(f.gm->score, 5);
+  EXPECT_TRUE(t0.activeSelf());
+  EXPECT_FLOAT_EQ(t0.position().y, top);
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 7) << "5 does not beat 7";
+  EXPECT_EQ(f.scoree->text, "5");
+  EXPECT_EQ(f.highs->text, "7");
+  f.gm->addInactiveTile(f.obj("Tile1"));
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 10);
+  EXPECT_EQ(f.highs->text, "10");
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), 200) << "a normal run raises bestScore only at its end";
+}
+
+TEST(GameManager, NoDifficultySkipsTheBestScoreButEndGameStillRaisesBestScore) {
+  RunFixture f;
+  f.build();
+  f.frames(1);
+  f.scoree->text = "keep";
+  f.gm->addInactiveTile(f.obj("Tile0"));
+  EXPECT_EQ(f.scoree->text, "keep");
+  EXPECT_FALSE(f.engine.prefs().has(prefkeys::kBestScore));
+  f.gm->endGame();
+  EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), 5);
+}
+
+TEST(GameManager, DifficultyStepNeedsStrictlyMoreThanTenSecondsSinceTheLast) {
+  RunFixture f;
+  f.build([](GameManager& g) { g.Advanced.enemyProbability = 0; });
+  f.frames(599);  // game time 599/60 < 10
+  f.gm->addInactiveTile(f.obj("Tile0"));
+  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.0f);
+  f.frames(1);  // exactly 10 s
+  f.gm->addInactiveTile(f.obj("Tile1"));
+  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.0f);
+  f.frames(1);
+  f.gm->addInactiveTile(f.obj("Tile2"));
+  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.01f);
+  f.gm->addInactiveTile(f.obj("Tile3"));
+  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.01f) << "the next step is 10 s later";
+}
+
+TEST(GameManager, EndGameHintsAreDueAgainOnlyBelowOneHundred) {
+  for (int score : {95, 100}) {
+    RunFixture f;
+    f.build();
+    f.frames(1);
+    f.gm->score = score;
+    f.gm->endGame();
+    EXPECT_EQ(f.engine.prefs().has(prefkeys::kSd), score < 100) << score;
+    EXPECT_EQ(f.engine.prefs().has(prefkeys::kTd), score < 100) << score;
+    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), score);
+  }
+}
+
+TEST(GameManager, EndGameShowsGameOverStopsTheCameraAndPutsItBack) {
+  RunFixture f;
+  f.build();
+  f.frames(1);
+  f.camera->setPosition({0.5f, 40, -10});
+  f.gm->endGame();
+  EXPECT_TRUE(f.gm->isGameOver);
+  EXPECT_TRUE(f.gm->dead);
+  EXPECT_TRUE(f.gameOverPanel->activeSelf());
+  EXPECT_FALSE(f.camera->getComponent<PlayerCamera>()->enabled());
+  EXPECT_EQ(f.camera->position(), (Vec3{0, 6.6f, -10}));
+  EXPECT_FALSE(f.obj("gCoins").activeSelf());
+  EXPECT_TRUE(f.obj("deadCoins").activeSelf());
+  EXPECT_FALSE(f.obj("buttons").activeSelf());
+  f.gm->endGame();  // a second call changes nothing further
+  EXPECT_TRUE(f.gm->isGameOver);
+}
+
+TEST(GameManager, EmptyPoolSkipsThatPlacementAndTheRunGoesOn) {
+  RunFixture f;
+  f.build([](GameManager& g) { g.Advanced.itemAppearProbability = 2.0f; });  // every step wants an item
+  f.frames(1);
+  EXPECT_EQ(f.gm->itemPoolSize(), 0u);
+  const int before = f.gm->skippedPlacements();
+  f.gm->addInactiveTile(f.obj("Tile0"));
+  EXPECT_EQ(f.gm->skippedPlacements(), before + 1);
+  EXPECT_EQ(f.gm->score, 5);
+  EXPECT_TRUE(f.obj("Tile0").activeSelf());
+}
+
+TEST(GameManager, ScoreLabelIsDrawnOnlyWhileTheRunIsNotPaused) {
+  RunFixture f;
+  f.build();
+  f.frames(2);
+  EXPECT_TRUE(f.engine.overlay().labels().empty());
+  f.gm->isGamePaused = false;
+  f.gm->score = 35;
+  f.frames(1);
+  ASSERT_EQ(f.engine.overlay().labels().size(), 1u);
+  EXPECT_EQ(f.engine.overlay().labels()[0].text, "35");
+  f.gm->isGameOver = true;
+  f.frames(1);
+  EXPECT_EQ(f.engine.overlay().labels().size(), 1u) << "still drawn after the run has ended";
+}
+
+}  // namespace
+}  // namespace zibbly::test

@@ -1,0 +1,91 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/Player.hpp"
+#include "player/PlayerCamera.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "support/TestEngine.hpp"
+
+namespace zibbly::test {
+
+/// A bare run: a camera, an inactive player, plain templates and the run
+/// manager wired to them, without physics or art. `configure` edits the
+/// run manager before the scene starts.
+struct RunFixture : TestEngine {
+  Ref<GameManager> gm;
+  Ref<GameObject> camera;
+  Ref<GameObject> gameOverPanel;
+  Ref<Text> scoree, highs;
+
+  template <class F>
+  void build(F configure) {
+    engine.registerScene("Run", [&, configure](Engine& e) {
+      Scene& s = e.scene();
+      GameObject& cam = s.createObject("Main Camera");
+      cam.setPosition({0, 6.6f, -10});
+      cam.addComponent<Camera>();
+      cam.addComponent<PlayerCamera>();
+      camera = cam;
+      GameObject& floor = s.createObject("Floor", &cam);
+      floor.setLocalPosition({0, -8.7f, 10});
+      GameObject& player = s.createObject("Player");
+      auto& p = player.addComponent<Player>();
+      player.setActive(false);
+      auto plain = [&](const char* name, const char* tag = nullptr) -> GameObject& {
+        GameObject& o = s.createObject(name);
+        if (tag) o.setTag(tag);
+        o.setActive(false);
+        return o;
+      };
+      auto uiObj = [&](const char* name) -> GameObject& { return s.createObject(name); };
+      GameObject& gmObj = s.createObject("GameManager");
+      auto& g = gmObj.addComponent<GameManager>();
+      g.defaultTile = plain("Tile");
+      g.defaultItem = plain("Item");
+      g.defaultEnemy = plain("Enemy");
+      g.Energyy = plain("Energy", "energyy");
+      g.button_mnual = uiObj("buttons");
+      g.gCoins = uiObj("gCoins");
+      g.deadCoins = uiObj("deadCoins");
+      g.plac = uiObj("plac");
+      g.endedd = uiObj("endedd");
+      scoree = uiObj("scoree").template addComponent<Text>();
+      highs = uiObj("highs").template addComponent<Text>();
+      g.scoree = scoree;
+      g.highs = highs;
+      g.player = p;
+      p.Game = g;
+      g.floor = floor;
+      g.ScreenDistance = 3.6f;
+      g.Advanced.normalTiles = {1, 1.5f, 1.5f};
+      GameObject& guiObj = s.createObject("GUI");
+      auto& gui = guiObj.addComponent<GUIControl>();
+      GameObject& panel = s.createObject("GameOverPanel");
+      panel.setActive(false);
+      gameOverPanel = panel;
+      gui.GameOverPanel = panel;
+      gui.StartPanel = uiObj("StartPanel");
+      gui.Game = g;
+      g.SGUI = gui;
+      gm = g;
+      configure(g);
+    });
+    engine.loadSceneNow("Run");
+  }
+  void build() {
+    build([](GameManager&) {});
+  }
+
+  GameObject& obj(const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+  }
+};
+
+}  // namespace zibbly::test

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace zibbly::test {
+
+/// A fresh engine with an in-memory store and a logger whose lines the test
+/// can read back.
+struct TestEngine {
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
+  std::shared_ptr<spdlog::logger> log = std::make_shared<spdlog::logger>("test", sink);
+  Engine engine{std::make_unique<MemoryPrefStore>(), log};
+
+  TestEngine() {
+    log->set_level(spdlog::level::trace);
+    log->set_pattern("%v");
+    engine.random().setSeed(7);
+  }
+  /// Runs n frames of 1/60 s.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame(1.0 / 60.0);
+  }
+  std::vector<std::string> logLines() const { return sink->last_formatted(); }
+  bool logged(const std::string& needle) const {
+    for (auto& l : logLines())
+      if (l.find(needle) != std::string::npos) return true;
+    return false;
+  }
+};
+
+}  // namespace zibbly::test
