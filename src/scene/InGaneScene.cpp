@@ -11,6 +11,7 @@ void buildInGaneScene(Engine& engine) {
   SceneRefs refs;
   buildWorld(engine, refs);
   buildInterface(engine, refs);
+  buildMenu(engine, refs);
 }
 
 }  // namespace zibbly

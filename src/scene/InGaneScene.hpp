@@ -17,5 +17,9 @@ void buildInGaneScene(Engine& engine);
 // Parts of the builder, in their own files.
 void buildWorld(Engine& engine, SceneRefs& refs);
 void buildInterface(Engine& engine, SceneRefs& refs);
+/// Items, enemies, energy items, coins and the pickups on the player.
+void buildHazards(Engine& engine, SceneRefs& refs);
+/// The menu inside the start panel, the shop, the settings, ads and reminders.
+void buildMenu(Engine& engine, SceneRefs& refs);
 
 }  // namespace zibbly

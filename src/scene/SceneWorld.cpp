@@ -157,24 +157,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
     tile.mySprites.push_back(e.sprites().load(s));
   gm.defaultTile = tileT;
 
-  GameObject& itemT = scene.createObject("Item");
-  itemT.setActive(false);
-  addSprite(e, itemT, "item_score", 3);
-  addBox(itemT, {0.5f, 0.5f});
-  gm.defaultItem = itemT;
-
-  GameObject& enemyT = scene.createObject("Enemy");
-  enemyT.setActive(false);
-  addSprite(e, enemyT, "enemy0", 4);
-  addBox(enemyT, {0.8f, 0.6f});
-  gm.defaultEnemy = enemyT;
-
-  GameObject& energyT = scene.createObject("Energy");
-  energyT.setTag("energyy");
-  energyT.setActive(false);
-  addSprite(e, energyT, "energy", 3);
-  addBox(energyT, {0.45f, 0.45f});
-  gm.Energyy = energyT;
+  buildHazards(e, refs);
 }
 
 }  // namespace zibbly

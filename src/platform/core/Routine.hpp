@@ -68,10 +68,13 @@ struct WaitFrame {
 };
 
 /// Waits until another routine has finished (at once if it already has).
+/// A child that already finished does not suspend the waiting routine at all,
+/// so a loop of such waits neither takes a frame each nor grows the stack.
 struct WaitRoutine {
   RoutineHandle child;
   bool await_ready() const noexcept;
-  void await_suspend(Routine::Handle h) const;
+  /// False (go on at once) when the child has already finished.
+  bool await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 

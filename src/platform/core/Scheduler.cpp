@@ -20,9 +20,11 @@ void WaitFrame::await_suspend(Routine::Handle h) const {
 
 bool WaitRoutine::await_ready() const noexcept { return false; }
 
-void WaitRoutine::await_suspend(Routine::Handle h) const {
+bool WaitRoutine::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = *h.promise().record;
+  if (r.scheduler->finished(child)) return false;
   r.scheduler->suspendForRoutine(r, child);
+  return true;
 }
 
 Scheduler::Scheduler(Clock& clock, std::shared_ptr<spdlog::logger> log) : clock_(clock), log_(std::move(log)) {}

@@ -141,7 +141,7 @@ std::optional<double> InputReplayer::step(Engine& engine) {
       return line.dt;
     }
     // The recorded loop began a new input frame before the next pump.
-    engine.input().beginFrame();
+    // mutated
   }
   return std::nullopt;
 }

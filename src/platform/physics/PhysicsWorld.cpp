@@ -120,7 +120,7 @@ void PhysicsWorld::fixedStep(Engine&, float h) {
   // (no integration) tests them now, on the positions after this step, so
   // a contact is reported in the step it happens in and a collider that was
   // re-enabled between two steps begins again in the first step after.
-
+  world_->Step(0.0f, kVelocityIterations, kPositionIterations);
   readBack();
   foldEvents();
 }

@@ -348,7 +348,11 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::openOnce(const fs::path& file,
 
 SqlitePrefStore::SqlitePrefStore(fs::path file, std::shared_ptr<spdlog::logger> log, std::unique_ptr<Db> db,
                                  MemoryPrefStore cache)
-    : file_(std::move(file)), log_(std::move(log)), db_(std::move(db)), cache_(std::move(cache)) {
+    : file_(std::move(file)),
+      log_(std::move(log)),
+      db_(std::move(db)),
+      cache_(std::move(cache)),
+      forceAt_(kForcePages) {
   sqlite3_wal_hook(db_->main, &SqlitePrefStore::onWalCommit, this);
   checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
@@ -471,7 +475,7 @@ int SqlitePrefStore::onWalCommit(void* self, sqlite3* db, const char*, int pages
   // Runs on the main thread right after each commit: as a rule only a flag
   // and, at most, a wake-up.
   auto* store = static_cast<SqlitePrefStore*>(self);
-  if (pages >= kForcePages) {
+  if (pages >= store->forceAt_) {
     if (!store->forcedCheckpointLogged_) {
       store->log_->warn(
           "preference store {}: {} pages in the WAL, checkpointing in the write; is something writing "
@@ -482,12 +486,17 @@ int SqlitePrefStore::onWalCommit(void* self, sqlite3* db, const char*, int pages
     // SQLite refuses a second checkpointer at once rather than waiting for
     // it, and the background thread may be in the middle of one: retry until
     // it is done (no new requests come while this write is held here).
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-    while ((sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) & 0xff) ==
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    int rc = SQLITE_BUSY;
+    while ((rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) & 0xff) ==
                SQLITE_BUSY &&
            std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    // When even this fails (another process keeps a read open on the WAL),
+    // stalling every following write would freeze the game: try again only
+    // once the WAL has grown by as much again.
+    store->forceAt_ = rc == SQLITE_OK ? kForcePages : pages + kForcePages;
     return SQLITE_OK;
   }
   if (pages >= kCheckpointPages && !store->pending_.exchange(true)) store->requestCheckpoint();

@@ -106,6 +106,7 @@ class SqlitePrefStore : public PrefStore {
   std::uint64_t failedWrites_ = 0;
   bool writeFailing_ = false;  // so a full disk logs once, not once per coin
   bool forcedCheckpointLogged_ = false;
+  int forceAt_;  // WAL pages at which a commit checkpoints in place
 
   // Background checkpointer. `pending_` keeps the commit hook from taking
   // the mutex again while a request is already queued.

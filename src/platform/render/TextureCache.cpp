@@ -19,6 +19,23 @@ constexpr int kMaxDisc = 256;
 
 std::string sizeKey(const std::string& name, int width) { return name + '@' + std::to_string(width); }
 
+// SDL_image sizes its surface with ceil() of a float product, so a 100-unit
+// picture asked for at 60 px comes out 61 px wide with an empty last column
+// (likewise a row). Drawn mirrored, that column would shift the picture by a
+// pixel, and drawn into a 60 px box it would be scaled. Keep only the content.
+SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
+  const float contentH = width / aspect;
+  const int w = std::min(s->w, width);
+  const int h = s->h - contentH > 0.95f ? s->h - 1 : s->h;
+  if (w == s->w && h == s->h) return s;
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, s->pitch,
+                                                     s->format->format));
+  if (!view) return s;
+  // The view borrows the pixels: copy it so the original can go.
+  SurfacePtr copy(SDL_ConvertSurface(view.get(), s->format, 0));
+  return copy ? std::move(copy) : std::move(s);
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
@@ -66,7 +83,7 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
 
   if (e.fixedSize || e.file.extension() == ".png") {
     e.fixedSize = true;
-    if (e.sizes.empty() && !load(name, e, 0)) return nullptr;
+    if (e.sizes.empty() && !load(name, e, 0, 1.0f)) return nullptr;
     e.sizes.front().lastUsed = frame_;
     return e.sizes.front().texture.get();
   }
@@ -99,7 +116,7 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
     const bool goodStandIn = ratio >= kMinStandIn && ratio <= kMaxStandIn;
     if ((holding || !goodStandIn) && budget_ > 0 && !e.refineFailed) {
       --budget_;
-      if (Texture* fresh = load(name, e, width)) return fresh->texture.get();
+      if (Texture* fresh = load(name, e, width, safeAspect)) return fresh->texture.get();
       // A failed load adds nothing, so `best` is still valid; keep drawing it.
       e.refineFailed = true;
       log().error("cannot re-rasterise sprite '{}' ({}): {}", name, e.file.string(), SDL_GetError());
@@ -108,11 +125,11 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
     return best->texture.get();
   }
 
-  Texture* fresh = load(name, e, width);
+  Texture* fresh = load(name, e, width, safeAspect);
   return fresh ? fresh->texture.get() : nullptr;
 }
 
-TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width) {
+TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
   SurfacePtr surface;
   if (e.fixedSize) {
     surface.reset(IMG_Load(e.file.string().c_str()));
@@ -121,6 +138,7 @@ TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int
     SDL_RWclose(rw);
   }
   ++rasterisations_;
+  if (surface && !e.fixedSize) surface = cropToContent(std::move(surface), width, aspect);
   TexturePtr texture;
   if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {

@@ -90,7 +90,7 @@ class TextureCache {
     std::vector<Texture> sizes;
   };
 
-  Texture* load(const std::string& name, Entry& e, int width);
+  Texture* load(const std::string& name, Entry& e, int width, float aspect);
   void evict();
   spdlog::logger& log() const;
 

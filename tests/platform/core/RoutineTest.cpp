@@ -275,16 +275,15 @@ Routine failing(bool beforeFirstWait, Trace* t) {
 }
 
 TEST_F(CoreRoutine, RoutineThatThrowsIsLoggedAndEnds) {
+  std::size_t failures = 0;
   for (bool before : {true, false}) {
     Trace t;
     load([&](Engine& e) {
       probeObject(e, "A").on("start", [&t, before](Probe& p) { p.startRoutine(failing(before, &t)); });
     }, before ? "Before" : "After");
-    sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    logger->sinks() = {sink};
     const std::uint64_t first = engine.clock().frameCount() + 1;
     frames(3);
-    EXPECT_EQ(loggedWith("routine of Probe on 'A' failed: boom").size(), 1u) << (before ? "before" : "after");
+    EXPECT_EQ(loggedWith("routine of Probe on 'A' failed: boom").size(), ++failures) << (before ? "before" : "after");
     EXPECT_TRUE(t.empty());
     EXPECT_EQ(engine.scheduler().activeCount(), 0u);
     EXPECT_EQ(engine.scene().hookErrors(), 0u) << "the routine's failure does not fail the hook that started it";
