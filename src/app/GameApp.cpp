@@ -116,7 +116,7 @@ int GameApp::runPlay() {
            << "Is there a display? To run without one, use --headless.\n";
       return 1;
     }
-  } else if (!opt_.screenshot.empty() || script) {
+  } else if (!opt_.screenshot.empty() || (script && script->takesScreenshots())) {
     // Headless drawing only when a picture is wanted.
     renderer = Renderer::createOffscreen(540, 960);
   }

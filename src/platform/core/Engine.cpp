@@ -1,6 +1,7 @@
 #include "platform/core/Engine.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -48,8 +49,13 @@ void Engine::loadScene(int index) {
 }
 
 void Engine::loadSceneNow(const std::string& name) {
+  // Judge the name on its own: an earlier request must not stand in for it.
+  const int earlier = std::exchange(pendingScene_, -1);
   loadScene(name);
-  if (pendingScene_ < 0) throw std::runtime_error("unknown scene " + name);
+  if (pendingScene_ < 0) {
+    pendingScene_ = earlier;
+    throw std::runtime_error("unknown scene " + name);
+  }
   switchScene();
 }
 

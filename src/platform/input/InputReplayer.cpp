@@ -131,6 +131,12 @@ InputReplayer InputReplayer::parse(std::string_view text, std::string fileName) 
   return r;
 }
 
+std::optional<Vec2> InputReplayer::initialScreenSize() const {
+  for (const Line& line : lines_)
+    if (line.dt) return line.screen;
+  return std::nullopt;
+}
+
 std::optional<double> InputReplayer::step(Engine& engine) {
   while (next_ < lines_.size()) {
     const Line& line = lines_[next_++];
@@ -141,7 +147,7 @@ std::optional<double> InputReplayer::step(Engine& engine) {
       return line.dt;
     }
     // The recorded loop began a new input frame before the next pump.
-    // mutated
+    engine.input().beginFrame();
   }
   return std::nullopt;
 }

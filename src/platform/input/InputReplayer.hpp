@@ -46,6 +46,10 @@ class InputReplayer {
   std::size_t frameCount() const { return frameCount_; }
   /// Whether the file ends with its trailer (a session that crashed has none).
   bool complete() const { return complete_; }
+  /// The game screen size of the recorded session's first frame. The windowed
+  /// renderer sizes the screen to the window, so a replay should apply this
+  /// before the scene is built, as the recorded session had it then.
+  std::optional<Vec2> initialScreenSize() const;
   /// Frames already handed out.
   std::size_t framesPlayed() const { return played_; }
 

@@ -83,6 +83,12 @@ class ScenarioScript {
   const std::vector<InputEvent>& frameEvents() const { return log_.events(); }
   /// The file name used in messages.
   const std::string& fileName() const { return fileName_; }
+  /// Whether the script has `shot` commands (so the app needs to draw).
+  bool takesScreenshots() const {
+    for (const Command& c : commands_)
+      if (c.op == Op::Shot) return true;
+    return false;
+  }
 
  private:
   enum class Op { Wait, Click, Call, Tilt, Hold, Release, Key, Shot, Quit };

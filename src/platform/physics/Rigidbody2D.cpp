@@ -117,7 +117,7 @@ void Rigidbody2D::applyMass() {
   md.mass = getMass();
   md.center.SetZero();
   md.I = 0.0f;
-
+  rt_.body->SetMassData(&md);
 }
 
 void Rigidbody2D::ensureBody() {

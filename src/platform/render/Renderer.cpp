@@ -328,6 +328,8 @@ void Renderer::drawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color ti
   if (c.a == 0) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, c.a == 255 && TextureCache::opaque(texture) ? SDL_BLENDMODE_NONE
+                                                                               : SDL_BLENDMODE_BLEND);
   const SDL_Rect d = snap(dest);
   if (d.w <= 0 || d.h <= 0) return;
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);

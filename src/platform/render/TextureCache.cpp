@@ -19,6 +19,22 @@ constexpr int kMaxDisc = 256;
 
 std::string sizeKey(const std::string& name, int width) { return name + '@' + std::to_string(width); }
 
+const int kOpaqueTag = 1;
+
+// Whether every pixel is fully opaque (a background): such a picture can be
+// copied without blending, which the software renderer does several times faster.
+bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (SDL_MUSTLOCK(s)) return false;
+  const Uint32 mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 // SDL_image sizes its surface with ceil() of a float product, so a 100-unit
 // picture asked for at 60 px comes out 61 px wide with an empty last column
 // (likewise a row). Drawn mirrored, that column would shift the picture by a
@@ -152,6 +168,7 @@ TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  if (isOpaque(surface.get())) SDL_SetTextureUserData(texture.get(), const_cast<int*>(&kOpaqueTag));
   Texture t;
   t.width = e.fixedSize ? surface->w : width;
   t.w = surface->w;
@@ -188,6 +205,10 @@ void TextureCache::evict() {
     bytes_ -= static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
     oldestEntry->sizes.erase(oldestEntry->sizes.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
   }
+}
+
+bool TextureCache::opaque(SDL_Texture* texture) {
+  return texture && SDL_GetTextureUserData(texture) == &kOpaqueTag;
 }
 
 SDL_Texture* TextureCache::disc(int radius) {

@@ -60,6 +60,10 @@ class TextureCache {
   /// for the corners of rounded rectangles.
   SDL_Texture* disc(int radius);
 
+  /// Whether a texture this cache made has no transparent pixel (it may be
+  /// drawn without blending when it is not faded).
+  static bool opaque(SDL_Texture* texture);
+
   /// Starts a frame: resets the refinement budget and ages the entries.
   void beginFrame();
   /// Drops every texture.

@@ -20,13 +20,13 @@ void ParticleEffect::applyPreset(Preset p) {
       // crosses the 16-unit view in about 1.2 s.
       sprite = "raindrop";
       color = Color{1.0f, 1.0f, 1.0f, 0.8f};
-      emissionRate = 90.0f;
+      emissionRate = 110.0f;
       lifetime = 1.8f;
       speedRange = {13.0f, 17.0f};
       direction = {0.18f, -1.0f};
       area = {10.0f, 18.0f};
       particleSize = {0.08f, 0.3f};
-      sizeScaleRange = {0.8f, 1.2f};
+      sizeScaleRange = {1.0f, 1.5f};
       sway = 0.0f;
       break;
     case Preset::Snow:

@@ -23,8 +23,8 @@ namespace zibbly {
 ///
 /// Time: simulated in the per-frame batch with the game's frame time and its
 /// random generator, so it follows the time scale and freezes at scale 0, as
-/// the game clock does. Drawn in world space through the main camera, behind
-/// the course (see UiPainter), lower `sortingOrder` first.
+/// the game clock does. Drawn in world space through the main camera on the
+/// effects layer (see UiPainter), lower `sortingOrder` first.
 class ParticleEffect : public Behaviour<ParticleEffect> {
  public:
   ZIBBLY_COMPONENT(ParticleEffect)

@@ -58,7 +58,7 @@ TEST_P(CoreClockSteps, FixedStepsFollowScaledGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Frames, CoreClockSteps,
+    CoreFrames, CoreClockSteps,
     ::testing::Values(StepCase{"TwentiethsAtScale1", 1.0f, 0.05, {3, 3, 3}, 0.05, {0.05, 0.10, 0.15}},
                       StepCase{"SixtiethsAtScale1_4", 1.4f, 1.0 / 60, {1, 1, 2, 1, 2}, 1.4 / 60, {}},
                       StepCase{"HalfScaleHalvesTheSteps", 0.5f, 1.0 / 60, {0, 1, 0, 1}, 0.5 / 60, {}},

@@ -138,7 +138,7 @@ TEST_P(CoreClonePlace, PositionSetsTheWorldPositionAndParentKeepsTheLocalOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Placements, CoreClonePlace,
+    CorePlacements, CoreClonePlace,
     ::testing::Values(PlaceCase{"RootAtPosition", false, false, {1.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f}},
                       PlaceCase{"ChildAtPosition", true, false, {1.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f}},
                       PlaceCase{"RootUnderParent", false, true, {13.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 0.0f}},

@@ -94,7 +94,7 @@ TEST_P(CoreDestroyPass, TargetIsTornDownBeforeTheNextPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Passes, CoreDestroyPass,
+    CorePasses, CoreDestroyPass,
     ::testing::Values(PassCase{"FirstStart", "start", nullptr, 1, "fixed"},
                       PassCase{"StartBeforeFrame", "start", "fixed", 3, "frame"},
                       PassCase{"StartBeforeAfterFrame", "start", "frame", 3, "after"},

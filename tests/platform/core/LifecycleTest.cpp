@@ -94,7 +94,7 @@ TEST_P(CoreLifecycleBecomeLive, StartsBeforeTheNextAfterFrameAndJoinsTheNextFram
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Passes, CoreLifecycleBecomeLive,
+    CorePasses, CoreLifecycleBecomeLive,
     ::testing::Values(BecomeLiveCase{"CloneDuringFrame", "frame", false, 5, 5, 6},
                       BecomeLiveCase{"CloneDuringFixed", "fixed", false, 5, 5, 5},
                       BecomeLiveCase{"CloneDuringAfterFrame", "after", false, 5, 6, 6},
@@ -234,7 +234,7 @@ TEST_P(CoreHookGuard, FailingHookIsLoggedAndCountedAndTheGameGoesOn) {
   EXPECT_EQ(loggedWith(line).size(), c.errorsAfterThreeFrames) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, CoreHookGuard,
+INSTANTIATE_TEST_SUITE_P(CoreFailures, CoreHookGuard,
                          ::testing::Values(GuardCase{"MissingRefInFrame", "frame", "frame", derefMissing, 3},
                                            GuardCase{"IndexInAfterFrame", "after", "after-frame", indexOutOfRange, 3},
                                            GuardCase{"MissingRefInStart", "start", "start", derefMissing, 1},

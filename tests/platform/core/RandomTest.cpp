@@ -37,7 +37,7 @@ TEST_P(CoreRandomInt, UpperBoundIsExcludedAndSwappedBoundsMirrorIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, CoreRandomInt,
+INSTANTIATE_TEST_SUITE_P(CoreBounds, CoreRandomInt,
                          ::testing::Values(IntCase{0, 10, 0, 9, true}, IntCase{10, 0, 1, 10, true},
                                            IntCase{5, 5, 5, 5, true}, IntCase{-3, 3, -3, 2, true},
                                            IntCase{3, -3, -2, 3, true}, IntCase{0, 1, 0, 0, true},

@@ -103,7 +103,7 @@ TEST_P(CoreRoutineShortWait, ResumesInTheNextFrameNeverTheSameOne) {
   EXPECT_EQ(at, (Frames{1, 2}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, CoreRoutineShortWait,
+INSTANTIATE_TEST_SUITE_P(CoreWaits, CoreRoutineShortWait,
                          ::testing::Values(ShortWaitCase{"NextFrameFromStart", "start", 0},
                                            ShortWaitCase{"NextFrameFromFrame", "frame", 0},
                                            ShortWaitCase{"NextFrameFromAfterFrame", "after", 0},
@@ -189,7 +189,7 @@ TEST_P(CoreRoutineStop, DeactivationAndDestructionStopForGoodDisablingDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stops, CoreRoutineStop,
+    CoreStops, CoreRoutineStop,
     ::testing::Values(
         StopCase{"DeactivateObject", [](GameObject&, GameObject& c, Component&) { c.setActive(false); },
                  [](GameObject&, GameObject& c, Component&) { c.setActive(true); }, 3, 3},

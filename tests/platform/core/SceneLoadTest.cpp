@@ -45,14 +45,14 @@ TEST_F(CoreSceneLoad, SwitchHappensAfterTheRequestingFrameEnds) {
 }
 
 TEST_F(CoreSceneLoad, KeepAliveTreeAndGlobalStateCarryOver) {
-  int ticks = 0;
+  int ticks = 0, oldTicks = 0;
   Ref<GameObject> keeper, keeperChild, old;
   engine.registerScene("Menu", [&](Engine& e) {
     Probe& k = probeObject(e, "Keeper").on("start", [&ticks](Probe& p) { p.startRoutine(countFrames(&ticks)); });
     keeper = k.gameObject();
     keeperChild = probeObject(e, "KeeperChild", &k.gameObject()).gameObject();
     e.scene().keepAlive(*keeper);
-    old = probeObject(e, "Old").gameObject();
+    old = probeObject(e, "Old").on("start", [&oldTicks](Probe& p) { p.startRoutine(countFrames(&oldTicks)); }).gameObject();
   });
   engine.registerScene("Game", [&](Engine& e) { probeObject(e, "New"); });
   engine.loadSceneNow("Menu");
@@ -76,6 +76,7 @@ TEST_F(CoreSceneLoad, KeepAliveTreeAndGlobalStateCarryOver) {
     EXPECT_EQ(framesOf(who, "frame").back(), 7u) << who;
   }
   EXPECT_EQ(ticks, 7) << "the keep-alive routine runs on through the switch";
+  EXPECT_EQ(oldTicks, 4) << "the old scene's routines end with it";
   EXPECT_EQ(engine.clock().timeScale(), 0.0f);
   EXPECT_EQ(engine.clock().timeExact(), gameTime);
   EXPECT_EQ(engine.random().next(), reference.next()) << "the generator is not reset";
@@ -114,7 +115,7 @@ TEST_P(CoreSceneLoadRequests, LastValidRequestOfTheFrameWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Requests, CoreSceneLoadRequests,
+    CoreRequests, CoreSceneLoadRequests,
     ::testing::Values(RequestCase{"LastOfTwoNames", {"Game", "Shop"}, "Shop", true},
                       RequestCase{"ByIndex", {"1"}, "Game", true},
                       RequestCase{"IndexThenName", {"2", "Game"}, "Game", true},
@@ -130,6 +131,13 @@ TEST_F(CoreSceneLoad, UnknownSceneIsLoggedAndLoadNowThrows) {
   EXPECT_EQ(loggedWith("no scene named 'Nowhere'").size(), 1u);
   EXPECT_EQ(loggedWith("no scene with index -1").size(), 1u);
   EXPECT_THROW(engine.loadSceneNow("Nowhere"), std::runtime_error);
+
+  // A pending request elsewhere does not turn a bad name into a load of that scene.
+  engine.loadSceneNow("Menu");
+  engine.registerScene("Game", [](Engine&) {});
+  engine.loadScene("Game");
+  EXPECT_THROW(engine.loadSceneNow("Nowhere"), std::runtime_error);
+  EXPECT_EQ(engine.activeSceneName(), "Menu");
 }
 
 }  // namespace

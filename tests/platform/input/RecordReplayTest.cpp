@@ -89,6 +89,7 @@ TEST(RecordReplay, APlayedBackSessionMatchesFrameForFrame) {
   EXPECT_EQ(r.seed(), 4000000007u);
   EXPECT_EQ(r.frameCount(), live.size());
   EXPECT_TRUE(r.complete());
+  EXPECT_EQ(r.initialScreenSize(), Vec2(540.0f, 960.0f));
   auto b = input_test::makeEngine();
   std::vector<std::string> replayed;
   for (;;) {

@@ -249,18 +249,19 @@ TEST_F(PhysicsContact, AChildColliderReportsToItsObjectAndToTheBodyObject) {
 }
 
 TEST_F(PhysicsContact, ARigidbodyAddedLaterTakesOverTheObjectsShape) {
-  GameObject& coin = object("Coin", {0.0f, 0.0f});
+  GameObject& coin = object("Coin", {5.0f, 0.0f});
   staticTrigger(coin, {0.5f, 0.5f});
   GameObject& box = object("Box", {0.0f, 3.0f});
   box.addComponent<Collider2D>();
   box.addComponent<Probe>();
-  frames(1);  // built on a static body of its own: static-static reports nothing
-  EXPECT_EQ(box.getComponent<Collider2D>()->attachedRigidbody(), nullptr);
+  frames(1);  // built on a static body of its own
   Rigidbody2D& rb = box.addComponent<Rigidbody2D>();
-  rb.setVelocity({0.0f, -6.0f});
-  frames(40);
+  rb.gravityScale = 0.0f;  // at rest: the object never moves by itself
+  frames(1);
   EXPECT_EQ(box.getComponent<Collider2D>()->attachedRigidbody(), &rb);
-  EXPECT_EQ(probe(box).changes(), (Changes{"begin Coin", "end Coin"}));
+  coin.setPosition({0.0f, 3.0f, 0.0f});
+  frames(1);  // static-static would report nothing: the shape must be on the dynamic body now
+  EXPECT_EQ(probe(box).changes(), Changes{"begin Coin"});
 }
 
 TEST_F(PhysicsContact, AThrowingHookIsLoggedAndTheGameGoesOn) {
@@ -292,7 +293,11 @@ TEST_F(PhysicsContact, AThrowingHookIsLoggedAndTheGameGoesOn) {
 TEST_F(PhysicsContact, ReloadingTheSceneWhileTouchingCallsNoTornDownComponent) {
   auto scene = [this](Engine&) {
     staticTrigger(object("Coin", {0.0f, 0.0f}), {0.5f, 0.5f});
-    dynamicTrigger(object("Player", {0.0f, 0.0f}), {0.8f, 0.75f}, 0.0f);
+    // The probe comes first, so it is torn down before the player's collider goes.
+    GameObject& player = object("Player", {0.0f, 0.0f});
+    player.addComponent<Probe>();
+    player.addComponent<Rigidbody2D>().gravityScale = 0.0f;
+    player.addComponent<Collider2D>();
     GameObject& keeper = object("Keeper", {0.0f, 0.0f});  // survives the load, keeps touching the player
     keeper.addComponent<Collider2D>();
     keeper.addComponent<Probe>();

@@ -122,9 +122,7 @@ TEST_F(RenderTextureCache, AMissingFileIsLoggedOnceAndNotRetried) {
     EXPECT_EQ(cache.sprite("ghost", 1.0f, 60.0f, 60.0f), nullptr);
   }
   EXPECT_EQ(cache.rasterisations(), 1u);
-  const std::string log = logText_.str();
-  EXPECT_NE(log.find("ghost"), std::string::npos);
-  EXPECT_EQ(log.find("ghost"), log.rfind("ghost"));
+  EXPECT_EQ(render_test::count(logText_.str(), "'ghost'"), 1) << logText_.str();
 }
 
 TEST_F(RenderTextureCache, OldSizesGoOverTheByteBudgetButNotWhatIsInUse) {
@@ -218,11 +216,15 @@ TEST_F(RenderTextCache, OutlinePadsTheGlyphsAndWrappingStacksLines) {
   EXPECT_EQ(outlined.w, flat.w + 4);
   EXPECT_EQ(outlined.h, flat.h + 4);
 
+  const std::string sentence = "tilt the phone to steer left and right";
   TextCache::Request narrow = style();
-  narrow.wrapWidth = glyphs.x / 2 + 10;
-  const TextCache::Text wrapped = cache.get("Score 42", narrow);
+  narrow.wrapWidth = 150;
+  const TextCache::Text wrapped = cache.get(sentence, narrow);
   EXPECT_LE(wrapped.w - 4, narrow.wrapWidth);
-  EXPECT_GT(wrapped.h, 2 * flat.h - 4);
+  EXPECT_GE(wrapped.h - 4, 3 * flat.h) << "at least three lines";
+  // A word wider than the box gets a line of its own rather than being cut.
+  narrow.wrapWidth = 10;
+  EXPECT_EQ(cache.get("Score 42", narrow).w, cache.measure("Score", plain).x + 4);
   EXPECT_EQ(cache.get("two\nlines", plain).h, cache.measure("two\nlines", plain).y);
 }
 
@@ -230,9 +232,7 @@ TEST_F(RenderTextCache, NoFontDrawsNothingAndSaysSoOnce) {
   TextCache cache(renderer_.get(), log_);
   cache.setFontDirs({assets_.root()});
   for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.get("hello", style()).texture, nullptr);
-  const std::string log = logText_.str();
-  EXPECT_NE(log.find("no font"), std::string::npos);
-  EXPECT_EQ(log.find("no font"), log.rfind("no font"));
+  EXPECT_EQ(render_test::count(logText_.str(), "no font"), 1) << logText_.str();
   EXPECT_EQ(cache.get("", style()).texture, nullptr);
 }
 

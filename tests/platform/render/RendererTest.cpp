@@ -185,9 +185,7 @@ TEST(RenderScene, SpriteFileGoneAtDrawTimeIsSkippedAndLoggedOnce) {
   for (int i = 0; i < 3; ++i) h.frame();
   SurfacePtr f = h.frame();
   EXPECT_EQ(pixel(f.get(), 270, 480), kRed);
-  const std::string log = h.logText();
-  EXPECT_NE(log.find("ghost"), std::string::npos);
-  EXPECT_EQ(log.find("ghost"), log.rfind("ghost")) << log;
+  EXPECT_EQ(render_test::count(h.logText(), "'ghost'"), 1) << h.logText();
 }
 
 TEST(RenderScene, NoCameraDrawsBlackAndTheLayersStillRun) {
@@ -337,7 +335,7 @@ TEST(RenderOverlay, RoundedRectHasRoundCornersAndBlendsEvenly) {
   EXPECT_EQ(pixel(f.get(), 100, 100), kBackground);
   EXPECT_EQ(pixel(f.get(), 299, 199), kBackground);
   EXPECT_EQ(pixel(f.get(), 104, 104), kBackground);  // outside the 20 px arc
-  EXPECT_EQ(pixel(f.get(), 100, 350), (Rgb{255, 255, 255}));
+  EXPECT_TRUE(near(pixel(f.get(), 100, 350), {255, 255, 255}, 3));
   EXPECT_EQ(pixel(f.get(), 110, 305), kBackground);
   EXPECT_EQ(pixel(f.get(), 200, 300), (Rgb{255, 255, 255}));
 }

@@ -65,11 +65,9 @@ class TweenMoveTest : public ::testing::Test {
   TweenMoveTest() {
     tweens_ = &engine_.addSystem(std::make_unique<TweenSystem>());
     engine_.registerScene("T", [](Engine& e) {
-      // Under a shifted, scaled parent, so world and local positions differ.
-      GameObject& parent = e.scene().createObject("Parent");
-      parent.setLocalPosition({0.0f, 100.0f, 0.0f});
-      parent.setLocalScale({2.0f, 2.0f, 1.0f});
-      GameObject& w = e.scene().createObject("Widget", &parent);
+      // As on the interface: a widget under a canvas object at the origin.
+      GameObject& canvas = e.scene().createObject("Canvas");
+      GameObject& w = e.scene().createObject("Widget", &canvas);
       w.setPosition({12.0f, 300.0f, 3.0f});
     });
     engine_.loadSceneNow("T");
@@ -98,10 +96,20 @@ TEST_F(TweenMoveTest, SpringMoveLandsExactlyOnTargetAfterTwelveFramesAndStays) {
   EXPECT_EQ(tweens_->activeCount(), 0u);
   frames(30);
   EXPECT_EQ(obj_->position().y, -65.6f);
-  // World space: x and z untouched, the local position follows the parent's transform.
+  EXPECT_EQ(obj_->position().x, 12.0f);
+  EXPECT_EQ(obj_->position().z, 3.0f);
+}
+
+TEST_F(TweenMoveTest, MovesTheWorldPositionUnderAShiftedScaledParent) {
+  GameObject& parent = *obj_->parent();
+  parent.setLocalPosition({5.0f, 100.0f, 0.0f});
+  parent.setLocalScale({2.0f, 2.0f, 1.0f});
+  obj_->setPosition({12.0f, 300.0f, 3.0f});
+  Tween::moveY(*obj_, -188.0f, 0.2f, Ease::Spring);
+  frames(12);
+  EXPECT_FLOAT_EQ(obj_->position().y, -188.0f);
+  EXPECT_FLOAT_EQ(obj_->localPosition().y, (-188.0f - 100.0f) / 2.0f);
   EXPECT_FLOAT_EQ(obj_->position().x, 12.0f);
-  EXPECT_FLOAT_EQ(obj_->position().z, 3.0f);
-  EXPECT_FLOAT_EQ(obj_->localPosition().y, (-65.6f - 100.0f) / 2.0f);
 }
 
 TEST_F(TweenMoveTest, StandsStillAtTimeScaleZeroAndGoesOnAfterwards) {
@@ -159,7 +167,6 @@ struct MoveOnUpdate : Behaviour<MoveOnUpdate> {
 
 TEST_F(TweenMoveTest, MoveAskedForDuringAFrameFirstAdvancesInTheNextFrame) {
   obj_->addComponent<MoveOnUpdate>();
-  frames(1);  // start batch
   frames(1);  // requested in this frame's update
   EXPECT_EQ(obj_->position().y, 300.0f);
   frames(11);

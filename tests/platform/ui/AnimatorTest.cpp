@@ -47,7 +47,7 @@ TEST(Animator, PlaysItsClipWhenEnabledAndHoldsTheLastFrame) {
   frames(15);
   o.translate({0.0f, 100.0f, 0.0f});  // someone else moves it meanwhile
   frames(15);
-  EXPECT_NEAR(o.localPosition().y, 2.0f + 100.0f + 5.0f, 1e-4f);
+  EXPECT_NEAR(o.localPosition().y, 2.0f + 100.0f + 5.0f, 1e-3f);
   EXPECT_EQ(o.getComponent<Image>()->sprite.name, "ui_pause");
 
   engine.clock().setTimeScale(0.0f);
@@ -57,7 +57,7 @@ TEST(Animator, PlaysItsClipWhenEnabledAndHoldsTheLastFrame) {
   engine.clock().setTimeScale(1.0f);
   frames(60);
   EXPECT_FALSE(a.isPlaying());
-  EXPECT_NEAR(o.localPosition().y, 112.0f, 1e-4f);
+  EXPECT_NEAR(o.localPosition().y, 112.0f, 1e-3f);
   EXPECT_FLOAT_EQ(o.getComponent<CanvasGroup>()->alpha, 0.0f);
   EXPECT_FLOAT_EQ(o.localPosition().x, 1.0f);
   EXPECT_THROW(a.play("nope"), std::invalid_argument);

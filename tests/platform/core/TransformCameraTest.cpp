@@ -1,0 +1,120 @@
+// The 2D transform (world = parent world + parent scale * local) and the
+// orthographic camera's conversions between screen, viewport and world.
+
+#include "CoreFixture.hpp"
+#include "platform/render/Camera.hpp"
+
+namespace zibbly::core_test {
+namespace {
+
+using CoreTransform = CoreTest;
+
+TEST_F(CoreTransform, ChildFollowsParentPositionAndScale) {
+  load([](Engine&) {});
+  Scene& s = engine.scene();
+  GameObject& parent = s.createObject("Parent");
+  parent.setLocalPosition({2, 0});
+  parent.setLocalScale({2, 2, 1});
+  GameObject& child = s.createObject("Child", &parent);
+  child.setLocalPosition({1, 1});
+  EXPECT_EQ(child.position(), (Vec3{4, 2}));
+
+  child.setPosition({0, 0});
+  EXPECT_EQ(child.localPosition(), (Vec3{-1, 0}));
+
+  GameObject& grandchild = s.createObject("Grandchild", &child);
+  grandchild.setLocalPosition({1, 0});
+  child.setLocalScale({3, 3, 1});
+  EXPECT_EQ(grandchild.position(), (Vec3{6, 0})) << "scales multiply down the tree";
+  parent.translate({1, 1});
+  EXPECT_EQ(grandchild.position(), (Vec3{7, 1}));
+}
+
+TEST_F(CoreTransform, ReparentingKeepsTheWorldPosition) {
+  load([](Engine&) {});
+  Scene& s = engine.scene();
+  GameObject& a = s.createObject("A");
+  a.setLocalPosition({2, 0});
+  a.setLocalScale({2, 2, 1});
+  GameObject& b = s.createObject("B");
+  b.setLocalPosition({-5, 5});
+  b.setLocalScale({0.5f, 0.5f, 1});
+  GameObject& child = s.createObject("Child", &a);
+  child.setLocalPosition({1, 1});
+
+  child.setParent(&b);
+  EXPECT_EQ(child.position(), (Vec3{4, 2}));
+  EXPECT_EQ(child.localPosition(), (Vec3{18, -6}));
+  EXPECT_TRUE(a.children().empty());
+  ASSERT_EQ(b.children().size(), 1u);
+
+  child.setParent(nullptr);
+  EXPECT_EQ(child.localPosition(), (Vec3{4, 2}));
+  EXPECT_TRUE(b.children().empty());
+}
+
+enum class Conv { ViewportToWorld, ScreenToWorld, WorldToScreen, WorldToViewport };
+
+struct CamCase {
+  const char* name;
+  Conv conv;
+  Vec3 in;
+  Vec3 out;
+  bool checkZ;
+};
+void PrintTo(const CamCase& c, std::ostream* os) { *os << c.name; }
+
+class CoreCamera : public CoreTest, public ::testing::WithParamInterface<CamCase> {
+ protected:
+  // Orthographic half-height 5 on a 1080x1920 screen (aspect 0.5625), at (0, 3, -10).
+  Camera& camera() {
+    load([this](Engine& e) {
+      GameObject& o = e.scene().createObject("Main Camera");
+      o.setLocalPosition({0, 3, -10});
+      cam_ = &o.addComponent<Camera>();
+      cam_->orthographicSize = 5.0f;
+    });
+    engine.setScreenSize({1080, 1920});
+    return *cam_;
+  }
+  Camera* cam_ = nullptr;
+};
+
+TEST_P(CoreCamera, Converts) {
+  const CamCase& c = GetParam();
+  Camera& cam = camera();
+  Vec3 out;
+  switch (c.conv) {
+    case Conv::ViewportToWorld: out = cam.viewportToWorld(c.in); break;
+    case Conv::ScreenToWorld: out = cam.screenToWorld(c.in); break;
+    case Conv::WorldToScreen: out = cam.worldToScreen(c.in); break;
+    case Conv::WorldToViewport: out = cam.worldToViewport(c.in); break;
+  }
+  EXPECT_NEAR(out.x, c.out.x, 1e-4f);
+  EXPECT_NEAR(out.y, c.out.y, 1e-4f);
+  if (c.checkZ) {
+    EXPECT_NEAR(out.z, c.out.z, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoreTable, CoreCamera,
+    ::testing::Values(CamCase{"ViewportCentre", Conv::ViewportToWorld, {0.5f, 0.5f}, {0, 3}, false},
+                      CamCase{"ViewportBottomLeft", Conv::ViewportToWorld, {0, 0}, {-2.8125f, -2}, false},
+                      CamCase{"ViewportTopRight", Conv::ViewportToWorld, {1, 1}, {2.8125f, 8}, false},
+                      CamCase{"ViewportOutsideIsNotClamped", Conv::ViewportToWorld, {2, -1}, {8.4375f, -12}, false},
+                      CamCase{"ScreenBottomRight", Conv::ScreenToWorld, {1080, 0}, {2.8125f, -2}, false},
+                      CamCase{"ScreenCentreAtDepth10", Conv::ScreenToWorld, {540, 960, 10}, {0, 3, 0}, true},
+                      CamCase{"WorldTopCentre", Conv::WorldToScreen, {0, 8}, {540, 1920}, false},
+                      CamCase{"WorldDepth", Conv::WorldToViewport, {2.8125f, -2, 5}, {1, 0, 15}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreCamera, UsesTheCameraTransformAtTheTimeOfTheCall) {
+  Camera& cam = camera();
+  cam.gameObject().setPosition({1, -4, -10});
+  EXPECT_EQ(cam.viewportToWorld({0.5f, 0.5f}).xy(), (Vec2{1, -4}));
+  EXPECT_EQ(cam.worldToViewport(cam.viewportToWorld({0.2f, 0.7f})).xy(), (Vec2{0.2f, 0.7f}));
+}
+
+}  // namespace
+}  // namespace zibbly::core_test
