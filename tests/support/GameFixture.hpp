@@ -1,0 +1,42 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "scene/InGaneScene.hpp"
+#include "support/TestEngine.hpp"
+
+namespace zibbly::test {
+
+/// The real game scene with headless systems (physics, silent audio, tweens,
+/// interface), an in-memory store and a fixed seed. Set preferences before
+/// calling load().
+struct GameFixture : TestEngine {
+  GameFixture() {
+    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
+    engine.addSystem(std::make_unique<TweenSystem>());
+    engine.addSystem(std::make_unique<UiSystem>());
+    registerGameScenes(engine);
+  }
+  void load() { engine.loadSceneNow(kGameSceneName); }
+
+  GameObject& obj(const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+  }
+  template <class T>
+  T& comp(const std::string& name) {
+    T* c = obj(name).getComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + name);
+    return *c;
+  }
+  AudioSystem& audio() { return *engine.system<AudioSystem>(); }
+};
+
+}  // namespace zibbly::test
