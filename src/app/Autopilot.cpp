@@ -8,7 +8,7 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "player/playerControls.hpp"
-#include "run/GUIControl.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
@@ -16,16 +16,32 @@
 namespace zibbly {
 
 void Autopilot::step(Engine& engine) {
+  log_.clear();
   auto managers = engine.scene().liveComponents<GameManager>();
   if (managers.empty()) return;
   GameManager& gm = *managers.front();
   if (gm.isGameOver) return;
+  Input& in = engine.input();
+  if (menuPress_) {
+    // Let go of a menu button pressed last frame.
+    log_.feed(in, InputEvent::pointerUp(in.pointerScreen()));
+    menuPress_ = false;
+    return;
+  }
   if (gm.isGamePaused) {
-    // On the menu: start an easy run once the menu has settled.
+    // On the menu: press the first start button on screen once the menu has
+    // settled, through the pointer like a player (so a recording replays it).
     if (++menuWait_ < 30) return;
     menuWait_ = 0;
-    if (!engine.callHandler("Playy"))
-      if (GUIControl* gui = gm.SGUI.get()) gui->Action("playBtn");
+    auto* ui = engine.system<UiSystem>();
+    if (!ui) return;
+    for (const char* name : {"Playy", "playBtn", "ChoseDif"})
+      if (auto at = ui->locate(engine, name)) {
+        log_.feed(in, InputEvent::pointerDown(*at));
+        menuPress_ = true;
+        holding_ = false;
+        return;
+      }
     return;
   }
   GameObject* player = engine.scene().find("Player");
@@ -60,11 +76,10 @@ void Autopilot::step(Engine& engine) {
   }
   if (!found) targetX_ = 0;
 
-  Input& in = engine.input();
   if (controls->sensorr) {
     // Tilt in g moves the character that many units this frame.
     const float dx = targetX_ - player->localPosition().x;
-    in.setAcceleration({std::clamp(dx, -1.0f, 1.0f), 0, 0});
+    log_.feed(in, InputEvent::acceleration({std::clamp(dx, -1.0f, 1.0f), 0, 0}));
     return;
   }
   // Button mode: hold the pointer on the side to go, let go when close enough.
@@ -72,16 +87,16 @@ void Autopilot::step(Engine& engine) {
   if (!cam) return;
   const float dx = targetX_ - p.x;
   if (std::fabs(dx) < 0.12f) {
-    if (holding_) in.pointerUp(in.pointerScreen());
+    if (holding_) log_.feed(in, InputEvent::pointerUp(in.pointerScreen()));
     holding_ = false;
     return;
   }
   const Vec2 screen = cam->worldToScreen({targetX_, p.y, 0}).xy();
   if (!holding_) {
-    in.pointerDown(screen);
+    log_.feed(in, InputEvent::pointerDown(screen));
     holding_ = true;
   } else {
-    in.setPointer(screen);
+    log_.feed(in, InputEvent::pointerMove(screen));
   }
 }
 

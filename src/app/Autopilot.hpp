@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "platform/input/InputEventLog.hpp"
 
 namespace zibbly {
 
@@ -12,10 +15,14 @@ class Engine;
 class Autopilot {
  public:
   void step(Engine& engine);
+  /// The input events the last step fed (so a recording replays the same).
+  const std::vector<InputEvent>& frameEvents() const { return log_.events(); }
 
  private:
+  InputEventLog log_;
   float targetX_ = 0;
   bool holding_ = false;
+  bool menuPress_ = false;
   int menuWait_ = 0;
 };
 

@@ -142,10 +142,15 @@ int GameApp::runPlay() {
   }
   GameServices services(engine, dataDir(), GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless});
 
+  // A replay rebuilds the scene at the recorded screen size.
+  if (replay)
+    if (auto size = replay->initialScreenSize()) engine.setScreenSize(*size);
   registerGameScenes(engine);
   engine.loadSceneNow(kGameSceneName);
 
-  if (script && draw) script->setScreenshotWriter([draw](const std::string& f) { draw->saveScreenshot(f); });
+  // A scenario's `shot` is taken after the frame that reached it is drawn.
+  std::vector<std::string> pendingShots;
+  if (script) script->setScreenshotWriter([&pendingShots](const std::string& f) { pendingShots.push_back(f); });
   std::optional<Autopilot> autopilot;
   if (opt_.autopilot) autopilot.emplace();
   std::optional<InputRecorder> recorder;
@@ -194,9 +199,18 @@ int GameApp::runPlay() {
       if (script->finished() && !opt_.frames) engine.quit();
     }
     if (autopilot) autopilot->step(engine);
-    if (recorder) recorder->recordFrame(engine, dt, sdlInput ? sdlInput->frameEvents() : std::span<const InputEvent>{});
+    if (recorder) {
+      std::vector<InputEvent> fed;
+      if (sdlInput) fed = sdlInput->frameEvents();
+      if (script) fed.insert(fed.end(), script->frameEvents().begin(), script->frameEvents().end());
+      if (autopilot) fed.insert(fed.end(), autopilot->frameEvents().begin(), autopilot->frameEvents().end());
+      recorder->recordFrame(engine, dt, fed);
+    }
     engine.runFrame(dt);
     ++frames;
+    for (const std::string& f : pendingShots)
+      if (draw && !draw->saveScreenshot(f)) err_ << "zibbly: could not write " << f << "\n";
+    pendingShots.clear();
     if (sdlInput) {
       const auto spent = std::chrono::steady_clock::now() - last;
       const auto target = std::chrono::duration<double>(kFrame);

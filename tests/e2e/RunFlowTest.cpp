@@ -64,6 +64,16 @@ TEST(E2eRunFlow, SameSeedSameInputsSameReport) {
   EXPECT_EQ(a.out(), b.out());
 }
 
+TEST(E2eRunFlow, ARecordedSessionReplaysToTheSameReport) {
+  GameRun g;
+  ASSERT_EQ(g.run("--headless --seed 9 --frames 900 --autopilot --record rec.txt --report --prefs :memory:"), 0)
+      << g.err();
+  const std::string recorded = g.out();
+  EXPECT_GT(g.number("score"), 0) << "the autopilot pressed play and climbed";
+  ASSERT_EQ(g.run("--headless --replay rec.txt --report --prefs :memory:"), 0) << g.err();
+  EXPECT_EQ(g.out(), recorded);
+}
+
 TEST(E2eRunFlow, BadCommandLinesAndScenariosAreUsageErrors) {
   GameRun g;
   EXPECT_EQ(g.run("--headless --frames -3"), 2);

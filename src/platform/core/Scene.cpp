@@ -375,8 +375,10 @@ void Scene::clear(bool includeKeepAlive) {
     if (GameObject* o = r.get()) teardown(*o);
   for (auto& r : roots)
     if (GameObject* o = r.get()) release(*o);
-  pendingObjects_.clear();
-  pendingComponents_.clear();
+  // Teardown hooks may have asked to destroy survivors (keep-alive objects):
+  // carry that out rather than drop it. Requests for released objects resolve
+  // to nothing and are skipped.
+  flushDestroys();
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.target; }),
                  delayed_.end());
   order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
@@ -384,9 +386,12 @@ void Scene::clear(bool includeKeepAlive) {
 
 void Scene::finishBuilding() {
   building_ = false;
+  // Keep-alive roots are included: the builder may have added components or
+  // children to them. awaken only calls what has not run yet, so what was
+  // already there gets no hooks.
   std::vector<Ref<GameObject>> roots;
   for (auto& o : objects_)
-    if (!o->parent() && !o->awakened_) roots.push_back(Ref<GameObject>(*o));
+    if (!o->parent()) roots.push_back(Ref<GameObject>(*o));
   for (auto& r : roots)
     if (GameObject* o = r.get()) awaken(*o);
   flushDestroys();

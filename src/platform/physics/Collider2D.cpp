@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
@@ -19,8 +18,6 @@ namespace {
 // Smallest half-extent or radius a shape is built with: an object scaled to
 // zero (a pop-in tween starts there) still gets a valid, tiny shape.
 constexpr float kMinExtent = 1e-3f;
-// Forces a rebuild at the next sync (no real transform version gets there).
-constexpr std::uint64_t kStaleVersion = std::numeric_limits<std::uint64_t>::max();
 // Mask of a live shape; a shape that is not live collides with nothing.
 const std::uint16_t kLiveMask = b2Filter().maskBits;
 
@@ -62,8 +59,6 @@ Rigidbody2D* Collider2D::findRigidbody() const {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return rt_.attached ? rt_.attached : findRigidbody(); }
-
-void Collider2D::refresh() { rt_.syncedVersion = kStaleVersion; }
 
 bool Collider2D::overlapsPoint(Vec2 p) const { return rt_.fixture && rt_.fixture->TestPoint(b2Vec2(p.x, p.y)); }
 
@@ -112,6 +107,7 @@ void Collider2D::createFixture(b2Body& body, const Geometry& g) {
   if (!isLive()) fd.filter.maskBits = 0;
   rt_.fixture = body.CreateFixture(&fd);
   rt_.built = g;
+  rt_.builtFrom = authored();
 }
 
 void Collider2D::ensureFixture() {
@@ -155,7 +151,8 @@ void Collider2D::sync() {
   }
   GameObject& obj = gameObject();
   const std::uint64_t version = obj.transformVersion();
-  if (version == rt_.syncedVersion) return;
+  const bool fieldsChanged = !(authored() == rt_.builtFrom);
+  if (version == rt_.syncedVersion && !fieldsChanged) return;
   rt_.syncedVersion = version;
   // Re-parented under (or away from) a body: move to the right one.
   if (findRigidbody() != rt_.attached) {

@@ -18,10 +18,10 @@ class Rigidbody2D;
 /// where the object is at the next step).
 ///
 /// The shape scales with the object's |lossyScale| (the offset follows the
-/// signed scale, so a mirrored object has a mirrored offset). The authored
-/// fields are read when the shape is built (at the first physics step after
-/// the object becomes active) and again whenever the object's transform
-/// changes; call refresh() after changing them at run time otherwise.
+/// signed scale, so a mirrored object has a mirrored offset). The shape is
+/// built at the first physics step (or press test) after the object becomes
+/// active, so fields set right after addComponent still count; a field
+/// changed later rebuilds it at the next step.
 ///
 /// While the component is not live the shape stays in the world but touches
 /// nothing: its pairs end on the next step and it cannot be picked. Enabled
@@ -57,8 +57,6 @@ class Collider2D : public Behaviour<Collider2D> {
   /// The Rigidbody2D this shape belongs to (on its object or the nearest
   /// ancestor), or nullptr when it is static on its own.
   Rigidbody2D* attachedRigidbody() const;
-  /// Rebuilds the shape from the authored fields at the next step.
-  void refresh();
   /// Whether the world point lies inside the shape as of the last sync.
   bool overlapsPoint(Vec2 world) const;
 
@@ -86,6 +84,20 @@ class Collider2D : public Behaviour<Collider2D> {
     }
   };
 
+  // The authored fields the fixture was built from.
+  struct Authored {
+    Shape shape = Shape::Box;
+    Vec2 size{};
+    float radius = 0.0f;
+    Vec2 offset{};
+    bool isTrigger = true;
+    bool operator==(const Authored& o) const {
+      return shape == o.shape && size.x == o.size.x && size.y == o.size.y && radius == o.radius &&
+             offset.x == o.offset.x && offset.y == o.offset.y && isTrigger == o.isTrigger;
+    }
+  };
+  Authored authored() const { return {shape, size, radius, offset, isTrigger}; }
+
   // State of the running shape; a copy (a clone) starts without any.
   struct Runtime {
     Runtime();
@@ -97,6 +109,7 @@ class Collider2D : public Behaviour<Collider2D> {
     Rigidbody2D* attached = nullptr;  // body owner, or nullptr with an own static body
     b2Body* ownBody = nullptr;        // the static body of a collider without a Rigidbody2D
     Geometry built;
+    Authored builtFrom;
     std::uint64_t syncedVersion = 0;
     std::uint64_t sequence = 0;  // creation order, to break ties in pick
     bool tracked = false;

@@ -84,10 +84,12 @@ void Rigidbody2D::addImpulse(Vec2 j) {
     return;
   }
   if (bodyType != BodyType::Dynamic) return;
-  if (rt_.body)
+  if (rt_.body) {
+    applyAuthored();  // a mass written since the last step counts already
     rt_.body->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);  // wake, or it is ignored
-  else
+  } else {
     rt_.pendingVelocity += j / getMass();
+  }
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -145,8 +147,7 @@ void Rigidbody2D::ensureBody() {
     gravityScale = 1.0f;
   }
   def.gravityScale = gravityScale;
-  // Box2D asserts on a negative or NaN damping.
-  def.linearDamping = std::isfinite(linearDamping) && linearDamping > 0.0f ? linearDamping : 0.0f;
+  def.linearDamping = usableDamping();
   if (bodyType != BodyType::Static) def.linearVelocity.Set(rt_.pendingVelocity.x, rt_.pendingVelocity.y);
   def.userData.pointer = PhysicsWorld::packHandle(handle());
   rt_.body = w->world_->CreateBody(&def);
@@ -180,8 +181,31 @@ void Rigidbody2D::detachCollider(Collider2D& c) {
   rt_.colliders.erase(std::remove(rt_.colliders.begin(), rt_.colliders.end(), &c), rt_.colliders.end());
 }
 
+void Rigidbody2D::applyAuthored() {
+  b2Body& b = *rt_.body;
+  if (b.GetType() != toBox2d(bodyType)) {
+    b.SetType(toBox2d(bodyType));
+    applyMass();
+  }
+  if (!std::isfinite(gravityScale)) {
+    warnOnce("gravity scale is not finite; using 1");
+    gravityScale = 1.0f;
+  }
+  if (b.GetGravityScale() != gravityScale) b.SetGravityScale(gravityScale);
+  const float damping = usableDamping();
+  if (b.GetLinearDamping() != damping) b.SetLinearDamping(damping);
+  if (b.GetType() == b2_dynamicBody && b.GetMass() != getMass()) applyMass();
+}
+
+float Rigidbody2D::usableDamping() const {
+  // Box2D asserts on a negative or NaN damping.
+  return std::isfinite(linearDamping) && linearDamping > 0.0f ? linearDamping : 0.0f;
+}
+
 void Rigidbody2D::pushTransform() {
-  if (!rt_.body || !rt_.body->IsEnabled()) return;
+  if (!rt_.body) return;
+  applyAuthored();
+  if (!rt_.body->IsEnabled()) return;
   GameObject& obj = gameObject();
   const std::uint64_t version = obj.transformVersion();
   if (version == rt_.syncedVersion) return;

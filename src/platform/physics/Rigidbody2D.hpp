@@ -17,11 +17,11 @@ class PhysicsWorld;
 /// bodies) or static. The Collider2D components on its object and on its
 /// descendants (up to the next Rigidbody2D) are its shapes.
 ///
-/// The authored fields are read when the body is created: lazily, at the
-/// first physics step (or press test) after the object first becomes active,
-/// so fields set right after addComponent still count. Afterwards use the
-/// setters. Values set through the API before the body exists (velocity,
-/// impulses, gravity scale, kinematic) apply when it is created.
+/// The body is created lazily, at the first physics step (or press test)
+/// after the object first becomes active, so fields set right after
+/// addComponent still count. A field changed later takes effect at the next
+/// step; the setters take effect at once. Values set through the API before
+/// the body exists (velocity, impulses) apply when it is created.
 ///
 /// The body never sleeps (a sleeping body stops reporting contacts), does not
 /// rotate and is no bullet. Its shapes have no density: the mass is `mass`,
@@ -96,11 +96,14 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   PhysicsWorld* world();
   /// Creates the body if the object is active and a PhysicsWorld exists.
   void ensureBody();
-  /// Pushes the object's position into the body if the object moved.
+  /// Pushes the object's position into the body if the object moved, and
+  /// fields changed since the last step.
   void pushTransform();
+  void applyAuthored();
   /// Writes the body's position back to the object after a step.
   void readBack();
   void applyMass();
+  float usableDamping() const;
   /// Shapes below this body that sit on another body (or on their own) move here.
   void claimColliders();
   void detachCollider(Collider2D& c);

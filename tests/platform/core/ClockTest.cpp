@@ -1,7 +1,6 @@
 // The game clock as the loop drives it: scaled and clamped frame times, the
 // fixed steps they allow, and what a frozen clock still lets run.
 
-#include <cmath>
 #include <limits>
 
 #include "CoreFixture.hpp"

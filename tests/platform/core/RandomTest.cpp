@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
 
 #include "platform/core/Random.hpp"
 #include <gtest/gtest.h>

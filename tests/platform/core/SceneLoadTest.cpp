@@ -82,6 +82,31 @@ TEST_F(CoreSceneLoad, KeepAliveTreeAndGlobalStateCarryOver) {
   EXPECT_EQ(engine.random().next(), reference.next()) << "the generator is not reset";
 }
 
+TEST_F(CoreSceneLoad, KeepAliveObjectsStillTakeWhatTheSwitchAsksOfThem) {
+  // The old scene's teardown destroys one keep-alive object; the new scene's
+  // builder adds a component to another.
+  Ref<GameObject> doomed, host;
+  engine.registerScene("Menu", [&](Engine& e) {
+    doomed = probeObject(e, "Doomed").gameObject();
+    e.scene().keepAlive(*doomed);
+    host = probeObject(e, "Host").gameObject();
+    e.scene().keepAlive(*host);
+    probeObject(e, "Old").on("destroyed", [&doomed](Probe& p) { p.scene().destroy(*doomed); });
+  });
+  engine.registerScene("Game", [&](Engine&) { probe(*host, "Added"); });
+  engine.loadSceneNow("Menu");
+  frames(2);
+  engine.loadScene("Game");
+  frames(2);
+
+  EXPECT_TRUE(doomed == nullptr) << "a destroy asked for during the switch is not dropped";
+  EXPECT_EQ(hooksOf("Doomed").back(), "destroyed@3");
+  ASSERT_TRUE(host);
+  EXPECT_EQ(hooksOf("Added"), (std::vector<std::string>{"created@3", "enabled@3", "start@4", "fixed@4", "frame@4",
+                                                        "after@4", "overlay@4"}));
+  EXPECT_TRUE(framesOf("Host", "enabled") == (std::vector<std::uint64_t>{0})) << "no hooks for what was already there";
+}
+
 struct RequestCase {
   const char* name;
   std::vector<std::string> requests;  // scene names, or indices written as digits

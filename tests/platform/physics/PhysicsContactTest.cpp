@@ -264,6 +264,29 @@ TEST_F(PhysicsContact, ARigidbodyAddedLaterTakesOverTheObjectsShape) {
   EXPECT_EQ(probe(box).changes(), Changes{"begin Coin"});
 }
 
+TEST_F(PhysicsContact, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {
+  GameObject& coin = object("Coin", {1.0f, 0.0f});
+  Collider2D& shape = staticTrigger(coin, {0.5f, 0.5f});
+  GameObject& player = object("Player", {0.0f, 0.0f});
+  Rigidbody2D& rb = dynamicTrigger(player, {0.8f, 0.75f}, 0.0f);
+  frames(1);
+  EXPECT_TRUE(probe(player).events.empty());
+  shape.size = {2.0f, 2.0f};
+  frames(1);
+  shape.size = {0.5f, 0.5f};
+  frames(1);
+  coin.setLocalScale({4.0f, 4.0f, 1.0f});
+  frames(1);
+  EXPECT_EQ(probe(player).changes(), (Changes{"begin Coin", "end Coin", "begin Coin"}));
+
+  rb.gravityScale = 1.0f;  // written directly, not through the setter
+  rb.mass = 4.0f;
+  rb.addImpulse({0.0f, 2.0f});
+  EXPECT_FLOAT_EQ(rb.velocity().y, 0.5f);
+  frames(1);
+  EXPECT_NEAR(rb.velocity().y, 0.5f - 9.81f / 60.0f, 1e-5f);
+}
+
 TEST_F(PhysicsContact, AThrowingHookIsLoggedAndTheGameGoesOn) {
   std::ostringstream logText;
   auto log = std::make_shared<spdlog::logger>("physics-throw", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
@@ -299,8 +322,8 @@ TEST_F(PhysicsContact, ReloadingTheSceneWhileTouchingCallsNoTornDownComponent) {
     player.addComponent<Rigidbody2D>().gravityScale = 0.0f;
     player.addComponent<Collider2D>();
     GameObject& keeper = object("Keeper", {0.0f, 0.0f});  // survives the load, keeps touching the player
-    keeper.addComponent<Collider2D>();
     keeper.addComponent<Probe>();
+    keeper.addComponent<Collider2D>();
     engine.scene().keepAlive(keeper);
   };
   build(scene);
@@ -312,6 +335,11 @@ TEST_F(PhysicsContact, ReloadingTheSceneWhileTouchingCallsNoTornDownComponent) {
   EXPECT_EQ(probe(keeper).changes(), (Changes{"begin Player", "end Player"}));
   frames(2);
   EXPECT_EQ(physics.touchingPairCount(), 0u);  // keeper and coin are both static
+  object("Player", {0.0f, 0.0f}).addComponent<Rigidbody2D>().gravityScale = 0.0f;
+  engine.scene().find("Player")->addComponent<Collider2D>();
+  frames(1);
+  EXPECT_EQ(probe(keeper).changes().back(), "begin Player");
+  engine.shutdown();  // tears everything down while touching: no hooks after onDestroyed
 }
 
 }  // namespace

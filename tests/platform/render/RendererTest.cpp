@@ -55,7 +55,7 @@ TEST_P(RenderScenePlacement, SpriteCoversItsWorldBoxThroughTheCamera) {
   EXPECT_EQ(h.renderer().spritesDrawn(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RenderScenePlacement,
+INSTANTIATE_TEST_SUITE_P(Render, RenderScenePlacement,
                          ::testing::Values(PlacementCase{{0, 0, -10}, {0, 0, 0}},
                                            PlacementCase{{0, 0, -10}, {2, 3, 0}},
                                            PlacementCase{{1, -2, -10}, {2, 3, 0}},
@@ -81,7 +81,7 @@ TEST_P(RenderSceneSorting, HigherOrderOnTopThenLaterCreated) {
   EXPECT_EQ(pixel(f.get(), 270, 480), c.onTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RenderSceneSorting,
+INSTANTIATE_TEST_SUITE_P(Render, RenderSceneSorting,
                          ::testing::Values(SortCase{1, 2, true, kRed}, SortCase{2, 1, true, kBlue},
                                            SortCase{-5, -7, false, kBlue}, SortCase{0, 0, true, kRed},
                                            SortCase{0, 0, false, kBlue}));
@@ -148,7 +148,7 @@ TEST_P(RenderSceneTint, ColourMultipliesAndAlphaBlendsOverTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RenderSceneTint,
+    Render, RenderSceneTint,
     ::testing::Values(TintCase{{1, 1, 1, 1}, {255, 255, 255}}, TintCase{{1, 0, 0, 1}, {255, 0, 0}},
                       TintCase{{0.5f, 0.5f, 1, 1}, {128, 128, 255}},
                       // (255 + background) / 2
@@ -267,7 +267,7 @@ TEST_P(RenderOverlayLabel, DrawsTextAlignedInItsRectWithAnOutline) {
   EXPECT_GT(outline, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Aligns, RenderOverlayLabel,
+INSTANTIATE_TEST_SUITE_P(Render, RenderOverlayLabel,
                          ::testing::Values(LabelStyle::Align::Left, LabelStyle::Align::Center,
                                            LabelStyle::Align::Right));
 
@@ -379,7 +379,7 @@ TEST_P(RenderViewportFit, LargestCentredPortraitRect) {
   EXPECT_EQ(v.h, c.expected.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RenderViewportFit,
+INSTANTIATE_TEST_SUITE_P(Render, RenderViewportFit,
                          ::testing::Values(FitCase{540, 960, {0, 0, 540, 960}}, FitCase{1080, 1920, {0, 0, 1080, 1920}},
                                            FitCase{1000, 1000, {218, 0, 563, 1000}},
                                            FitCase{1920, 1080, {656, 0, 608, 1080}},
