@@ -69,6 +69,16 @@ std::unique_ptr<PrefStore> GameApp::openPrefs() {
   return SqlitePrefStore::open(file, log_);
 }
 
+std::unique_ptr<PrefStore> GameApp::openGamePrefs() {
+  try {
+    return openPrefs();
+  } catch (const std::exception& e) {
+    // The game never refuses to start over its save file: play on without one.
+    log_->error("no preference store ({}); this session's settings and progress will not be kept", e.what());
+    return std::make_unique<MemoryPrefStore>();
+  }
+}
+
 int GameApp::run() {
   try {
     switch (opt_.command) {
@@ -94,7 +104,13 @@ int GameApp::run() {
 
 int GameApp::runPrefs() {
   auto store = openPrefs();
-  return runPrefsCommand(opt_.commandArgs, *store, out_, err_);
+  const int status = runPrefsCommand(opt_.commandArgs, *store, out_, err_);
+  if (status == 0)
+    if (auto* sql = dynamic_cast<SqlitePrefStore*>(store.get()); sql && sql->failedWrites() > 0) {
+      err_ << "zibbly: the change could not be written to the store\n";
+      return 1;
+    }
+  return status;
 }
 
 int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
@@ -121,7 +137,7 @@ int GameApp::runPlay() {
     renderer = Renderer::createOffscreen(540, 960);
   }
 
-  Engine engine(openPrefs(), log_);
+  Engine engine(openGamePrefs(), log_);
   std::uint32_t seed = opt_.seed ? *opt_.seed : static_cast<std::uint32_t>(std::random_device{}());
   if (replay) seed = replay->seed();
   engine.random().setSeed(seed);

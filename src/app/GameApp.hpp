@@ -31,6 +31,7 @@ class GameApp {
   int runPrefs();
   int runNotifications();
   std::unique_ptr<PrefStore> openPrefs();
+  std::unique_ptr<PrefStore> openGamePrefs();
   void printReport(Engine& engine, long frames);
   void printDump(Engine& engine);
 

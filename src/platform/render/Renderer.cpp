@@ -113,7 +113,10 @@ std::string Renderer::driverName() const {
 
 bool Renderer::vsync() const {
   SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (!window_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return false;
+  // The software renderer reports the flag but presents at once (measured:
+  // 4-5 ms frames under Xvfb), so only an accelerated one is trusted.
+  return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 spdlog::logger& Renderer::log() const { return *log_; }

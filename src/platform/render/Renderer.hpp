@@ -80,7 +80,8 @@ class Renderer : public EngineSystem {
   SDL_Renderer* sdlRenderer() const { return renderer_.get(); }
   /// SDL's name of the render driver ("opengl", "software", ...).
   std::string driverName() const;
-  /// Whether presenting waits for the display's refresh (the loop need not sleep).
+  /// Whether presenting waits for the display's refresh. When false (offscreen,
+  /// software) the loop must pace itself to 60 Hz.
   bool vsync() const;
 
   /// The letterboxed viewport in target pixels.

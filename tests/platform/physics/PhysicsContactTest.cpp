@@ -313,7 +313,7 @@ TEST_F(PhysicsContact, AThrowingHookIsLoggedAndTheGameGoesOn) {
   EXPECT_EQ(e.scene().find("Player")->getComponent<Probe>()->count("stay Coin"), 2);
 }
 
-TEST_F(PhysicsContact, ReloadingTheSceneWhileTouchingCallsNoTornDownComponent) {
+TEST_F(PhysicsContact, ReloadingOrQuittingWhileTouchingCallsNoTornDownComponent) {
   auto scene = [this](Engine&) {
     staticTrigger(object("Coin", {0.0f, 0.0f}), {0.5f, 0.5f});
     // The probe comes first, so it is torn down before the player's collider goes.
