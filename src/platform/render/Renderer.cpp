@@ -452,7 +452,8 @@ void Renderer::fillRoundedRect(SDL_FRect rect, float radius, Color color) {
 // ----- The last frame -----
 
 SurfacePtr Renderer::captureFrame() {
-  if (!frameReady_ || targetW_ <= 0 || targetH_ <= 0) return nullptr;
+  // Mid-frame (from a layer) the target holds half of the next frame.
+  if (!frameReady_ || drawing_ || targetW_ <= 0 || targetH_ <= 0) return nullptr;
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, targetW_, targetH_, 24, SDL_PIXELFORMAT_RGB24));
   if (!out) return nullptr;
   SDL_Renderer* r = renderer_.get();
@@ -474,7 +475,7 @@ SurfacePtr Renderer::captureFrame() {
 bool Renderer::saveScreenshot(const std::filesystem::path& file) {
   SurfacePtr shot = captureFrame();
   if (!shot) {
-    log().error("screenshot {}: no frame has been drawn", file.string());
+    log().error("screenshot {}: no finished frame to save", file.string());
     return false;
   }
   // Written beside the target and renamed, so a failed write leaves no

@@ -131,7 +131,8 @@ class Renderer : public EngineSystem {
 
   // ----- The last frame -----
   /// A copy of the last drawn frame (the whole target, bars included) as an
-  /// RGB24 surface; null before the first frame or if SDL cannot read it.
+  /// RGB24 surface. Null before the first frame, after a resize until the next
+  /// one, while a frame is being drawn, or if SDL cannot read it.
   SurfacePtr captureFrame();
   /// Writes the last drawn frame as a PNG. False (logged) if there is no frame
   /// yet or the file cannot be written; a failed write leaves no partial file.

@@ -387,7 +387,10 @@ INSTANTIATE_TEST_SUITE_P(Render, RenderViewportFit,
 
 TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
   RenderHarness h(1000, 1000);
-  h.build([](Engine& e) { addSprite(e, "test_red", {0, 0, 0}); });
+  h.build([](Engine& e) {
+    addSprite(e, "test_red", {0, 0, 0});
+    addSprite(e, "test_blue", {4.4f, 3, 0});  // reaches past the view's right edge, into the bar
+  });
   EXPECT_EQ(h.engine().screenSize(), Vec2(563, 1000));
   Renderer& r = h.renderer();
   EXPECT_FLOAT_EQ(r.pixelsPerUnit(), 62.5f);
@@ -410,6 +413,9 @@ TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
   EXPECT_EQ(pixel(f.get(), 500, 500), kRed);
   EXPECT_EQ(pixel(f.get(), 500 - 30, 500), kRed);
   EXPECT_EQ(pixel(f.get(), 500 - 34, 500), kBackground);
+  // World x 4.4 is at viewport x 556.5; the bar starts at window x 781.
+  EXPECT_EQ(pixel(f.get(), 779, 312), kBlue);
+  EXPECT_EQ(pixel(f.get(), 782, 312), (Rgb{0, 0, 0}));
 }
 
 // ----- Screenshots -----
@@ -444,6 +450,12 @@ TEST(RenderScreenshot, UnwritablePathFailsAndLeavesNoFile) {
 // ----- A window (SDL's dummy video driver when headless) -----
 
 TEST(RenderWindow, DrawsResizesAndReadsBackThroughTheWindowPath) {
+  // Always SDL's dummy video driver, even where a display is open: no window
+  // pops up, and no GL driver (whose own leaks LeakSanitizer would report).
+  struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } dummyVideo;
   std::unique_ptr<Renderer> made;
   try {
     made = Renderer::createWindowed("Zibbly test", 540, 960);

@@ -1,0 +1,91 @@
+#include "hazards/Enemy.hpp"
+
+#include <string>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "player/PlayerCamera.hpp"
+#include "run/GameManager.hpp"
+#include "services/admobGoodle.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt) {
+  if (direction == 1) {
+    self.translate({speed * dt, 0, 0});
+    if (startX - self.position().x < -distance) {
+      direction = 0;
+      self.setLocalScale({1, 1, 1});
+    }
+  } else if (direction == 0) {
+    self.translate({-speed * dt, 0, 0});
+    if (startX - self.position().x > distance) {
+      direction = 1;
+      self.setLocalScale({-1, 1, 1});
+    }
+  }
+}
+
+void Enemy::onEnabled() {
+  startPosition = gameObject().position();
+  // The run manager's "EnemyType" tag does not pick the look: all six are drawn here.
+  enemyType = engine().random().rangeInt(0, 6);
+  const auto look = static_cast<std::size_t>(enemyType);
+  mySpriteRenderer->sprite = mySprites.at(look);
+  speed = enemySpeed.at(look);
+  distance = enemyDistance.at(look);
+}
+
+void Enemy::onUpdate() {
+  PrefStore& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::kMsfx) == 1) enemS->setVolume(kLoopVolume);
+  if (prefs.getInt(prefkeys::kMsfx) == 0) enemS->setVolume(0);
+
+  GameObject& self = gameObject();
+  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
+
+  if (Game->floor->position().y > self.position().y + 1.0f) Game->addInactiveEnemy(self);
+}
+
+void Enemy::onTriggerBegin(Collider2D& col) {
+  GameObject& other = col.gameObject();
+  if (other.name().find("Player") == std::string::npos) return;
+  const bool shieldUp = energy_Player->activeSelf();
+  PrefStore& prefs = engine().prefs();
+  const int msfx = prefs.getInt(prefkeys::kMsfx);
+  GameObject& self = gameObject();
+
+  if (shieldUp) {
+    if (msfx == 1) enemy_explode->setVolume(1);
+    if (prefs.getInt(prefkeys::kMsfx) == 0) enemy_explode->setVolume(0);
+    GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
+    boom.setActive(true);
+    scene().destroy(boom, kExplosionLife);
+    // Gone for good: a shielded hit does not hand the enemy back to the pool.
+    scene().destroy(self);
+    return;
+  }
+
+  if (msfx == 1) crush->play();
+  cmp->flip = true;
+  Rigidbody2D* body = col.attachedRigidbody();
+  if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
+  body->setVelocity({0, 0});
+  body->setGravityScale(kCaughtGravityScale);
+  col.setEnabled(false);
+  ++caught;
+  startRoutine(crt());
+}
+
+Routine Enemy::crt() {
+  co_await waitSeconds(kCatchDelay);
+  ads_shhh->GameOver();
+  Game->endGame();
+}
+
+}  // namespace zibbly

@@ -1,0 +1,80 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Vec.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+class AudioSource;
+class GameManager;
+class PlayerCamera;
+class SpriteRenderer;
+class admobGoodle;
+
+/// A pooled enemy. Each placement draws one of six looks (picture, speed,
+/// patrol distance); the enemy then patrols left and right around where it
+/// was placed. A touch with the player's energy shield up blows it up for
+/// good; without the shield the player drops through everything and, one
+/// second of game time later, an interstitial is offered and the run ends.
+/// Below the floor line it goes back to the pool.
+class Enemy : public Behaviour<Enemy> {
+ public:
+  ZIBBLY_COMPONENT(Enemy)
+
+  /// Volume of the enemy's own sound while sound effects are on.
+  static constexpr float kLoopVolume = 0.7f;
+  /// Gravity scale of a caught player: it drops fast, out of the view.
+  static constexpr float kCaughtGravityScale = 3.0f;
+  /// Seconds of game time between the catch and the end of the run.
+  static constexpr float kCatchDelay = 1.0f;
+  /// Seconds the explosion stays on screen.
+  static constexpr float kExplosionLife = 0.5f;
+
+  /// The explosion's sound (on the explosion template): only its volume is set here.
+  Ref<AudioSource> enemy_explode;
+  Ref<AudioSource> crush;
+  Ref<GameObject> explodeEnemy;
+  /// The player's energy shield; it is up while this object is active.
+  Ref<GameObject> energy_Player;
+  Ref<PlayerCamera> cmp;
+  Ref<admobGoodle> ads_shhh;
+  Ref<GameManager> Game;
+  Vec3 startPosition{};
+  float distance = 0;
+  float speed = 0;
+  /// The enemy's own sound: only its volume is set here.
+  Ref<AudioSource> enemS;
+  std::vector<Sprite> mySprites;
+  std::vector<float> enemySpeed;
+  std::vector<float> enemyDistance;
+  Ref<SpriteRenderer> mySpriteRenderer;
+  /// 0 left, 1 right, anything else stands still; kept across placements.
+  int direction = 0;
+  int enemyType = 0;
+
+  /// Offers the interstitial and ends the run, one second after a catch.
+  Routine crt();
+
+  /// Catches this enemy has made (for the run report).
+  int catches() const { return caught; }
+
+  /// Centres the patrol on the new position and draws the look; the
+  /// direction and the mirroring carry over from the last placement.
+  void onEnabled() override;
+  void onUpdate() override;
+  void onTriggerBegin(Collider2D& col) override;
+
+ private:
+  int caught = 0;
+};
+
+/// One patrol step shared by the enemies: moves `self` by speed * dt along x
+/// in `direction`, and turns it (with the mirroring) in the first frame it is
+/// strictly more than `distance` past `startX`.
+void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt);
+
+}  // namespace zibbly

@@ -1,0 +1,97 @@
+#include "hazards/JumpPowerup.hpp"
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+#include "hazards/SoundManager.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "run/GameManager.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// "ItemType2" -> 2. Anything else is a scene fault, reported by the hook guard.
+int kindFromTag(const std::string& tag) {
+  static constexpr std::string_view kPrefix = "ItemType";
+  std::string rest = tag;
+  if (auto at = rest.find(kPrefix); at != std::string::npos) rest.erase(at, kPrefix.size());
+  int kind = 0;
+  auto [end, err] = std::from_chars(rest.data(), rest.data() + rest.size(), kind);
+  if (err != std::errc() || end != rest.data() + rest.size() || rest.empty())
+    throw std::invalid_argument("item tag '" + tag + "' names no kind");
+  return kind;
+}
+
+Rigidbody2D& bodyOf(GameObject& obj) {
+  auto* body = obj.getComponent<Rigidbody2D>();
+  if (!body) throw MissingReferenceError("'" + obj.name() + "' has no Rigidbody2D");
+  return *body;
+}
+
+Collider2D& shapeOf(GameObject& obj) {
+  auto* shape = obj.getComponent<Collider2D>();
+  if (!shape) throw MissingReferenceError("'" + obj.name() + "' has no Collider2D");
+  return *shape;
+}
+
+}  // namespace
+
+void JumpPowerup::onEnabled() {
+  itemType = kindFromTag(gameObject().tag());
+  mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(itemType));
+  mySpriteRenderer->setEnabled(true);
+}
+
+void JumpPowerup::onTriggerBegin(Collider2D& col) {
+  GameObject& other = col.gameObject();
+  if (other.name().find("Player") == std::string::npos) return;
+  if (itemType == 2) {
+    Game->score += kScoreBonus;
+    Game->addInactiveItem(gameObject());
+    return;
+  }
+  // The kind's entries are looked up first: a short list in the scene then
+  // fails the contact before the player is touched, rather than leaving it
+  // in a flight that never ends.
+  const auto kind = static_cast<std::size_t>(itemType);
+  (void)itemPower.at(kind);
+  GameObject& visual = *myObjects.at(kind);
+
+  SFXManager->playSFX(1);
+  player = other;
+  Rigidbody2D& body = bodyOf(other);
+  body.setVelocity({0, 0});
+  jump = true;
+  ++flights;
+  body.setKinematic(true);
+  shapeOf(other).setEnabled(false);
+  visual.setActive(true);
+  startRoutine(stopJumping());
+  mySpriteRenderer->setEnabled(false);
+}
+
+void JumpPowerup::onLateUpdate() {
+  if (jump) {
+    player->translate({0, kFlightSpeed * engine().clock().deltaTime(), 0});
+    return;
+  }
+  GameObject& self = gameObject();
+  if (Game->floor->position().y > self.position().y + 1.0f) Game->addInactiveItem(self);
+}
+
+Routine JumpPowerup::stopJumping() {
+  co_await waitSeconds(itemPower.at(static_cast<std::size_t>(itemType)));
+  GameObject& p = *player;
+  bodyOf(p).setKinematic(false);
+  shapeOf(p).setEnabled(true);
+  myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
+  jump = false;
+  SFXManager->stopSFX();
+}
+
+}  // namespace zibbly

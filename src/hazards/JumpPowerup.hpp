@@ -1,0 +1,64 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+class GameManager;
+class SoundManager;
+class SpriteRenderer;
+
+/// A pooled power-up item. Its tag ("ItemType0".."ItemType2") names its kind
+/// each time it is placed. Kinds 0 and 1 carry the player straight up at
+/// kFlightSpeed for itemPower[kind] seconds of game time, with the player's
+/// body kinematic and its contact shape off; kind 2 is worth 20 points and
+/// goes back to the pool at once. A waiting or spent item that has dropped
+/// more than one unit below the floor line goes back to the pool; a flying
+/// one never does.
+class JumpPowerup : public Behaviour<JumpPowerup> {
+ public:
+  ZIBBLY_COMPONENT(JumpPowerup)
+
+  /// World units per second, both flight kinds.
+  static constexpr float kFlightSpeed = 12.0f;
+  /// Points of a score item (kind 2).
+  static constexpr int kScoreBonus = 20;
+
+  /// True while a flight started by this item is on.
+  bool jump = false;
+  /// The object that touched the item (set at the contact).
+  Ref<GameObject> player;
+  /// Flight seconds of kinds 0 and 1.
+  std::vector<float> itemPower;
+  Ref<GameManager> Game;
+  int itemType = 0;
+  Ref<SpriteRenderer> mySpriteRenderer;
+  /// The picture of each kind (three).
+  std::vector<Sprite> mySprites;
+  /// The flight visual of kinds 0 and 1, shown on the player during the flight.
+  std::vector<Ref<GameObject>> myObjects;
+  Ref<SoundManager> SFXManager;
+
+  /// Waits out the flight, then gives the player its body and contacts back.
+  Routine stopJumping();
+
+  /// Flights this item has started (for the run report).
+  int flightsStarted() const { return flights; }
+
+  /// Reads the kind from the tag and shows its picture. The picture is
+  /// switched on again here because a flight hides it and a pooled item
+  /// comes back for another placement.
+  void onEnabled() override;
+  void onTriggerBegin(Collider2D& col) override;
+  /// Lifts the flying player, or recycles the item below the floor line.
+  void onLateUpdate() override;
+
+ private:
+  int flights = 0;
+};
+
+}  // namespace zibbly

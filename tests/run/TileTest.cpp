@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "player/Player.hpp"
+#include "run/GameManager.hpp"
+#include "run/Tile.hpp"
+#include "scene/SceneTuning.hpp"
+#include "shared/PrefKeys.hpp"
+#include "support/GameFixture.hpp"
+
+namespace zibbly::test {
+namespace {
+
+// The real scene, run started, with one platform picked out and retagged.
+struct TileRun : GameFixture {
+  GameManager* gm = nullptr;
+  Rigidbody2D* playerBody = nullptr;
+  Collider2D* playerCol = nullptr;
+  void start() {
+    engine.prefs().setInt(prefkeys::kSensor, 1);
+    load();
+    frames(2);
+    gm = &comp<GameManager>("GameManager");
+    gm->resumeGame();
+    frames(1);
+    playerBody = obj("Player").getComponent<Rigidbody2D>();
+    playerCol = obj("Player").getComponent<Collider2D>();
+  }
+  // Re-places platform `name` as kind `kind` at (x, y), as the run manager does.
+  Tile& place(const std::string& name, int kind, Vec3 at = {0, 20, 0}) {
+    GameObject& t = obj(name);
+    t.setActive(false);
+    t.setPosition(at);
+    t.setTag("TileType" + std::to_string(kind));
+    t.setActive(true);
+    return *t.getComponent<Tile>();
+  }
+};
+
+TEST(Tile, LandingByKind) {
+  struct Case {
+    int kind;
+    float strength;
+    bool falls;
+    bool sound;
+  } cases[] = {
+      {1, 1.0f, true, true}, {2, 1.0f, true, false}, {3, 1.5f, false, false},
+      {4, 1.0f, false, false}, {5, 1.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    TileRun r;
+    r.start();
+    Tile& tile = r.place("Tile5", c.kind);
+    r.playerBody->setVelocity({0, -3});
+    const int cracks = r.audio().playCount("platform_fall");
+    tile.onTriggerBegin(*r.playerCol);
+    EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 16.0f * c.strength / tuning::kPlayerMass) << c.kind;
+    EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale() == 1.0f, c.falls) << c.kind;
+    EXPECT_EQ(r.audio().playCount("platform_fall") == cracks + 1, c.sound) << c.kind;
+  }
+}
+
+TEST(Tile, NormalPlatformBreaksOnlyWhenItWearsTheBrokenLook) {
+  for (int look : {1, 3}) {
+    TileRun r;
+    r.start();
+    Tile& tile = r.place("Tile6", 0);
+    tile.mySprites.at(0) = tile.mySprites.at(static_cast<std::size_t>(look));
+    r.playerBody->setVelocity({0, -1});
+    tile.onTriggerBegin(*r.playerCol);
+    EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 16.0f / tuning::kPlayerMass) << "an ordinary bounce";
+    EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale() == 1.0f, look == 1) << look;
+  }
+}
+
+TEST(Tile, RisingPlayersAndOtherObjectsPassThrough) {
+  TileRun r;
+  r.start();
+  Tile& tile = r.place("Tile7", 1);
+  r.playerBody->setVelocity({0, 2});
+  tile.onTriggerBegin(*r.playerCol);
+  EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 2.0f);
+  EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale(), 0.0f);
+  r.playerBody->setVelocity({0, -2});
+  tile.onTriggerBegin(*r.obj("Tile8").getComponent<Collider2D>());  // not a "Player"
+  EXPECT_FLOAT_EQ(r.playerBody->velocity().y, -2.0f);
+}
+
+TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused) {
+  TileRun r;
+  r.start();
+  const float floorY = r.gm->floor->position().y;
+  Tile& tile = r.place("Tile9", 2, {1, floorY - 1.0f, 0});
+  r.frames(1);
+  EXPECT_TRUE(tile.gameObject().activeSelf()) << "exactly 1.0 below: not yet";
+  const int score = r.gm->score;
+  tile.gameObject().getComponent<Rigidbody2D>()->setGravityScale(1);  // falling
+  tile.gameObject().getComponent<Rigidbody2D>()->setVelocity({0, -5});
+  r.frames(2);
+  // It went back to the pool and, the pool being otherwise empty, straight to the top.
+  EXPECT_EQ(r.gm->score, score + 5);
+  EXPECT_GT(tile.gameObject().position().y, floorY + 20);
+  auto* body = tile.gameObject().getComponent<Rigidbody2D>();
+  EXPECT_EQ(body->getGravityScale(), 0.0f);
+  EXPECT_FLOAT_EQ(body->velocity().y, 0.0f);
+  const float placed = tile.gameObject().position().y;
+  r.frames(30);
+  if (tile.tileType <= 4) {
+    EXPECT_NEAR(tile.gameObject().position().y, placed, 1e-4f) << "a re-used platform stands still";
+  }
+}
+
+TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
+  TileRun r;
+  r.start();
+  r.gm->Advanced.movingTilesHorizontal.speed = 3;
+  r.gm->Advanced.movingTilesHorizontal.distance = 1;
+  Tile& tile = r.place("Tile10", 4, {0, 30, 0});
+  float lo = 0, hi = 0;
+  for (int i = 0; i < 240; ++i) {
+    r.frames(1);
+    lo = std::min(lo, tile.gameObject().position().x);
+    hi = std::max(hi, tile.gameObject().position().x);
+  }
+  const float step = 3.0f / 60.0f;
+  EXPECT_NEAR(lo, -1.0f, step + 1e-3f);
+  EXPECT_NEAR(hi, 1.0f, step + 1e-3f);
+  EXPECT_LT(lo, -1.0f) << "turns in the frame it has passed the bound";
+  EXPECT_NEAR(tile.gameObject().position().y, 30.0f, 1e-4f);
+  // Re-used elsewhere: keeps its direction, sweeps around the new point.
+  const int dir = tile.sweepDirection();
+  r.place("Tile10", 4, {2, 40, 0});
+  EXPECT_EQ(tile.sweepDirection(), dir);
+  r.frames(1);
+  EXPECT_NEAR(tile.gameObject().position().x, 2.0f + (dir == 1 ? step : -step), 1e-4f);
+  // Distance 0 jitters by about a frame's step on either side.
+  r.gm->Advanced.movingTilesHorizontal.distance = 0;
+  r.place("Tile10", 4, {0, 50, 0});
+  for (int i = 0; i < 10; ++i) {
+    r.frames(1);
+    EXPECT_LE(std::fabs(tile.gameObject().position().x), step + 1e-4f);
+  }
+}
+
+TEST(Tile, TagsChooseTheKindAndUnknownTagsKeepIt) {
+  TileRun r;
+  r.start();
+  Tile& tile = r.place("Tile11", 3);
+  EXPECT_EQ(tile.tileType, 3);
+  EXPECT_EQ(tile.gameObject().getComponent<SpriteRenderer>()->sprite.name, "tile_spring");
+  GameObject& t = tile.gameObject();
+  t.setActive(false);
+  t.setTag("TileType9");
+  t.setActive(true);
+  EXPECT_EQ(tile.tileType, 3);
+}
+
+}  // namespace
+}  // namespace zibbly::test
