@@ -5,13 +5,20 @@
 namespace zibbly {
 
 void coins::onStart() {
-  GameObject& tmpl = *coin;
-  GameObject& copy = scene().instantiate(tmpl, tmpl.position());
-  copy.setActive(false);
-  copy.setName(tmpl.name());
-  master = copy;
-  tmpl.setActive(true);
+  source();
+  coin->setActive(true);
   for (int i = 0; i < kFirstCount; ++i) coinss();
+}
+
+GameObject& coins::source() {
+  if (!master) {
+    GameObject& tmpl = *coin;
+    GameObject& copy = scene().instantiate(tmpl, tmpl.position());
+    copy.setActive(false);
+    copy.setName(tmpl.name());
+    master = copy;
+  }
+  return *master;
 }
 
 void coins::onUpdate() {
@@ -23,7 +30,7 @@ void coins::onUpdate() {
   }
 }
 
-void coins::coinss() { layCoin(kFirstBottom, 19.6f); }
+void coins::coinss() { layCoin(kFirstBottom, kFirstTop); }
 
 void coins::coinsup() {
   for (int i = 0; i < kBandCount; ++i) layCoin(plpos, ypos);
@@ -37,7 +44,7 @@ void coins::layCoin(float bottom, float top) {
   Random& rnd = engine().random();
   const float x = rnd.range(-kHalfWidth, kHalfWidth);
   const float y = rnd.range(bottom, top);
-  GameObject& c = scene().instantiate(*master, Vec3{x, y, 0});
+  GameObject& c = scene().instantiate(source(), Vec3{x, y, 0});
   c.setActive(true);
 }
 

@@ -17,6 +17,7 @@ class coins : public Behaviour<coins> {
   static constexpr float kHalfWidth = 4.1f;
   /// The first band: 10 coins from kFirstBottom to the first top of the field.
   static constexpr float kFirstBottom = 1.7f;
+  static constexpr float kFirstTop = 19.6f;
   static constexpr int kFirstCount = 10;
   /// Coins in every later band.
   static constexpr int kBandCount = 120;
@@ -24,7 +25,7 @@ class coins : public Behaviour<coins> {
   static constexpr float kManyTop = 2000.0f;
 
   /// The top of the field laid so far.
-  float ypos = 19.6f;
+  float ypos = kFirstTop;
   /// The character's height at the last refill: the bottom of the newest band.
   float plpos = 0;
   /// The coin template (tag "coin"); activated when the field is first laid.
@@ -44,6 +45,7 @@ class coins : public Behaviour<coins> {
 
  private:
   void layCoin(float bottom, float top);
+  GameObject& source();
 
   // The field is cloned from this inactive copy of the template, made at
   // start: the template itself is live on the course and can be picked up

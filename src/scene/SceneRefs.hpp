@@ -22,6 +22,7 @@ struct SceneRefs {
   Ref<SoundManager> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;
+  Ref<class admobGoodle> ads;  // the ads controller ("Ads"), shared by the enemies and the menu
   // Interface.
   Ref<GameObject> canvas;
   Ref<GameObject> startPanel;
