@@ -52,7 +52,7 @@ inline GameSettings gameSettings() {
   s.movingTilesHorizontal = {1.2f, 1.6f, 1.5f, 1.2f, 2.3f};
   s.movingTilesVertical = {0.8f, 0.8f, 0.5f, 1.6f, 2.2f};
   s.itemAppearProbability = 0.05f;
-  s.enemyProbability = 0.01f;
+  s.enemyProbability = -100.0f;
   return s;
 }
 
@@ -67,5 +67,45 @@ inline float largestRise(const GameSettings& s) {
   for (float g : gaps) worst = std::fmax(worst, g);
   return worst + s.movingTilesVertical.distance;
 }
+
+// ----- Hazards and pickups -----
+// A flight rises at 12 units a second of game time: the propeller cap (kind 0)
+// for 2 s, 24 units or a screen and a half; the rocket pack (kind 1) for 3 s,
+// 36 units. Both stay inside the 40 platforms laid ahead (about 70 units).
+inline constexpr float kFlightSeconds[2] = {2.0f, 3.0f};
+// The six looks of a pooled enemy: speed (units per second of game time) and
+// patrol distance to each side. All are slower than manual steering (6 units
+// a second), so a patrolling enemy can always be outrun; the widest patrol,
+// placed at the edge of the band (3.6), takes the enemy's centre at most
+// 1.3 units past the side of the view.
+inline constexpr float kEnemySpeed[6] = {1.2f, 1.8f, 0.8f, 2.4f, 1.0f, 1.5f};
+inline constexpr float kEnemyDistance[6] = {1.2f, 1.8f, 0.6f, 2.2f, 0.9f, 1.5f};
+// Contact boxes a little smaller than the pictures, so a graze is forgiven.
+inline constexpr float kEnemyBoxW = 0.8f, kEnemyBoxH = 0.7f;
+inline constexpr float kItemBox = 0.55f;
+inline constexpr float kCoinRadius = 0.22f;
+
+// Roaming enemies (instant end, no shield saves you) across the first stretch
+// of every run, when pooled enemies are still rare. They patrol from x = 0,
+// so each look turns inside the side limits (4.1) of the side push; a look
+// that sweeps further only comes back after the pool has handed the roamer
+// out again. Speeds and widths grow with the height.
+inline constexpr float kRoamerHeights[3] = {26000.0f, 60000.0f, 104000.0f};
+inline constexpr float kRoamerSpeed[3] = {1.6f, 2.2f, 2.8f};
+inline constexpr float kRoamerDistance[3] = {2.6f, 3.0f, 3.4f};
+inline constexpr float kRoamerRadius = 0.38f;
+
+// The coin template waits just above the start platform, so the first
+// bounce of every run takes a coin.
+inline constexpr float kFirstCoinY = 1.6f;
+
+// Pale platforms drifting down behind the menu: one every 2.2 s, falling at
+// 9.81 * 0.08 / 0.8 = 0.98 units a second, so about eight cross the 16-unit
+// view at a time. They start just above the top of the menu's view (14.6).
+inline constexpr float kDriftEvery = 2.2f;
+inline constexpr float kDriftTop = 15.3f;
+inline constexpr float kDriftHalfWidth = 3.4f;
+inline constexpr float kDriftGravityScale = 0.08f;
+inline constexpr float kDriftDamping = 0.8f;
 
 }  // namespace zibbly::tuning

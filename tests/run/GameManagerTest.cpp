@@ -38,7 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
         // All zero: every draw (only n = 0 is possible) is normal.
         WeightCase{"zeros", {0, 0, 0, 0, 0, 0}, {0, -1, -2}},
         // 0.5 each (total 3): normal, broken, spring; one-time and horizontal never.
-        WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}));
+        WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}),
+    [](const ::testing::TestParamInfo<WeightCase>& info) {
+      std::string name = info.param.label;
+      for (char& ch : name)
+        if (ch == '-') ch = '_';
+      return name;
+    });
 
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;

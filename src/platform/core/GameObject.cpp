@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace zibbly {
@@ -66,6 +69,12 @@ void GameObject::markTransformChanged() {
 
 void GameObject::setParent(GameObject* newParent) {
   if (newParent == parent()) return;
+  // A parent below the object itself would make the hierarchy a loop.
+  for (const GameObject* p = newParent; p; p = p->parent())
+    if (p == this) {
+      scene_->engine().log().error("'{}' cannot be parented under itself or its own child", name_);
+      return;
+    }
   const Vec3 world = position();
   const bool was = activeInHierarchy();
   if (GameObject* old = parent()) {

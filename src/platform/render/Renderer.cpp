@@ -36,6 +36,15 @@ SDL_Rect snap(const SDL_FRect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A sprite's box in whole pixels: the size rounded on its own and the box
+// kept centred, so a moving sprite keeps one size (and one texture) wherever
+// it sits, unlike rounding its edges.
+SDL_Rect snapBox(const SDL_FRect& r) {
+  const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
+  return {static_cast<int>(std::lround(r.x + (r.w - w) * 0.5f)), static_cast<int>(std::lround(r.y + (r.h - h) * 0.5f)),
+          w, h};
+}
+
 }  // namespace
 
 Renderer::Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo)
@@ -289,12 +298,9 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     const Vec3 at = s->boundsCenter();
     const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
     if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) continue;
-    const float aspect = s->sprite.size.y > 0.0f ? s->sprite.size.x / s->sprite.size.y : 1.0f;
-    SDL_Texture* tex = textures_->sprite(s->sprite.name, aspect, w, h);
-    if (!tex) continue;
     const Vec3 scale = s->gameObject().lossyScale();
-    drawTexture(tex, dest, s->color, scale.x < 0.0f, scale.y < 0.0f);
-    ++spritesDrawn_;
+    if (drawPicture(s->sprite.name, aspectOf(s->sprite), dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
+      ++spritesDrawn_;
   }
 }
 
@@ -326,20 +332,27 @@ void Renderer::present() {
 
 // ----- Primitives -----
 
-void Renderer::drawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color tint, bool flipX, bool flipY) {
+bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX,
+                           bool flipY) {
   const SDL_Color c = toSdl(tint);
-  if (c.a == 0) return;
+  const SDL_Rect d = snapBox(dest);
+  if (c.a == 0 || d.w <= 0 || d.h <= 0) return false;
+  SDL_Texture* texture = textures_->sprite(name, aspect, static_cast<float>(d.w), static_cast<float>(d.h));
+  if (!texture) return false;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_SetTextureBlendMode(texture, c.a == 255 && TextureCache::opaque(texture) ? SDL_BLENDMODE_NONE
                                                                                : SDL_BLENDMODE_BLEND);
-  const SDL_Rect d = snap(dest);
-  if (d.w <= 0 || d.h <= 0) return;
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &d);
   else
     SDL_RenderCopyEx(renderer_.get(), texture, nullptr, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+float Renderer::aspectOf(const Sprite& sprite) {
+  return sprite.size.x > 0.0f && sprite.size.y > 0.0f ? sprite.size.x / sprite.size.y : 1.0f;
 }
 
 void Renderer::drawImage(const std::string& spriteName, SDL_FRect dest, Color tint, bool flipX) {
@@ -355,8 +368,7 @@ void Renderer::drawImage(const std::string& spriteName, SDL_FRect dest, Color ti
     warnOnce("image:" + spriteName, "image '" + spriteName + "' is not a known sprite; not drawn");
     return;
   }
-  if (SDL_Texture* tex = textures_->sprite(spriteName, aspect, dest.w, dest.h))
-    drawTexture(tex, dest, tint, flipX, false);
+  drawPicture(spriteName, aspect, dest, tint, flipX, false);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize, bool flipX, Color color) {
@@ -367,8 +379,7 @@ void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize
   const Vec2 p = worldToPixels(worldCentre);
   const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
   if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) return;
-  const float aspect = sprite.size.y > 0.0f ? sprite.size.x / sprite.size.y : 1.0f;
-  if (SDL_Texture* tex = textures_->sprite(sprite.name, aspect, w, h)) drawTexture(tex, dest, color, flipX, false);
+  drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false);
 }
 
 namespace {

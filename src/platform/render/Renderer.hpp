@@ -156,7 +156,9 @@ class Renderer : public EngineSystem {
   void beginTarget();
   void drawScene(Engine& engine, const Camera& camera);
   void drawLayers(bool aboveLabels);
-  void drawTexture(SDL_Texture* texture, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
+  /// Draws a sprite's picture into `dest`, rasterised for its size in whole pixels; false if nothing was drawn.
+  bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
+  static float aspectOf(const Sprite& sprite);
   void present();
   void warnOnce(const std::string& key, const std::string& message);
   spdlog::logger& log() const;

@@ -36,13 +36,13 @@ bool isOpaque(SDL_Surface* s) {
 }
 
 // SDL_image sizes its surface with ceil() of a float product, so a 100-unit
-// picture asked for at 60 px comes out 61 px wide with an empty last column
-// (likewise a row). Drawn mirrored, that column would shift the picture by a
-// pixel, and drawn into a 60 px box it would be scaled. Keep only the content.
+// picture asked for at 60 px can come out 61 px wide with an empty last
+// column, and a height of 69.3 px comes out 70 rows. Drawn mirrored, such a
+// column would shift the picture by a pixel, and drawn into its box the
+// texture would be scaled. Keep the content's box, rounded.
 SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
-  const float contentH = width / aspect;
   const int w = std::min(s->w, width);
-  const int h = s->h - contentH > 0.95f ? s->h - 1 : s->h;
+  const int h = std::clamp(static_cast<int>(std::lround(width / aspect)), 1, s->h);
   if (w == s->w && h == s->h) return s;
   SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, s->pitch,
                                                      s->format->format));
@@ -51,7 +51,6 @@ SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
   SurfacePtr copy(SDL_ConvertSurface(view.get(), s->format, 0));
   return copy ? std::move(copy) : std::move(s);
 }
-
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
@@ -64,11 +63,10 @@ TextureCache::~TextureCache() = default;
 
 spdlog::logger& TextureCache::log() const { return log_ ? *log_ : *spdlog::default_logger(); }
 
-int TextureCache::bucketWidth(float pixels) {
-  if (!(pixels > 0.0f)) return kBucket;  // also NaN
+int TextureCache::rasterWidth(float pixels) {
+  if (!(pixels > 0.0f)) return 1;  // also NaN
   const float clamped = std::min(pixels, static_cast<float>(kMaxWidth));
-  const int w = static_cast<int>(std::ceil(clamped / kBucket)) * kBucket;
-  return std::clamp(w, kBucket, kMaxWidth);
+  return std::clamp(static_cast<int>(std::ceil(clamped - 0.01f)), 1, kMaxWidth);
 }
 
 void TextureCache::beginFrame() {
@@ -106,7 +104,7 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
 
   // The raster must cover the box in both directions; the SVG keeps its aspect.
   const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
-  const int width = bucketWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
+  const int width = rasterWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
   const std::string key = sizeKey(name, width);
   const bool holding = askedBefore_.count(key) != 0;
   askedNow_.insert(key);

@@ -22,18 +22,19 @@ namespace zibbly {
 
 /// The rasterised pictures the renderer draws with.
 ///
-/// An SVG is rasterised once per drawn width, rounded up to a bucket of
-/// kBucket pixels, and kept; a PNG is loaded once at its own size.
+/// An SVG is rasterised at the exact pixel width it is drawn at and kept, so
+/// a sprite at rest is copied 1:1: crisp, and on the software renderer the
+/// fast unscaled path. A PNG is loaded once at its own size.
 /// Rasterising costs milliseconds (about 20 ms for a 540 x 960 background),
 /// so it must not happen every frame: while a sprite's drawn size keeps
 /// changing (a scale tween), the nearest texture already made is scaled
 /// instead, and the exact one is made once the size has held for a frame.
-/// At most `rasterBudget` such refinements run per frame; a sprite with no
-/// texture at all is always rasterised, so nothing is ever left undrawn.
-/// Sizes not drawn lately are dropped once the cache outgrows `maxBytes`.
+/// At most `rasterBudget` such refinements run per frame (a resize spreads
+/// over a few frames); a sprite with no texture at all is always rasterised,
+/// so nothing is ever left undrawn. Sizes not drawn lately are dropped once
+/// the cache outgrows `maxBytes`.
 class TextureCache {
  public:
-  static constexpr int kBucket = 4;
   static constexpr int kMaxWidth = 4096;
 
   struct Limits {
@@ -70,8 +71,9 @@ class TextureCache {
   void clear();
   void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
 
-  /// The raster width for a wanted width: rounded up to kBucket, in [kBucket, kMaxWidth].
-  static int bucketWidth(float pixels);
+  /// The raster width for a wanted width: whole pixels, rounded up (but
+  /// forgiving float noise: 60.00001 is 60), in [1, kMaxWidth].
+  static int rasterWidth(float pixels);
 
   // ----- Statistics (tests, benchmarks) -----
   std::size_t textureCount() const;
@@ -82,7 +84,7 @@ class TextureCache {
  private:
   struct Texture {
     TexturePtr texture;
-    int width = 0;  // the bucket (PNG: its own width)
+    int width = 0;  // the raster width asked for (PNG: its own width)
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
   };

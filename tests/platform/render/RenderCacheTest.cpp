@@ -71,10 +71,11 @@ TEST_F(RenderTextureCache, RasterCoversTheBoxInBothDirections) {
   EXPECT_EQ(widthOf(cache.sprite("test_halves", 2.0f, 200.0f, 30.0f)), 200);
 }
 
-TEST_F(RenderTextureCache, BucketsRoundUpAndStayInRange) {
-  for (const auto& [in, out] : {std::pair{0.0f, 4}, {-3.0f, 4}, {1.0f, 4}, {60.0f, 60}, {60.2f, 64}, {1e9f, 4096}})
-    EXPECT_EQ(TextureCache::bucketWidth(in), out) << in;
-  EXPECT_EQ(TextureCache::bucketWidth(std::nanf("")), TextureCache::kBucket);
+TEST_F(RenderTextureCache, RasterWidthsAreWholePixelsInRange) {
+  for (const auto& [in, out] :
+       {std::pair{0.0f, 1}, {-3.0f, 1}, {0.3f, 1}, {60.0f, 60}, {60.004f, 60}, {60.2f, 61}, {1e9f, 4096}})
+    EXPECT_EQ(TextureCache::rasterWidth(in), out) << in;
+  EXPECT_EQ(TextureCache::rasterWidth(std::nanf("")), 1);
 }
 
 // A scale tween changes the size every frame: stand-ins are scaled while it

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/core/Component.hpp"
+
+namespace zibbly {
+
+/// A quit button handler that does nothing; the menu quits through allhandler::Quitt.
+class QuitApplication : public Behaviour<QuitApplication> {
+ public:
+  ZIBBLY_COMPONENT(QuitApplication)
+
+  void Quit() {}
+};
+
+}  // namespace zibbly

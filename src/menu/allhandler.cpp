@@ -1,0 +1,481 @@
+#include "menu/allhandler.hpp"
+
+#include <array>
+#include <cctype>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/app/JsonWriter.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/sess.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "scene/InGaneScene.hpp"
+#include "services/admobGoodle.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// The difficulties' time scales.
+constexpr float kEasyNormalScale = 1.4f;
+constexpr float kHardScale = 1.56f;
+// Volume of the coin sound while sound effects are on.
+constexpr float kCoinVolume = 0.3f;
+
+void show(const Ref<GameObject>& o) { o->setActive(true); }
+void hide(const Ref<GameObject>& o) { o->setActive(false); }
+
+}  // namespace
+
+// ----- Start-up -----
+
+void allhandler::onCreated() {
+  // The panel controller resets "againnn" at the end of its own start, which
+  // may run before this one: keep the value the scene was loaded with.
+  againAtLoad_ = engine().prefs().getInt(prefkeys::kAgainnn);
+}
+
+void allhandler::onStart() {
+  PrefStore& prefs = engine().prefs();
+  bbt->interactable = false;
+  startRoutine(ccrrtt());
+  hide(coinCount);
+  show(cointotal);
+  startRoutine(okko());
+  if (againAtLoad_ == 1) show(menuss);
+
+  if (!prefs.has(prefkeys::kSensor)) prefs.setInt(prefkeys::kSensor, 0);
+  applyControlMode(prefs.getInt(prefkeys::kSensor));
+
+  for (int n = 2; n <= 9; ++n)
+    if (!prefs.has(prefkeys::kUnlock[n])) prefs.setInt(prefkeys::kUnlock[n], 0);
+  for (int n = 2; n <= 9; ++n)
+    if (prefs.getInt(prefkeys::kUnlock[n]) == 1) showUnlocked(n);
+
+  if (!prefs.has(prefkeys::kCoins)) prefs.setInt(prefkeys::kCoins, 0);
+  totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+  if (!prefs.has(prefkeys::kPlayerS)) prefs.setInt(prefkeys::kPlayerS, 0);
+
+  scorehigh->setText(std::to_string(prefs.getInt(prefkeys::kBestScore)));
+  high_normal->setText(std::to_string(prefs.getInt(prefkeys::kBestScore2)));
+  high_hard->setText(std::to_string(prefs.getInt(prefkeys::kBestScore3)));
+
+  if (!prefs.has(prefkeys::kAudio)) prefs.setInt(prefkeys::kAudio, 1);
+  if (!prefs.has(prefkeys::kMsfx)) prefs.setInt(prefkeys::kMsfx, 1);
+  applyMusic(prefs.getInt(prefkeys::kAudio));
+  applyEffects(prefs.getInt(prefkeys::kMsfx));
+}
+
+Routine allhandler::ccrrtt() {
+  co_await waitSeconds(2.0);
+  bbt->interactable = true;
+}
+
+Routine allhandler::okko() {
+  co_await waitSeconds(1.0);
+  if (startPanel->activeInHierarchy()) adss->showAdd();
+}
+
+// ----- Difficulties -----
+
+void allhandler::Playy() {
+  show(easy);
+  show(easyclouds);
+  engine().prefs().setInt(prefkeys::kGamePlay, 1);
+  engine().clock().setTimeScale(kEasyNormalScale);
+  startRun();
+}
+
+void allhandler::NormalD() {
+  show(normalls);
+  show(rains_cloudy);
+  p1->play();
+  p2->play();
+  engine().prefs().setInt(prefkeys::kGamePlay, 2);
+  engine().clock().setTimeScale(kEasyNormalScale);
+  aAdvanced->Advanced.enemyProbability = 0.02f;
+  startRun();
+}
+
+void allhandler::HardD() {
+  show(snowfall);
+  show(hardss);
+  engine().prefs().setInt(prefkeys::kGamePlay, 3);
+  engine().clock().setTimeScale(kHardScale);
+  aAdvanced->Advanced.enemyProbability = 0.05f;
+  p3->play();
+  startRun();
+}
+
+void allhandler::startRun() {
+  show(visibledCoin);
+  SGUI->Action("playBtn");
+  hide(cointotal);
+  show(menuss);
+  show(gc);
+  show(info_Desk);
+}
+
+void allhandler::ChoseDif() { show(Chose_Dificulty); }
+void allhandler::back_Difficulty() { hide(Chose_Dificulty); }
+
+// ----- Pause, resume and leaving the run -----
+
+void allhandler::onpenal() {
+  engine().clock().setTimeScale(0.0f);
+  show(goback_panel);
+}
+
+void allhandler::resume() {
+  const bool hard = engine().prefs().getInt(prefkeys::kGamePlay) == 3;
+  engine().clock().setTimeScale(hard ? kHardScale : kEasyNormalScale);
+  hide(goback_panel);
+}
+
+void allhandler::reloadScene() { engine().loadScene(kGameSceneName); }
+
+void allhandler::againPPlay() {
+  reloadScene();
+  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+  engine().clock().setTimeScale(1.0f);
+}
+
+void allhandler::Retryy() {
+  engine().prefs().setInt(prefkeys::kAgainnn, 1);
+  reloadScene();
+}
+
+void allhandler::reload() {
+  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+  reloadScene();
+  // The menu's button of the pause panel: the run stands at time scale 0
+  // here, and a menu reloaded at 0 would never come to life (its timed
+  // button and banner request wait game time, its weather stands still).
+  // The menu runs at 1, as after a launch.
+  engine().clock().setTimeScale(1.0f);
+}
+
+// ----- Panels, quitting, store links -----
+
+void allhandler::confirm_QQuit() {
+  show(confirm_Quit);
+  show(confirm_Quit2);
+}
+
+void allhandler::No_Quit() {
+  hide(confirm_Quit);
+  hide(confirm_Quit2);
+}
+
+void allhandler::Quitt() { engine().quit(); }
+
+void allhandler::aboutus() {
+  hide(cointotal);
+  show(about_Panel);
+}
+
+void allhandler::back_from_about() {
+  show(cointotal);
+  hide(about_Panel);
+}
+
+void allhandler::highscore() {
+  hide(cointotal);
+  show(comePanel);
+}
+
+void allhandler::highscore_bck() {
+  show(cointotal);
+  hide(comePanel);
+}
+
+void allhandler::Rate_Us() {
+  if (auto url = ratingUrl(storePackage))
+    engine().openUrl(*url);
+  else
+    engine().log().error("rating link: no usable package identifier in the game's configuration");
+}
+
+void allhandler::more_games() {
+  if (auto url = developerPageUrl(storeHost, developerAccount))
+    engine().openUrl(*url);
+  else
+    engine().log().error("developer link: the store host or the account name in the game's configuration is not usable");
+}
+
+std::string allhandler::encodeQueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> allhandler::ratingUrl(std::string_view package) {
+  if (package.empty()) return std::nullopt;
+  return "market://details?id=" + encodeQueryValue(package);
+}
+
+std::optional<std::string> allhandler::developerPageUrl(std::string_view host, std::string_view account) {
+  // The host goes into the authority, where encoding cannot help: only a
+  // plain host name is accepted (letters, digits, dots and hyphens).
+  if (host.empty() || account.empty() || host.front() == '.' || host.front() == '-') return std::nullopt;
+  for (unsigned char c : host)
+    if (!std::isalnum(c) && c != '.' && c != '-') return std::nullopt;
+  return "https://" + std::string(host) + "/store/apps/developer?id=" + encodeQueryValue(account) + "&hl=en";
+}
+
+// ----- Character shop -----
+
+Ref<GameObject>& allhandler::lockedWidget(int n) {
+  std::array<Ref<GameObject>*, 8> all{&u2, &u3, &u4, &u5, &u6, &u7, &u8, &u9};
+  return *all.at(static_cast<std::size_t>(n - 2));
+}
+
+Ref<GameObject>& allhandler::lockedWidget2(int n) {
+  std::array<Ref<GameObject>*, 8> all{&uc2, &uc3, &uc4, &uc5, &uc6, &uc7, &uc8, &uc9};
+  return *all.at(static_cast<std::size_t>(n - 2));
+}
+
+Ref<GameObject>& allhandler::unlockedWidget(int n) {
+  std::array<Ref<GameObject>*, 8> all{&e2, &e3, &e4, &e5, &e6, &e7, &e8, &e9};
+  return *all.at(static_cast<std::size_t>(n - 2));
+}
+
+void allhandler::showUnlocked(int n) {
+  hide(lockedWidget(n));
+  show(unlockedWidget(n));
+  hide(lockedWidget2(n));
+}
+
+void allhandler::openSelect() { show(selectP); }
+void allhandler::gobackselect() { hide(selectP); }
+
+void allhandler::player11() {
+  engine().log().info("player1");
+  engine().prefs().setInt(prefkeys::kPlayerS, 0);
+  hide(selectP);
+}
+
+void allhandler::playeees() { player11(); }
+
+void allhandler::choose(int n) {
+  PrefStore& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::kUnlock[n]) != 1) return;
+  prefs.setInt(prefkeys::kPlayerS, n - 1);
+  hide(selectP);
+}
+
+void allhandler::player22() { choose(2); }
+void allhandler::player33() { choose(3); }
+void allhandler::player44() { choose(4); }
+void allhandler::player55() { choose(5); }
+void allhandler::player66() { choose(6); }
+void allhandler::player77() { choose(7); }
+void allhandler::player88() { choose(8); }
+void allhandler::player99() { choose(9); }
+
+void allhandler::unlock(int n) {
+  PrefStore& prefs = engine().prefs();
+  // A character is bought once: pressing its buy button again (a stale
+  // button, a double press) must not take another 5000 coins.
+  if (prefs.getInt(prefkeys::kUnlock[n]) == 1) return;
+  if (prefs.getInt(prefkeys::kCoins) >= kPrice) {
+    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice);
+    totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+    prefs.setInt(prefkeys::kUnlock[n], 1);
+    showUnlocked(n);
+  } else {
+    show(videoWatchPanel);
+    needCoin->setText(std::to_string(kPrice - prefs.getInt(prefkeys::kCoins)));
+  }
+}
+
+void allhandler::unlockP2() { unlock(2); }
+void allhandler::unlockP3() { unlock(3); }
+void allhandler::unlockP4() { unlock(4); }
+void allhandler::unlockP5() { unlock(5); }
+void allhandler::unlockP6() { unlock(6); }
+void allhandler::unlockP7() { unlock(7); }
+void allhandler::unlockP8() { unlock(8); }
+void allhandler::unlockP9() { unlock(9); }
+
+void allhandler::backVid() { hide(videoWatchPanel); }
+
+void allhandler::okayGOT() {
+  hide(okyOB);
+  totalCoins->setText(std::to_string(engine().prefs().getInt(prefkeys::kCoins)));
+}
+
+// ----- Settings -----
+
+void allhandler::applyControlMode(int sensor) {
+  if (sensor == 0) {
+    hide(sensorr);
+    show(manuall);
+  } else if (sensor == 1) {
+    show(sensorr);
+    hide(manuall);
+  }
+}
+
+void allhandler::applyMusic(int audio) {
+  if (audio == 1) {
+    show(sound_on);
+    hide(sound_off);
+    show(sound_on1);
+    hide(sound_off1);
+    audd->play();
+  } else if (audio == 0) {
+    hide(sound_on);
+    show(sound_off);
+    hide(sound_on1);
+    show(sound_off1);
+    audd->pause();
+  }
+}
+
+void allhandler::applyEffects(int msfx) {
+  // The start-up leaves the effect loop at its scene volume.
+  if (msfx == 1) {
+    show(sfx_on);
+    hide(sfx_off);
+    show(sfx_manager);
+    enem->play();
+    coins_audio->setVolume(kCoinVolume);
+    show(sfx_on1);
+    hide(sfx_off1);
+  } else if (msfx == 0) {
+    hide(sfx_on);
+    show(sfx_off);
+    hide(sfx_manager);
+    enem->pause();
+    coins_audio->setVolume(0.0f);
+    hide(sfx_on1);
+    show(sfx_off1);
+  }
+}
+
+void allhandler::mute_audio() {
+  engine().prefs().setInt(prefkeys::kAudio, 0);
+  audd->pause();
+  hide(sound_on);
+  show(sound_off);
+  hide(sound_on1);
+  show(sound_off1);
+}
+
+void allhandler::on_audio() {
+  show(sound_on);
+  hide(sound_off);
+  engine().prefs().setInt(prefkeys::kAudio, 1);
+  audd->play();
+  show(sound_on1);
+  hide(sound_off1);
+}
+
+void allhandler::mutesfx() {
+  engine().prefs().setInt(prefkeys::kMsfx, 0);
+  hide(sfx_on);
+  hide(sfx_manager);
+  show(sfx_off);
+  enem->pause();
+  enem->setVolume(0.0f);
+  coins_audio->setVolume(0.0f);
+  hide(sfx_on1);
+  show(sfx_off1);
+}
+
+void allhandler::onsfx() {
+  coins_audio->setVolume(kCoinVolume);
+  enem->play();
+  enem->setVolume(1.0f);
+  engine().prefs().setInt(prefkeys::kMsfx, 1);
+  show(sfx_on);
+  show(sfx_manager);
+  hide(sfx_off);
+  show(sfx_on1);
+  hide(sfx_off1);
+}
+
+void allhandler::sennsor() {
+  engine().prefs().setInt(prefkeys::kSensor, 1);
+  show(sensorr);
+  hide(manuall);
+  ssc->a = 1.0f;
+}
+
+void allhandler::mannual() {
+  engine().prefs().setInt(prefkeys::kSensor, 0);
+  hide(sensorr);
+  show(manuall);
+  ssc2->a = 1.0f;
+}
+
+// ----- The run report -----
+
+void writeMenuReport(Engine& engine, JsonWriter& report) {
+  Scene& scene = engine.scene();
+  auto activeOf = [&](std::initializer_list<const char*> names) {
+    std::string out;
+    for (const char* n : names)
+      if (GameObject* o = scene.find(n); o && o->activeInHierarchy()) out += (out.empty() ? "" : ",") + std::string(n);
+    return out;
+  };
+  report.key("menu").beginObject();
+  report.key("panels").value(activeOf({"StartPanel", "Chose_Dificulty", "selectP", "videoWatchPanel", "okyOB",
+                                       "settingsPanel", "comePanel", "about_Panel", "confirm_Quit", "confirm_Quit2",
+                                       "goback_panel", "GameOverPanel", "cointotal", "menuss", "gc", "info_Desk"}));
+  report.key("switches").value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1",
+                                         "sfx_on1", "sfx_off1", "sensorr", "manuall", "SFXManager"}));
+  report.key("hints").value(activeOf({"lc1", "rc1", "sensor1", "pic1"}));
+  std::string unlocked;
+  for (int n = 2; n <= 9; ++n) {
+    const std::string e = "e" + std::to_string(n);
+    if (GameObject* o = scene.find(e); o && o->activeSelf()) unlocked += (unlocked.empty() ? "" : ",") + e;
+  }
+  report.key("unlockedWidgets").value(unlocked);
+  for (const char* name : {"totalCoins", "needCoin", "scorehigh", "high_normal", "high_hard"})
+    if (GameObject* o = scene.find(name))
+      if (auto* t = o->getComponent<Text>()) report.key(name).value(t->text);
+  if (GameObject* o = scene.find("current_pl"))
+    if (auto* img = o->getComponent<Image>()) report.key("badge").value(img->sprite.name);
+  auto handlers = scene.liveComponents<allhandler>();
+  if (!handlers.empty()) {
+    allhandler& h = *handlers.front();
+    if (Button* b = h.bbt.get()) report.key("bbtClickable").value(b->interactable);
+    if (AudioSource* a = h.audd.get()) report.key("musicPlaying").value(a->isPlaying());
+    if (AudioSource* a = h.enem.get()) {
+      report.key("effectLoopPlaying").value(a->isPlaying());
+      report.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
+    }
+    if (AudioSource* a = h.coins_audio.get()) report.key("coinVolume").value(static_cast<double>(a->getVolume()));
+    report.key("enemyProbability").value(static_cast<double>(h.aAdvanced ? h.aAdvanced->Advanced.enemyProbability : -1.0f));
+  }
+  std::string scenery = activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"});
+  report.key("scenery").value(scenery);
+  std::string playing;
+  for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
+    if (fx->isPlaying()) playing += (playing.empty() ? "" : ",") + fx->gameObject().name();
+  report.key("particles").value(playing);
+  report.endObject();
+}
+
+}  // namespace zibbly

@@ -1,0 +1,185 @@
+#include "platform/notify/NotificationService.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/notify/DetachedProcess.hpp"
+#include "platform/notify/LocalTime.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// Where a damaged file goes: beside it, named by the time it was found.
+std::filesystem::path asideName(const std::filesystem::path& file, std::chrono::system_clock::time_point now) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::filesystem::path aside = file;
+  aside += std::string(".damaged-") + stamp;
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    aside = file;
+    aside += std::string(".damaged-") + stamp + "-" + std::to_string(n);
+  }
+  return aside;
+}
+
+}  // namespace
+
+NotificationService::NotificationService(Options options, std::shared_ptr<spdlog::logger> log)
+    : options_(std::move(options)), log_(std::move(log)) {
+  if (!options_.present) {
+    auto logger = log_;
+    options_.present = [logger](const ScheduledNotification& n, const std::filesystem::path& icon) {
+      notifyDesktop(n, icon, *logger);
+    };
+  }
+  if (options_.memoryOnly) return;
+  reload();
+  showDue();
+}
+
+NotificationService::~NotificationService() = default;
+
+std::filesystem::path NotificationService::fileIn(const std::filesystem::path& dataDir) {
+  return dataDir / "reminders.txt";
+}
+
+std::chrono::system_clock::time_point NotificationService::now() const {
+  return options_.now ? options_.now() : std::chrono::system_clock::now();
+}
+
+std::chrono::local_seconds NotificationService::localNow() const {
+  return localtime::toLocal(std::chrono::floor<std::chrono::seconds>(now()));
+}
+
+bool NotificationService::reload() {
+  const std::filesystem::path file = fileIn(options_.dataDir);
+  ReminderFile read;
+  std::string error;
+  switch (ReminderFile::read(file, read, &error)) {
+    case ReminderFile::ReadStatus::Ok:
+    case ReminderFile::ReadStatus::Missing:
+      book_ = std::move(read);
+      return true;
+    case ReminderFile::ReadStatus::Unreadable:
+      log_->error("cannot read the reminders file {}: {}", file.string(), error);
+      return false;
+    case ReminderFile::ReadStatus::Malformed: break;
+  }
+  // Keep the damaged file for whoever wants to look at it; start afresh.
+  const std::filesystem::path aside = asideName(file, now());
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec)
+    log_->error("the reminders file {} is damaged ({}) and cannot be moved aside: {}; starting a fresh one",
+                file.string(), error, ec.message());
+  else
+    log_->warn("the reminders file {} is damaged ({}); moved it to {} and started a fresh one", file.string(), error,
+               aside.string());
+  book_ = {};
+  persist();
+  return true;
+}
+
+void NotificationService::persist() {
+  if (options_.memoryOnly) return;
+  std::string error;
+  if (!ReminderFile::writeAtomically(fileIn(options_.dataDir), book_.serialise(), &error))
+    log_->error("cannot save the reminders: {}", error);
+}
+
+void NotificationService::registerChannel(const NotificationChannel& channel) {
+  if (channel.id.empty()) {
+    log_->warn("notification channel without an id ignored");
+    return;
+  }
+  NotificationChannel c = channel;
+  if (c.importance < 0 || c.importance > 4) {
+    log_->warn("notification channel {}: importance {} is outside 0..4", c.id, c.importance);
+    c.importance = std::clamp(c.importance, 0, 4);
+  }
+  if (!options_.memoryOnly) reload();  // another launch may have written since
+  auto it = std::find_if(book_.channels.begin(), book_.channels.end(), [&](auto& x) { return x.id == c.id; });
+  if (it != book_.channels.end())
+    *it = c;
+  else
+    book_.channels.push_back(c);
+  persist();
+}
+
+void NotificationService::send(const Notification& n, const std::string& channelId) {
+  try {
+    if (!options_.memoryOnly) reload();
+    const bool known = std::any_of(book_.channels.begin(), book_.channels.end(),
+                                   [&](auto& c) { return c.id == channelId; });
+    if (!known) {
+      log_->warn("notification '{}' dropped: no channel '{}' is registered", n.title, channelId);
+      return;
+    }
+    ScheduledNotification s{n.title, n.text, n.smallIcon, channelId, localtime::toSys(n.fireTime)};
+    book_.pending.push_back(s);
+    persist();
+    log_->info("reminder scheduled for {} on {}: {}", localtime::formatMinutes(n.fireTime), channelId, n.title);
+  } catch (const std::exception& e) {
+    log_->error("cannot schedule notification '{}': {}", n.title, e.what());
+  }
+}
+
+std::filesystem::path NotificationService::iconFile(const std::string& name) const {
+  // Icon names are resource names, never paths.
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+  for (const char* ext : {".svg", ".png"}) {
+    std::filesystem::path p = options_.iconDir / (name + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
+void NotificationService::showDue() {
+  const auto moment = std::chrono::floor<std::chrono::seconds>(now());
+  std::vector<ScheduledNotification> due, later;
+  for (auto& n : book_.pending) (n.fireAt <= moment ? due : later).push_back(n);
+  if (due.empty()) return;
+  for (const auto& n : due) {
+    auto c = std::find_if(book_.channels.begin(), book_.channels.end(), [&](auto& x) { return x.id == n.channelId; });
+    if (c != book_.channels.end() && c->importance == 0) {
+      log_->info("reminder '{}' not shown: its channel {} is off", n.title, n.channelId);
+      continue;
+    }
+    log_->info("reminder: {}: {}", n.title, n.text);
+    try {
+      options_.present(n, iconFile(n.smallIcon));
+    } catch (const std::exception& e) {
+      log_->warn("reminder '{}' could not be shown on the desktop: {}", n.title, e.what());
+    }
+    ++shownAtLaunch_;
+  }
+  book_.pending = std::move(later);
+  persist();
+}
+
+void NotificationService::notifyDesktop(const ScheduledNotification& n, const std::filesystem::path& icon,
+                                        spdlog::logger& log) {
+  const auto program = findProgram("notify-send");
+  if (!program) {
+    log.debug("notify-send is not installed; the reminder is only logged");
+    return;
+  }
+  std::vector<std::string> args{"--app-name=Zibbly"};
+  if (!icon.empty()) args.insert(args.end(), {"--icon", icon.string()});
+  // "--" ends the options: a title that starts with a dash stays a title.
+  args.insert(args.end(), {"--", n.title, n.text});
+  std::string error;
+  if (!spawnDetached(*program, args, &error)) log.warn("cannot run notify-send: {}", error);
+}
+
+}  // namespace zibbly

@@ -1,0 +1,219 @@
+#include "platform/notify/ReminderFile.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/notify/LocalTime.hpp"
+
+namespace zibbly {
+
+namespace {
+
+constexpr std::string_view kHeader = "zibbly-reminders 1";
+
+std::string escape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i == s.size()) return std::nullopt;
+    switch (s[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> split(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+    if (tab == std::string_view::npos) return out;
+    start = tab + 1;
+  }
+}
+
+bool fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+}  // namespace
+
+std::string ReminderFile::serialise() const {
+  std::string out(kHeader);
+  out += '\n';
+  for (const auto& c : channels)
+    out += "channel\t" + escape(c.id) + '\t' + escape(c.name) + '\t' + escape(c.description) + '\t' +
+           std::to_string(c.importance) + '\n';
+  for (const auto& n : pending)
+    out += "notification\t" + localtime::formatUtc(n.fireAt) + '\t' + escape(n.channelId) + '\t' +
+           escape(n.smallIcon) + '\t' + escape(n.title) + '\t' + escape(n.text) + '\n';
+  return out;
+}
+
+std::optional<ReminderFile> ReminderFile::parse(std::string_view text, std::string* error) {
+  ReminderFile file;
+  std::size_t lineNo = 0, start = 0;
+  bool sawHeader = false;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // edited on another system
+    start = end + 1;
+    ++lineNo;
+    auto bad = [&](const std::string& why) {
+      fail(error, "line " + std::to_string(lineNo) + ": " + why);
+      return std::nullopt;
+    };
+    if (!sawHeader) {
+      if (line != kHeader) return bad("not a reminders file");
+      sawHeader = true;
+      continue;
+    }
+    if (line.empty()) continue;
+    const auto fields = split(line);
+    std::vector<std::string> v;
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+      auto u = unescape(fields[i]);
+      if (!u) return bad("bad escape");
+      v.push_back(std::move(*u));
+    }
+    if (fields[0] == "channel") {
+      if (v.size() != 4) return bad("a channel has 4 fields");
+      int importance = -1;
+      const auto [p, ec] = std::from_chars(v[3].data(), v[3].data() + v[3].size(), importance);
+      if (ec != std::errc{} || p != v[3].data() + v[3].size() || importance < 0 || importance > 4)
+        return bad("importance must be 0 to 4");
+      if (v[0].empty()) return bad("a channel needs an id");
+      file.channels.push_back({v[0], v[1], v[2], importance});
+    } else if (fields[0] == "notification") {
+      if (v.size() != 5) return bad("a notification has 5 fields");
+      auto at = localtime::parseUtc(v[0]);
+      if (!at) return bad("bad fire time '" + v[0] + "'");
+      file.pending.push_back({v[3], v[4], v[2], v[1], *at});
+    } else {
+      return bad("unknown record '" + std::string(fields[0]) + "'");
+    }
+  }
+  if (!sawHeader) {
+    fail(error, "empty file");
+    return std::nullopt;
+  }
+  return file;
+}
+
+ReminderFile::ReadStatus ReminderFile::read(const std::filesystem::path& path, ReminderFile& out, std::string* error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      fail(error, ec.message());
+      return ReadStatus::Unreadable;
+    }
+    out = {};
+    return ReadStatus::Missing;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    fail(error, "not a regular file");
+    return ReadStatus::Malformed;
+  }
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    fail(error, ec.message());
+    return ReadStatus::Unreadable;
+  }
+  if (size > kMaxBytes) {
+    fail(error, "too big (" + std::to_string(size) + " bytes)");
+    return ReadStatus::Malformed;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    fail(error, std::strerror(errno));
+    return ReadStatus::Unreadable;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    fail(error, "read error");
+    return ReadStatus::Unreadable;
+  }
+  auto parsed = parse(buf.str(), error);
+  if (!parsed) return ReadStatus::Malformed;
+  out = std::move(*parsed);
+  return ReadStatus::Ok;
+}
+
+bool ReminderFile::writeAtomically(const std::filesystem::path& file, std::string_view text, std::string* error) {
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return fail(error, "cannot create " + dir.string() + ": " + ec.message());
+  std::string temp = (dir / (file.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(error, "cannot create a file in " + dir.string() + ": " + std::strerror(errno));
+  auto abandon = [&](const char* what) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail(error, std::string(what) + " " + temp + ": " + std::strerror(e));
+  };
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return abandon("cannot write");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return abandon("cannot sync");
+  if (::close(fd) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    return fail(error, "cannot close " + temp + ": " + std::strerror(e));
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    return fail(error, "cannot replace " + file.string() + ": " + std::strerror(e));
+  }
+  // The rename itself is only durable once the folder is synced.
+  if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  return true;
+}
+
+}  // namespace zibbly
