@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -56,20 +57,41 @@ void Autopilot::step(Engine& engine) {
   const float g = tuning::kGravity * std::max(0.01f, body->getGravityScale());
   const float apex = vy > 0 ? p.y + vy * vy / (2 * g) : p.y;
 
+  // Enemies on the course: anything active tagged "EnemyType..." nearby.
+  std::vector<Vec3> enemies;
+  for (GameObject* o : engine.scene().objects())
+    if (o->tag().rfind("EnemyType", 0) == 0 && o->activeInHierarchy()) {
+      const Vec3 ep = o->position();
+      if (ep.y > p.y - 4 && ep.y < p.y + 10) enemies.push_back(ep);
+    }
+  // A landing spot is dangerous when an enemy patrols near it, or hangs in
+  // the column between here and there.
+  auto danger = [&](float x, float y) {
+    float d = 0;
+    for (const Vec3& ep : enemies) {
+      const float dx = std::fabs(ep.x - x), dy = ep.y - y;
+      if (dx < 2.2f && dy > -0.8f && dy < 2.6f) d += 3.0f - dx;
+      const float lo = std::min(p.y, y) - 0.6f, hi = std::max(p.y, y) + 1.2f;
+      if (ep.y > lo && ep.y < hi && std::fabs(ep.x - (p.x + x) / 2) < 1.2f) d += 1.0f;
+    }
+    return d;
+  };
+
   // The platform to land on: while rising, the highest one we will clear;
-  // while falling, the highest one still below our feet.
+  // while falling, the highest one still below our feet; away from enemies.
   const float feet = p.y + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2;
   const float reach = (vy > 0 ? apex : p.y) + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2 - 0.25f;
-  float bestY = -std::numeric_limits<float>::infinity();
+  float best = -std::numeric_limits<float>::infinity();
   bool found = false;
   for (Tile* t : engine.scene().liveComponents<Tile>()) {
     const Vec3 tp = t->gameObject().position();
     const float top = tp.y + tuning::kTileBoxH / 2;
     if (vy <= 0 && top > feet + 0.05f) continue;
     if (vy > 0 && top > reach) continue;
-    // Broken and one-time platforms fall once used: fine to bounce once.
-    if (tp.y > bestY) {
-      bestY = tp.y;
+    if (tp.y < p.y - 6) continue;
+    const float score = tp.y - 2.5f * danger(tp.x, tp.y);
+    if (score > best) {
+      best = score;
       targetX_ = tp.x;
       found = true;
     }

@@ -1,6 +1,9 @@
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>
+#include <limits>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -28,8 +31,8 @@ const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
-// Rounds the edges rather than the origin and size, so a box keeps its
-// width to the pixel wherever it sits and still edges line up exactly.
+// Rounds the edges, so boxes that share an edge (the strips of a rounded
+// rectangle, panels side by side) meet without a gap or an overlap.
 SDL_Rect snap(const SDL_FRect& r) {
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
@@ -154,16 +157,16 @@ void Renderer::attach(Engine& engine) {
   textures_->setLogger(log_);
   texts_->setLogger(log_);
   texts_->setFontDirs({engine.sprites().assetDir() / "fonts", kSystemFontDir});
-  updateGeometry();
+  updateGeometry(true);
 }
 
 void Renderer::windowResized(int width, int height) {
   windowW_ = width;
   windowH_ = height;
-  updateGeometry();
+  updateGeometry(true);
 }
 
-void Renderer::updateGeometry() {
+void Renderer::updateGeometry(bool publish) {
   int w = 0, h = 0;
   if (window_) {
     SDL_GetWindowSize(window_.get(), &windowW_, &windowH_);
@@ -173,6 +176,7 @@ void Renderer::updateGeometry() {
     h = windowH_ = surface_->h;
   }
   if (w != targetW_ || h != targetH_) {
+    publish = true;
     targetW_ = w;
     targetH_ = h;
     viewport_ = fitViewport(w, h);
@@ -189,7 +193,9 @@ void Renderer::updateGeometry() {
       frameReady_ = false;  // the new texture holds nothing yet
     }
   }
-  if (engine_ && viewport_.w > 0 && viewport_.h > 0)
+  // Only on a change: between changes the application may set another size
+  // (a replay restores the one it was recorded at).
+  if (publish && engine_ && viewport_.w > 0 && viewport_.h > 0)
     engine_->setScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
 }
 
@@ -227,11 +233,11 @@ void Renderer::removeLayer(int id) {
   std::erase_if(layers_, [id](const Layer& l) { return l.id == id; });
 }
 
-void Renderer::drawLayers(bool aboveLabels) {
+void Renderer::drawLayers(int fromOrder, int toOrder) {
   // A copy: a layer may add or remove layers while it draws.
   const std::vector<Layer> snapshot = layers_;
   for (const Layer& l : snapshot) {
-    if ((l.order >= kAboveLabels) != aboveLabels || !l.fn) continue;
+    if (l.order < fromOrder || l.order >= toOrder || !l.fn) continue;
     try {
       l.fn(*this);
     } catch (const std::exception& e) {
@@ -251,13 +257,15 @@ void Renderer::frameStart(Engine& engine) {
     updateGeometry();
 }
 
-void Renderer::beginTarget() {
+void Renderer::beginTarget(bool clearBars) {
   SDL_Renderer* r = renderer_.get();
   if (frame_) SDL_SetRenderTarget(r, frame_.get());
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
+  if (clearBars) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
   SDL_RenderSetViewport(r, &viewport_);
   const SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
   SDL_RenderSetClipRect(r, &clip);
@@ -269,15 +277,20 @@ void Renderer::render(Engine& engine) {
   spritesDrawn_ = 0;
   drawing_ = viewport_.w > 0 && viewport_.h > 0;  // a minimised window has no area
   if (!drawing_) return;
-  beginTarget();
-  if (const Camera* cam = engine.mainCamera()) {
+  const Camera* cam = engine.mainCamera();
+  // With no bars, the background fill below covers every pixel anyway.
+  beginTarget(!cam || viewport_.w != targetW_ || viewport_.h != targetH_);
+  if (cam) {
     const SDL_Color bg = toSdl(cam->backgroundColor);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
     SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
     const SDL_Rect all{0, 0, viewport_.w, viewport_.h};
     SDL_RenderFillRect(renderer_.get(), &all);
     drawScene(engine, *cam);
+  } else {
+    drawLayers(std::numeric_limits<int>::min(), 0);
   }
-  drawLayers(false);
+  drawLayers(0, kAboveLabels);
 }
 
 void Renderer::drawScene(Engine& engine, const Camera& camera) {
@@ -291,7 +304,22 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   if (ppu <= 0.0f) return;
   const Vec3 c = camera.gameObject().position();
   const float halfW = viewport_.w * 0.5f, halfH = viewport_.h * 0.5f;
+  // Layers with negative orders belong to the world (weather): each draws
+  // among the sprites, after those whose sorting order is not above it.
+  std::vector<int> worldOrders;
+  for (const Layer& l : layers_)
+    if (l.order < 0) worldOrders.push_back(l.order);
+  std::sort(worldOrders.begin(), worldOrders.end());
+  worldOrders.erase(std::unique(worldOrders.begin(), worldOrders.end()), worldOrders.end());
+  std::size_t nextWorld = 0;
+  auto drawWorldLayersBelow = [&](int order) {
+    while (nextWorld < worldOrders.size() && worldOrders[nextWorld] < order) {
+      drawLayers(worldOrders[nextWorld], worldOrders[nextWorld] + 1);
+      ++nextWorld;
+    }
+  };
   for (const SpriteRenderer* s : list) {
+    drawWorldLayersBelow(s->sortingOrder);
     const Vec2 size = s->boundsSize();
     const float w = size.x * ppu, h = size.y * ppu;
     if (!(w > 0.0f && h > 0.0f)) continue;
@@ -302,13 +330,14 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     if (drawPicture(s->sprite.name, aspectOf(s->sprite), dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
       ++spritesDrawn_;
   }
+  drawWorldLayersBelow(0);
 }
 
 void Renderer::renderOverlay(Engine& engine) {
   if (!drawing_) return;
   for (const OverlayLabel& label : engine.overlay().labels())
     drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
-  drawLayers(true);
+  drawLayers(kAboveLabels, std::numeric_limits<int>::max());
   present();
   drawing_ = false;
   frameReady_ = true;

@@ -70,7 +70,8 @@ class Renderer : public EngineSystem {
 
   /// Connects to the engine: its log, sprite folder and screen size. Call it
   /// after addSystem so the screen size is right while the first scene is
-  /// built; the first frameStart does it otherwise.
+  /// built; the first frameStart does it otherwise. Afterwards the engine's
+  /// screen size is set again only when the viewport changes.
   void attach(Engine& engine);
   /// The window now has this size (window coordinates, as SDL's events give it).
   void windowResized(int width, int height);
@@ -152,10 +153,12 @@ class Renderer : public EngineSystem {
   };
 
   Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo);
-  void updateGeometry();
-  void beginTarget();
+  /// Re-reads the target's size; tells the engine the viewport size when it changed or `publish` is set.
+  void updateGeometry(bool publish = false);
+  void beginTarget(bool clearBars);
   void drawScene(Engine& engine, const Camera& camera);
-  void drawLayers(bool aboveLabels);
+  /// Draws the layers with fromOrder <= order < toOrder, in order.
+  void drawLayers(int fromOrder, int toOrder);
   /// Draws a sprite's picture into `dest`, rasterised for its size in whole pixels; false if nothing was drawn.
   bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
   static float aspectOf(const Sprite& sprite);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RenderHarness.hpp"
+#include "platform/render/TextureCache.hpp"
 
 namespace zibbly {
 namespace {
@@ -171,6 +172,19 @@ TEST(RenderScene, DrawsOnlyLiveRenderersInView) {
   EXPECT_EQ(pixel(f.get(), 270, 360), kBackground);
   EXPECT_EQ(pixel(f.get(), 270, 600), kBackground);
   EXPECT_EQ(pixel(f.get(), 538, 480), kBlue);
+}
+
+// A sprite sliding by fractions of a pixel keeps its size in whole pixels,
+// so it is rasterised once, not again whenever its edges round differently.
+TEST(RenderScene, AMovingSpriteIsRasterisedOnce) {
+  RenderHarness h(1000, 1000);  // 62.5 px per unit: sizes are not whole pixels
+  GameObject* player = nullptr;
+  h.build([&](Engine& e) { player = &addSprite(e, "left_P1", {0, 0, 0}).gameObject(); });
+  for (int frame = 0; frame < 12; ++frame) {
+    player->translate({0.0061f, 0.0137f, 0.0f});
+    h.frame();
+  }
+  EXPECT_EQ(h.renderer().textures().rasterisations(), 1u);
 }
 
 // The scene checks its sprites when it is built; a file that vanishes after
