@@ -113,7 +113,8 @@ void Autopilot::step(Engine& engine) {
     holding_ = false;
     return;
   }
-  const Vec2 screen = cam->worldToScreen({targetX_, p.y, 0}).xy();
+  // Hold at mid-height on the screen, where no button of the interface is.
+  const Vec2 screen = cam->worldToScreen({targetX_, cam->gameObject().position().y, 0}).xy();
   if (!holding_) {
     log_.feed(in, InputEvent::pointerDown(screen));
     holding_ = true;
