@@ -53,6 +53,15 @@ void Autopilot::step(Engine& engine) {
 
   const Vec3 p = player->position();
   const float vy = body->velocity().y;
+  // Waiting for an enemy to move away is fine for a while; after ten seconds
+  // without a new height, climb anyway.
+  if (p.y > bestHeight_ + 0.5f) {
+    bestHeight_ = p.y;
+    stuckFrames_ = 0;
+  } else {
+    ++stuckFrames_;
+  }
+  const float caution = stuckFrames_ > 600 ? 0.0f : 2.5f;
   // Where this bounce tops out: v^2 / 2g above here while rising.
   const float g = tuning::kGravity * std::max(0.01f, body->getGravityScale());
   const float apex = vy > 0 ? p.y + vy * vy / (2 * g) : p.y;
@@ -89,7 +98,7 @@ void Autopilot::step(Engine& engine) {
     if (vy <= 0 && top > feet + 0.05f) continue;
     if (vy > 0 && top > reach) continue;
     if (tp.y < p.y - 6) continue;
-    const float score = tp.y - 2.5f * danger(tp.x, tp.y);
+    const float score = tp.y - caution * danger(tp.x, tp.y);
     if (score > best) {
       best = score;
       targetX_ = tp.x;

@@ -23,6 +23,8 @@ class Autopilot {
   float targetX_ = 0;
   bool holding_ = false;
   bool menuPress_ = false;
+  float bestHeight_ = -1e9f;
+  int stuckFrames_ = 0;
   int menuWait_ = 0;
 };
 

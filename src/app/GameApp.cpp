@@ -150,14 +150,14 @@ int GameApp::runPlay() {
     audioBackend = std::make_unique<MixerAudioBackend>(log_);
   engine.addSystem(std::make_unique<AudioSystem>(std::move(audioBackend)));
   engine.addSystem(std::make_unique<TweenSystem>());
+  // The ad overlays come before the interface, so a shown ad takes the presses.
+  GameServices services(engine, dataDir(), GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless});
   engine.addSystem(std::make_unique<UiSystem>());
   Renderer* draw = nullptr;
   if (renderer) {
     draw = &engine.addSystem(std::move(renderer));
     draw->attach(engine);
   }
-  GameServices services(engine, dataDir(), GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless});
-
   // A replay rebuilds the scene at the recorded screen size.
   if (replay)
     if (auto size = replay->initialScreenSize()) engine.setScreenSize(*size);

@@ -433,10 +433,12 @@ void allhandler::mannual() {
 
 void writeMenuReport(Engine& engine, JsonWriter& report) {
   Scene& scene = engine.scene();
-  auto activeOf = [&](std::initializer_list<const char*> names) {
+  auto join = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ",") + name; };
+  // Objects on screen, or (`own`) switched on themselves, whether their panel shows or not.
+  auto activeOf = [&](std::initializer_list<const char*> names, bool own = false) {
     std::string out;
     for (const char* n : names)
-      if (GameObject* o = scene.find(n); o && o->activeInHierarchy()) out += (out.empty() ? "" : ",") + std::string(n);
+      if (GameObject* o = scene.find(n); o && (own ? o->activeSelf() : o->activeInHierarchy())) join(out, n);
     return out;
   };
   report.key("menu").beginObject();
@@ -444,22 +446,31 @@ void writeMenuReport(Engine& engine, JsonWriter& report) {
                                        "settingsPanel", "comePanel", "about_Panel", "confirm_Quit", "confirm_Quit2",
                                        "goback_panel", "GameOverPanel", "cointotal", "menuss", "gc", "info_Desk"}));
   report.key("switches").value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1",
-                                         "sfx_on1", "sfx_off1", "sensorr", "manuall", "SFXManager"}));
+                                         "sfx_on1", "sfx_off1", "sensorr", "manuall", "SFXManager"},
+                                        true));
   report.key("hints").value(activeOf({"lc1", "rc1", "sensor1", "pic1"}));
-  std::string unlocked;
-  for (int n = 2; n <= 9; ++n) {
-    const std::string e = "e" + std::to_string(n);
-    if (GameObject* o = scene.find(e); o && o->activeSelf()) unlocked += (unlocked.empty() ? "" : ",") + e;
-  }
-  report.key("unlockedWidgets").value(unlocked);
-  for (const char* name : {"totalCoins", "needCoin", "scorehigh", "high_normal", "high_hard"})
-    if (GameObject* o = scene.find(name))
-      if (auto* t = o->getComponent<Text>()) report.key(name).value(t->text);
+  report.key("scenery").value(activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"}));
+  std::string playing;
+  for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
+    if (fx->isPlaying()) join(playing, fx->gameObject().name());
+  report.key("particles").value(playing);
   if (GameObject* o = scene.find("current_pl"))
     if (auto* img = o->getComponent<Image>()) report.key("badge").value(img->sprite.name);
+
   auto handlers = scene.liveComponents<allhandler>();
   if (!handlers.empty()) {
     allhandler& h = *handlers.front();
+    std::string unlocked;
+    for (int n = 2; n <= 9; ++n)
+      if (GameObject* e = h.unlockedWidget(n).get(); e && e->activeSelf()) join(unlocked, e->name());
+    report.key("unlockedWidgets").value(unlocked);
+    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h.totalCoins},
+                                                              {"needCoin", &h.needCoin},
+                                                              {"scorehigh", &h.scorehigh},
+                                                              {"high_normal", &h.high_normal},
+                                                              {"high_hard", &h.high_hard}};
+    for (auto [key, text] : texts)
+      if (Text* t = text->get()) report.key(key).value(t->text);
     if (Button* b = h.bbt.get()) report.key("bbtClickable").value(b->interactable);
     if (AudioSource* a = h.audd.get()) report.key("musicPlaying").value(a->isPlaying());
     if (AudioSource* a = h.enem.get()) {
@@ -467,14 +478,7 @@ void writeMenuReport(Engine& engine, JsonWriter& report) {
       report.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
     }
     if (AudioSource* a = h.coins_audio.get()) report.key("coinVolume").value(static_cast<double>(a->getVolume()));
-    report.key("enemyProbability").value(static_cast<double>(h.aAdvanced ? h.aAdvanced->Advanced.enemyProbability : -1.0f));
   }
-  std::string scenery = activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"});
-  report.key("scenery").value(scenery);
-  std::string playing;
-  for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
-    if (fx->isPlaying()) playing += (playing.empty() ? "" : ",") + fx->gameObject().name();
-  report.key("particles").value(playing);
   report.endObject();
 }
 

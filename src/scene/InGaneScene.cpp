@@ -10,6 +10,7 @@ void registerGameScenes(Engine& engine) { engine.registerScene(kGameSceneName, b
 void buildInGaneScene(Engine& engine) {
   SceneRefs refs;
   buildWorld(engine, refs);
+  buildServices(engine, refs);
   buildInterface(engine, refs);
   buildMenu(engine, refs);
 }

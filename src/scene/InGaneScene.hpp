@@ -16,6 +16,8 @@ void buildInGaneScene(Engine& engine);
 
 // Parts of the builder, in their own files.
 void buildWorld(Engine& engine, SceneRefs& refs);
+/// The ads controller and the reminder.
+void buildServices(Engine& engine, SceneRefs& refs);
 void buildInterface(Engine& engine, SceneRefs& refs);
 /// Items, enemies, energy items, coins and the pickups on the player.
 void buildHazards(Engine& engine, SceneRefs& refs);

@@ -127,7 +127,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   // The explosion plays its own sound when a clone of it comes up; the
   // enemy only sets that sound's volume, on this template.
   GameObject& boomT = inactive(scene, "Explosion");
-  addSprite(e, boomT, "explosion", 5);
+  addSprite(e, boomT, "explosion", 11);
   AudioSource& boomSound = addSound(e, boomT, "explosion");
   boomSound.playOnEnable = true;
 

@@ -84,7 +84,7 @@ GameObject& dialog(Engine& e, GameObject& parent, const std::string& name, Vec2 
   ui::panel(e, root, name + " dim", {}, {1080, 1920}, {}).makeDimmer(0.55f);
   ui::panel(e, root, name + " card", centre, size, Color::rgb(kCream));
   if (!title.empty())
-    cardText(e, root, name + " title", title, {centre.x, centre.y + size.y / 2 - 110}, {size.x - 200, 120}, 84,
+    cardText(e, root, name + " title", title, {centre.x, centre.y + size.y / 2 - 110}, {size.x - 160, 120}, 76,
              Color::rgb(kTitle));
   return root;
 }
@@ -107,8 +107,9 @@ Button& captionedButton(Engine& e, GameObject& parent, const std::string& name, 
 // A coin icon followed by a number, centred on `pos`.
 Text& coinAmount(Engine& e, GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
                  float height, Color color) {
-  ui::image(e, parent, name + " icon", "ui_coin_icon", {pos.x - height * 0.9f, pos.y}, {height, height});
-  Text& t = ui::text(e, parent, name, value, {pos.x + height * 0.75f, pos.y}, {height * 2.6f, height}, height * 0.8f,
+  ui::image(e, parent, name + " icon", "ui_coin_icon", {pos.x - height * 0.6f, pos.y}, {height, height})
+      .raycastTarget = false;
+  Text& t = ui::text(e, parent, name, value, {pos.x + height * 1.35f, pos.y}, {height * 2.5f, height}, height * 0.8f,
                      color);
   t.align = LabelStyle::Align::Left;
   return t;
@@ -206,8 +207,9 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     img.raycastTarget = false;  // a hint never swallows a press
     return img.gameObject();
   };
-  GameObject& lc1 = hint("lc1", "hint_touch_left", {-300, -480}, {320, 320});
-  GameObject& rc1 = hint("rc1", "hint_touch_right", {300, -480}, {320, 320});
+  // Above the steering buttons they explain.
+  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -540}, {270, 270});
+  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -540}, {270, 270});
   GameObject& pic1 = hint("pic1", "hint_tilt", {0, -330}, {420, 420});
   GameObject& sensor1 = ui::node(e, hints, "sensor1", {0, -600});
   ui::text(e, sensor1, "sensor1 text", "Tilt your phone to steer", {}, {900, 90}, 60);
@@ -250,7 +252,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
 
   // ----- Difficulty panel -----
   {
-    const Vec2 c{0, -20}, s{840, 1060};
+    const Vec2 c{0, -60}, s{840, 900};
     GameObject& d = dialog(e, start, "Chose_Dificulty", c, s, "Choose a sky");
     closeButton(e, d, "back_Difficulty", c, s, "back_Difficulty");
     struct Row {
@@ -259,12 +261,15 @@ void buildMenu(Engine& e, SceneRefs& refs) {
       const char* icon;
       const char* note;
       float y;
+      Color tint;  // the white cloud needs colour on the light card
     };
-    for (const Row& r : {Row{"Playy", "Easy", "cloud", "sunny and calm", 230},
-                         Row{"NormalD", "Normal", "raindrop", "rain, more enemies", 0},
-                         Row{"HardD", "Hard", "snowflake", "snow, fast and fierce", -230}}) {
+    for (const Row& r : {Row{"Playy", "Easy", "cloud", "sunny and calm", 130, Color::rgb(0x8FC8F0)},
+                         Row{"NormalD", "Normal", "raindrop", "rain, more enemies", -100, Color{}},
+                         Row{"HardD", "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
       ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.name, 72);
-      ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120}).raycastTarget = false;
+      Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
+      icon.raycastTarget = false;
+      icon.color = r.tint;
       cardText(e, d, std::string(r.name) + " note", r.note, {40, r.y - 90}, {600, 50}, 38, Color::rgb(kMuted));
     }
     h.Chose_Dificulty = inactive(d);
@@ -306,7 +311,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
 
   // ----- Coins short: the video offer -----
   {
-    const Vec2 c{0, 0}, s{840, 900};
+    const Vec2 c{0, 0}, s{920, 900};
     GameObject& offer = dialog(e, start, "videoWatchPanel", c, s, "Not enough coins");
     closeButton(e, offer, "backVid", c, s, "backVid");
     cardText(e, offer, "need caption", "You need", {0, 200}, {700, 70}, 52, Color::rgb(kMuted));
@@ -327,18 +332,18 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     coinAmount(e, ok, "reward amount", "+500", {-40, 60}, 130, Color::rgb(kInk)).outline.a = 0;
     cardText(e, ok, "reward caption", "coins added to your total", {0, -60}, {700, 60}, 44, Color::rgb(kMuted));
     ui::labelButton(e, ok, "okayGOT", "OK", {0, -200}, {360, 130}, "okayGOT", 64);
-    h.okyOB = inactive(ok);
+    h.okyOB = ok;
   }
 
   // ----- Settings -----
   GameObject* settingsPanel = nullptr;
   {
-    const Vec2 c{0, -150}, s{860, 880};
+    const Vec2 c{0, -200}, s{860, 780};
     GameObject& set = dialog(e, start, "settingsPanel", c, s, "Settings");
     settingsPanel = &set;
     closeButton(e, set, "closeSettings", c, s, "closeSettings");
     auto rowLabel = [&](const char* name, const char* text, float y) {
-      cardText(e, set, name, text, {-170, y}, {420, 90}, 58).align = LabelStyle::Align::Left;
+      cardText(e, set, name, text, {-100, y}, {560, 90}, 58).align = LabelStyle::Align::Left;
     };
     rowLabel("music label", "Music", tweenings::kMusicRowY);
     rowLabel("effects label", "Sound effects", tweenings::kEffectsRowY);
@@ -376,8 +381,8 @@ void buildMenu(Engine& e, SceneRefs& refs) {
       f.a = -1;  // nothing to show until a mode is picked
       return f;
     };
-    h.ssc = fading("ssc", "Tilt the phone left or right to steer", -450);
-    h.ssc2 = fading("ssc2", "Hold the left or right half of the screen", -510);
+    h.ssc = fading("ssc", "Tilt the phone to steer", -445);
+    h.ssc2 = fading("ssc2", "Hold a side of the screen to steer", -505);
 
     GameObject& tw = scene.createObject("tweenings");
     auto& slides = tw.addComponent<tweenings>();
@@ -433,8 +438,8 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     ui::image(e, about, "about mascot", "right_P1", {0, -60}, {170, 187}).raycastTarget = false;
     captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, "Rate_Us", "");
     captionedButton(e, about, "more_games", "ui_more", {150, -290}, "more_games", "");
-    cardText(e, about, "rate caption", "Rate us", {-150, -405}, {260, 60}, 40, Color::rgb(kMuted));
-    cardText(e, about, "more caption", "More games", {150, -405}, {260, 60}, 40, Color::rgb(kMuted));
+    cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, 38, Color::rgb(kMuted));
+    cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, 38, Color::rgb(kMuted));
     h.about_Panel = inactive(about);
   }
 
@@ -443,11 +448,10 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     GameObject& dim = ui::node(e, start, "confirm_Quit");
     ui::panel(e, dim, "confirm_Quit dim", {}, {1080, 1920}, {}).makeDimmer(0.55f);
     GameObject& box = ui::node(e, start, "confirm_Quit2");
-    const Vec2 c{0, 0}, s{800, 560};
-    ui::panel(e, box, "confirm_Quit2 card", c, s, Color::rgb(kCream));
+    ui::panel(e, box, "confirm_Quit2 card", {0, 30}, {800, 480}, Color::rgb(kCream));
     cardText(e, box, "confirm_Quit2 title", "Leave the game?", {0, 150}, {700, 110}, 72, Color::rgb(kTitle));
-    ui::labelButton(e, box, "Quitt", "Quit", {-180, -90}, {300, 130}, "Quitt", 60);
-    ui::labelButton(e, box, "No_Quit", "Stay", {180, -90}, {300, 130}, "No_Quit", 60);
+    ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, "Quitt", 60);
+    ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, "No_Quit", 60);
     h.confirm_Quit = inactive(dim);
     h.confirm_Quit2 = inactive(box);
   }
@@ -455,8 +459,10 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   // ----- The coin total, on top of the menu and its shop -----
   {
     GameObject& total = ui::node(e, start, "cointotal");
-    ui::panel(e, total, "cointotal plate", {-330, 850}, {340, 120}, Color::rgb(kInk, 0.55f)).cornerRadius = 60;
-    h.totalCoins = coinAmount(e, total, "menuTotalCoins", "0", {-350, 850}, 90, Color::rgb(kGold));
+    Panel& plate = ui::panel(e, total, "cointotal plate", {-320, 850}, {360, 120}, Color::rgb(kInk, 0.5f));
+    plate.cornerRadius = 60;
+    plate.shadowColor.a = 0;
+    h.totalCoins = coinAmount(e, total, "menuTotalCoins", "0", {-400, 850}, 90, Color::rgb(kGold));
     h.cointotal = total;
   }
   // A small "+coins" counter the menu keeps hidden (shown by nothing yet).
@@ -486,7 +492,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   {
     GameObject& over = *refs.gameOverPanel;
     child(over, "restartBtn").setLocalPosition({160, -220, 0});
-    ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {240, 240}, "againPPlay");
+    ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, "againPPlay");
   }
 
   // ----- The ads controller's menu objects -----

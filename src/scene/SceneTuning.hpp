@@ -52,7 +52,7 @@ inline GameSettings gameSettings() {
   s.movingTilesHorizontal = {1.2f, 1.6f, 1.5f, 1.2f, 2.3f};
   s.movingTilesVertical = {0.8f, 0.8f, 0.5f, 1.6f, 2.2f};
   s.itemAppearProbability = 0.05f;
-  s.enemyProbability = -100.0f;
+  s.enemyProbability = 0.01f;
   return s;
 }
 
@@ -70,9 +70,12 @@ inline float largestRise(const GameSettings& s) {
 
 // ----- Hazards and pickups -----
 // A flight rises at 12 units a second of game time: the propeller cap (kind 0)
-// for 2 s, 24 units or a screen and a half; the rocket pack (kind 1) for 3 s,
-// 36 units. Both stay inside the 40 platforms laid ahead (about 70 units).
-inline constexpr float kFlightSeconds[2] = {2.0f, 3.0f};
+// for 1.2 s (14.4 units, nearly a screen) and the rocket pack (kind 1) for
+// 1.6 s (19.2 units). The follow camera trails a climb by about its
+// smoothing time (1 s) times the speed, so the character reaches the top of
+// the view (8 units above its centre) after about 1 s of flight: longer
+// flights would carry it out of sight for most of the way.
+inline constexpr float kFlightSeconds[2] = {1.2f, 1.6f};
 // The six looks of a pooled enemy: speed (units per second of game time) and
 // patrol distance to each side. All are slower than manual steering (6 units
 // a second), so a patrolling enemy can always be outrun; the widest patrol,
@@ -81,7 +84,7 @@ inline constexpr float kFlightSeconds[2] = {2.0f, 3.0f};
 inline constexpr float kEnemySpeed[6] = {1.2f, 1.8f, 0.8f, 2.4f, 1.0f, 1.5f};
 inline constexpr float kEnemyDistance[6] = {1.2f, 1.8f, 0.6f, 2.2f, 0.9f, 1.5f};
 // Contact boxes a little smaller than the pictures, so a graze is forgiven.
-inline constexpr float kEnemyBoxW = 0.8f, kEnemyBoxH = 0.7f;
+inline constexpr float kEnemyBoxW = 0.72f, kEnemyBoxH = 0.62f;
 inline constexpr float kItemBox = 0.55f;
 inline constexpr float kCoinRadius = 0.22f;
 
@@ -90,10 +93,10 @@ inline constexpr float kCoinRadius = 0.22f;
 // so each look turns inside the side limits (4.1) of the side push; a look
 // that sweeps further only comes back after the pool has handed the roamer
 // out again. Speeds and widths grow with the height.
-inline constexpr float kRoamerHeights[3] = {26000.0f, 60000.0f, 104000.0f};
-inline constexpr float kRoamerSpeed[3] = {1.6f, 2.2f, 2.8f};
-inline constexpr float kRoamerDistance[3] = {2.6f, 3.0f, 3.4f};
-inline constexpr float kRoamerRadius = 0.38f;
+inline constexpr float kRoamerHeights[3] = {110.0f, 220.0f, 330.0f};
+inline constexpr float kRoamerSpeed[3] = {1.0f, 1.6f, 2.2f};
+inline constexpr float kRoamerDistance[3] = {1.5f, 2.2f, 3.0f};
+inline constexpr float kRoamerRadius = 0.28f;
 
 // The coin template waits just above the start platform, so the first
 // bounce of every run takes a coin.

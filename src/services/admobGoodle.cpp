@@ -1,9 +1,9 @@
 #include "services/admobGoodle.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <limits>
-
-#include <spdlog/spdlog.h>
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/ads/AdRequest.hpp"
@@ -137,13 +137,9 @@ void admobGoodle::HandleOnAdLoaded(Ad&, const AdEventArgs&) { engine().log().inf
 
 void admobGoodle::HandleOnAdFailedToLoad(Ad&, const AdErrorEventArgs&) { engine().log().info("add loaded failed"); }
 
-void admobGoodle::HandleOnAdOpened(Ad&, const AdEventArgs&) {
-  engine().log().info("HandleAdOpened event received");
-}
+void admobGoodle::HandleOnAdOpened(Ad&, const AdEventArgs&) { engine().log().info("HandleAdOpened event received"); }
 
-void admobGoodle::HandleOnAdClosed(Ad&, const AdEventArgs&) {
-  engine().log().info("HandleAdClosed event received");
-}
+void admobGoodle::HandleOnAdClosed(Ad&, const AdEventArgs&) { engine().log().info("HandleAdClosed event received"); }
 
 void admobGoodle::HandleOnAdLeavingApplication(Ad&, const AdEventArgs&) {
   engine().log().info("HandleAdLeavingApplication event received");

@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/ads/AdNetwork.hpp"
+#include "platform/notify/NotificationService.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -20,6 +22,11 @@ struct GameFixture : TestEngine {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
     engine.addSystem(std::make_unique<TweenSystem>());
+    engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log));
+    NotificationService::Options notes;
+    notes.memoryOnly = true;
+    notes.present = [](const ScheduledNotification&, const std::filesystem::path&) {};
+    engine.addSystem(std::make_unique<NotificationService>(notes, log));
     engine.addSystem(std::make_unique<UiSystem>());
     registerGameScenes(engine);
   }

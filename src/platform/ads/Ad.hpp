@@ -64,7 +64,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
   Kind kind_;
   std::string unitId_;
   State state_ = State::Idle;
-  double loadLeft_ = 0.0;  // real seconds until the running load answers
+  double loadLeft_ = 0.0;   // real seconds until the running load answers
   bool displayed_ = false;  // a banner on screen
 };
 

@@ -1,10 +1,10 @@
 #include "platform/ads/AdNetwork.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <spdlog/spdlog.h>
 
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/RewardedAd.hpp"
@@ -59,9 +59,12 @@ std::optional<AdNetwork::Mode> AdNetwork::parseMode(std::string_view name) {
 
 const char* AdNetwork::modeName(Mode mode) {
   switch (mode) {
-    case Mode::Fill: return "fill";
-    case Mode::Fail: return "fail";
-    case Mode::Slow: return "slow";
+    case Mode::Fill:
+      return "fill";
+    case Mode::Fail:
+      return "fail";
+    case Mode::Slow:
+      return "slow";
   }
   return "?";
 }
@@ -109,7 +112,8 @@ bool AdNetwork::bannerShown() const {
 // ----- Called by the ad objects -----
 
 void AdNetwork::created(Ad& ad) {
-  if (!initialised_) log_->warn("ads: {} {} made before the network was initialised", Ad::kindName(ad.kind()), ad.unitId());
+  if (!initialised_)
+    log_->warn("ads: {} {} made before the network was initialised", Ad::kindName(ad.kind()), ad.unitId());
   log_->debug("ads: {} {} created", Ad::kindName(ad.kind()), ad.unitId());
 }
 
@@ -134,7 +138,8 @@ void AdNetwork::startLoad(Ad& ad) {
       post(ad, &Ad::onAdFailedToLoad, AdErrorEventArgs{"this ad has been shown; make a new one"});
       return;
     case Ad::State::Idle:
-    case Ad::State::Failed: break;
+    case Ad::State::Failed:
+      break;
   }
   std::string refused;
   if (!initialised_)
@@ -203,8 +208,9 @@ template <class Args>
 void AdNetwork::postRewarded(RewardedAd& ad, AdEvent<Args> RewardedAd::*event, Args args) {
   auto self = std::static_pointer_cast<RewardedAd>(ad.shared_from_this());
   queue_.push_back([this, self, event, args = std::move(args)] {
-    ((*self).*event).raise(*self, args,
-                           [&](const char* what) { log_->error("ads: a rewarded event handler failed: {}", what); });
+    ((*self).*event).raise(*self, args, [&](const char* what) {
+      log_->error("ads: a rewarded event handler failed: {}", what);
+    });
   });
 }
 
@@ -352,6 +358,9 @@ void AdNetwork::draw(Renderer& r) {
   const float icon = c.w * 0.55f;
   r.drawImage("icon_0", {c.x + (c.w - icon) * 0.5f, c.y + c.h * 0.12f, icon, icon});
   r.drawText("Zibbly", {c.x, c.y + c.h * 0.12f + icon, c.w, c.h * 0.12f}, labelStyle(w * 0.1f, kOrange));
+  r.drawText("Jump higher, dodge the enemies!",
+             {c.x + c.w * 0.05f, c.y + c.h * 0.12f + icon + c.h * 0.12f, c.w * 0.9f, c.h * 0.1f},
+             labelStyle(w * 0.045f, Color::rgb(0x5A6A7A)));
   std::string line = "Climb past the clouds. Play again!";
   if (rewarded) {
     const double left = rewardCountdown();

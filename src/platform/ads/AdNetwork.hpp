@@ -144,8 +144,8 @@ class AdNetwork : public EngineSystem {
   std::string appId_;
   Engine* engine_ = nullptr;
   bool layerAdded_ = false;
-  std::vector<std::shared_ptr<Ad>> kept_;      // loading or on screen
-  std::shared_ptr<Ad> showing_;                // the full-screen ad up now
+  std::vector<std::shared_ptr<Ad>> kept_;     // loading or on screen
+  std::shared_ptr<Ad> showing_;               // the full-screen ad up now
   std::vector<std::function<void()>> queue_;  // events for the next frameStart
   Counts counts_;
 };

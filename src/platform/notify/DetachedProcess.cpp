@@ -1,13 +1,14 @@
 #include "platform/notify/DetachedProcess.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace zibbly {
 
@@ -81,6 +82,9 @@ bool spawnDetached(const std::filesystem::path& program, const std::vector<std::
       ::_exit(1);
     }
     if (grandchild == 0) {
+      // The game's own files (the save store, sockets) stay the game's. Where
+      // the kernel cannot do this, the program simply inherits them.
+      (void)::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
       const int null = ::open("/dev/null", O_RDWR);
       if (null >= 0) {
         ::dup2(null, STDIN_FILENO);

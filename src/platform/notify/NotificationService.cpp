@@ -1,11 +1,11 @@
 #include "platform/notify/NotificationService.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
-
-#include <spdlog/spdlog.h>
 
 #include "platform/notify/DetachedProcess.hpp"
 #include "platform/notify/LocalTime.hpp"
@@ -72,7 +72,8 @@ bool NotificationService::reload() {
     case ReminderFile::ReadStatus::Unreadable:
       log_->error("cannot read the reminders file {}: {}", file.string(), error);
       return false;
-    case ReminderFile::ReadStatus::Malformed: break;
+    case ReminderFile::ReadStatus::Malformed:
+      break;
   }
   // Keep the damaged file for whoever wants to look at it; start afresh.
   const std::filesystem::path aside = asideName(file, now());
@@ -106,27 +107,31 @@ void NotificationService::registerChannel(const NotificationChannel& channel) {
     log_->warn("notification channel {}: importance {} is outside 0..4", c.id, c.importance);
     c.importance = std::clamp(c.importance, 0, 4);
   }
-  if (!options_.memoryOnly) reload();  // another launch may have written since
+  // Another launch may have written since; a file we cannot read is not ours to replace.
+  const bool writable = options_.memoryOnly || reload();
   auto it = std::find_if(book_.channels.begin(), book_.channels.end(), [&](auto& x) { return x.id == c.id; });
   if (it != book_.channels.end())
     *it = c;
   else
     book_.channels.push_back(c);
-  persist();
+  if (writable) persist();
 }
 
 void NotificationService::send(const Notification& n, const std::string& channelId) {
   try {
-    if (!options_.memoryOnly) reload();
-    const bool known = std::any_of(book_.channels.begin(), book_.channels.end(),
-                                   [&](auto& c) { return c.id == channelId; });
+    const bool writable = options_.memoryOnly || reload();
+    const bool known =
+        std::any_of(book_.channels.begin(), book_.channels.end(), [&](auto& c) { return c.id == channelId; });
     if (!known) {
       log_->warn("notification '{}' dropped: no channel '{}' is registered", n.title, channelId);
       return;
     }
     ScheduledNotification s{n.title, n.text, n.smallIcon, channelId, localtime::toSys(n.fireTime)};
     book_.pending.push_back(s);
-    persist();
+    if (writable)
+      persist();
+    else
+      log_->error("reminder '{}' is kept for this launch only", n.title);
     log_->info("reminder scheduled for {} on {}: {}", localtime::formatMinutes(n.fireTime), channelId, n.title);
   } catch (const std::exception& e) {
     log_->error("cannot schedule notification '{}': {}", n.title, e.what());

@@ -25,8 +25,9 @@ namespace zibbly {
 /// logged and given to the desktop (`notify-send`, when it is installed), then
 /// removed from the file. Every change is written through at once, atomically.
 /// A file that cannot be read as a reminders file is moved aside (with a log
-/// line) and a fresh one is started. In memory-only mode nothing touches the
-/// disk (`--prefs :memory:`).
+/// line) and a fresh one is started; one that cannot be read at all is left
+/// alone, and this launch keeps its reminders in memory. In memory-only mode
+/// nothing touches the disk (`--prefs :memory:`).
 ///
 /// An engine system so behaviours can find it (Engine::system); it has no
 /// per-frame work. Used from the main thread.
@@ -78,8 +79,7 @@ class NotificationService : public EngineSystem {
 
   /// The default presenter: `notify-send` with the title, text and icon as
   /// separate arguments, if it is on $PATH; nothing otherwise.
-  static void notifyDesktop(const ScheduledNotification& n, const std::filesystem::path& icon,
-                            spdlog::logger& log);
+  static void notifyDesktop(const ScheduledNotification& n, const std::filesystem::path& icon, spdlog::logger& log);
 
  private:
   /// Reads the file into book_, moving a malformed one aside. False if the

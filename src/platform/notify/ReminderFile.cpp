@@ -1,13 +1,13 @@
 #include "platform/notify/ReminderFile.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/notify/LocalTime.hpp"
 
@@ -22,11 +22,20 @@ std::string escape(std::string_view s) {
   out.reserve(s.size());
   for (char c : s) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -42,11 +51,20 @@ std::optional<std::string> unescape(std::string_view s) {
     }
     if (++i == s.size()) return std::nullopt;
     switch (s[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return out;
@@ -77,8 +95,8 @@ std::string ReminderFile::serialise() const {
     out += "channel\t" + escape(c.id) + '\t' + escape(c.name) + '\t' + escape(c.description) + '\t' +
            std::to_string(c.importance) + '\n';
   for (const auto& n : pending)
-    out += "notification\t" + localtime::formatUtc(n.fireAt) + '\t' + escape(n.channelId) + '\t' +
-           escape(n.smallIcon) + '\t' + escape(n.title) + '\t' + escape(n.text) + '\n';
+    out += "notification\t" + localtime::formatUtc(n.fireAt) + '\t' + escape(n.channelId) + '\t' + escape(n.smallIcon) +
+           '\t' + escape(n.title) + '\t' + escape(n.text) + '\n';
   return out;
 }
 
@@ -138,7 +156,8 @@ ReminderFile::ReadStatus ReminderFile::read(const std::filesystem::path& path, R
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
-    if (ec && ec != std::errc::no_such_file_or_directory) {
+    // A folder on the way that is missing, or is a file, means no file either.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
       fail(error, ec.message());
       return ReadStatus::Unreadable;
     }

@@ -1,0 +1,210 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "menu/allhandler.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/Player.hpp"
+#include "player/PlayerCamera.hpp"
+#include "player/sess.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "scene/InGaneScene.hpp"
+#include "services/admobGoodle.hpp"
+#include "support/TestEngine.hpp"
+
+namespace zibbly::test {
+
+/// The menu controller in a bare game scene, registered as "InGaneScene" so
+/// its reloads work: a run manager with plain templates, the panel
+/// controller, and one plain object per scene reference of the menu (named
+/// after the field), with silent audio and tweens but no art or physics.
+/// Set preferences before load(); `before` runs at the end of each build.
+struct MenuFixture : TestEngine {
+  Ref<allhandler> h;
+  Ref<GameManager> gm;
+  Ref<GUIControl> gui;
+  std::function<void(allhandler&)> before;
+
+  MenuFixture() {
+    engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
+    engine.addSystem(std::make_unique<TweenSystem>());
+    engine.registerScene(kGameSceneName, [this](Engine& e) { build(e); });
+  }
+  void load() { engine.loadSceneNow(kGameSceneName); }
+  PrefStore& prefs() { return engine.prefs(); }
+  float timeScale() const { return engine.clock().timeScale(); }
+
+  GameObject& obj(const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+  }
+  bool shown(const std::string& name) { return obj(name).activeSelf(); }
+  const std::string& text(const Ref<Text>& t) { return t->text; }
+
+ private:
+  void build(Engine& e) {
+    Scene& s = e.scene();
+    auto plain = [&](const std::string& name, bool active = true) -> GameObject& {
+      GameObject& o = s.createObject(name);
+      o.setActive(active);
+      return o;
+    };
+    auto textObj = [&](const std::string& name) -> Text& { return plain(name).addComponent<Text>(); };
+    auto* audio = e.system<AudioSystem>();
+
+    // ----- The run: camera, player, templates, run manager -----
+    GameObject& cam = plain("Main Camera");
+    cam.setPosition({0, 6.6f, -10});
+    cam.addComponent<Camera>();
+    cam.addComponent<PlayerCamera>();
+    GameObject& floor = s.createObject("Floor", &cam);
+    floor.setLocalPosition({0, -8.7f, 10});
+    GameObject& playerObj = plain("Player");
+    playerObj.addComponent<SpriteRenderer>();
+    auto& player = playerObj.addComponent<Player>();
+    player.manual_buttons = plain("ManualButtons", false);
+    playerObj.setActive(false);
+    auto& g = plain("GameManager").addComponent<GameManager>();
+    g.defaultTile = plain("Tile", false);
+    g.defaultItem = plain("Item", false);
+    g.defaultEnemy = plain("Enemy", false);
+    g.Energyy = plain("Energy", false);
+    g.button_mnual = player.manual_buttons;
+    g.gCoins = plain("gCoins", false);
+    g.deadCoins = plain("deadCoins", false);
+    g.plac = plain("plac");
+    g.endedd = plain("endedd");
+    g.scoree = textObj("scoree");
+    g.highs = textObj("highs");
+    g.player = player;
+    g.floor = floor;
+    g.ScreenDistance = 3.6f;
+    g.Advanced.normalTiles = {1, 1.5f, 1.5f};
+    g.Advanced.enemyProbability = 0.01f;  // the scene's value
+    player.Game = g;
+    gm = g;
+
+    // ----- Scenery and weather -----
+    GameObject& easy = plain("easy", false);
+    GameObject& normalls = plain("normalls", false);
+    GameObject& hardss = plain("hardss", false);
+    GameObject& easyclouds = plain("easyclouds", false);
+    GameObject& rains = plain("rains_cloudy", false);
+    GameObject& snow = plain("snowfall", false);
+    auto weather = [&](GameObject& o, ParticleEffect::Preset p) -> ParticleEffect& {
+      auto& fx = o.addComponent<ParticleEffect>(p);
+      fx.playOnStart = false;
+      return fx;
+    };
+    auto& rain1 = weather(rains, ParticleEffect::Preset::Rain);
+    auto& rain2 = weather(s.createObject("rain2", &rains), ParticleEffect::Preset::Rain);
+    auto& snowFx = weather(snow, ParticleEffect::Preset::Snow);
+
+    // ----- Panels -----
+    GameObject& startPanel = plain("StartPanel", false);
+    GameObject& hud = plain("gc", false);
+    auto& gc = plain("GUIControl").addComponent<GUIControl>();
+    gc.easy = easy;
+    gc.normalls = normalls;
+    gc.hardss = hardss;
+    gc.rains_cloudy = rains;
+    gc.easyclouds = easyclouds;
+    gc.snowfall = snow;
+    gc.menu_cont = plain("menu content");
+    gc.coinss = g.gCoins;
+    gc.menuus = hud;
+    gc.p3 = snowFx;
+    gc.Game = g;
+    gc.StartPanel = startPanel;
+    gc.GameOverPanel = plain("GameOverPanel", false);
+    g.SGUI = gc;
+    gui = gc;
+
+    // ----- The menu controller -----
+    auto& m = plain("allhandler").addComponent<allhandler>();
+    m.startPanel = startPanel;
+    m.adss = plain("Ads").addComponent<admobGoodle>();
+    auto fading = [&](const char* name) -> sess& {
+      GameObject& o = plain(name);
+      auto& f = o.addComponent<sess>();
+      f.ll = o.addComponent<CanvasGroup>();
+      f.a = -1;
+      return f;
+    };
+    m.ssc = fading("ssc");
+    m.ssc2 = fading("ssc2");
+    m.bbt = plain("bbt").addComponent<Button>();
+    m.easy = easy;
+    m.normalls = normalls;
+    m.hardss = hardss;
+    m.rains_cloudy = rains;
+    m.easyclouds = easyclouds;
+    m.snowfall = snow;
+    m.p1 = rain1;
+    m.p2 = rain2;
+    m.p3 = snowFx;
+    m.aAdvanced = g;
+    m.Chose_Dificulty = plain("Chose_Dificulty", false);
+    m.confirm_Quit = plain("confirm_Quit", false);
+    m.confirm_Quit2 = plain("confirm_Quit2", false);
+    m.info_Desk = plain("info_Desk", false);
+    m.about_Panel = plain("about_Panel", false);
+    m.okyOB = plain("okyOB", false);
+    m.manuall = plain("manuall");
+    m.sensorr = plain("sensorr");
+    m.menuss = plain("menuss", false);
+    m.visibledCoin = g.gCoins;
+    m.videoWatchPanel = plain("videoWatchPanel", false);
+    m.cointotal = plain("cointotal", false);
+    m.coinCount = plain("coinCount");
+    m.selectP = plain("selectP", false);
+    m.scorehigh = textObj("scorehigh");
+    m.needCoin = textObj("needCoin");
+    m.high_normal = textObj("high_normal");
+    m.high_hard = textObj("high_hard");
+    m.totalCoins = textObj("totalCoins");
+    m.SGUI = gc;
+    m.gc = hud;
+    for (int n = 2; n <= 9; ++n) {
+      const std::string k = std::to_string(n);
+      m.lockedWidget(n) = plain("u" + k);
+      m.unlockedWidget(n) = plain("e" + k, false);
+      m.lockedWidget2(n) = plain("uc" + k);
+    }
+    auto source = [&](const char* name, const char* clip, float volume) -> AudioSource& {
+      auto& a = plain(name).addComponent<AudioSource>();
+      a.clip = audio->loadClip(clip);
+      a.loop = true;
+      a.volume = volume;
+      return a;
+    };
+    m.audd = source("audd", "music", 0.35f);
+    m.enem = source("enem", "menu_effect", 0.5f);
+    m.coins_audio = source("coins_audio", "coin", 1.0f);
+    for (auto [field, name] : {std::pair{&m.sound_on, "sound_on"}, std::pair{&m.sound_off, "sound_off"},
+                               std::pair{&m.sfx_on, "sfx_on"}, std::pair{&m.sfx_off, "sfx_off"},
+                               std::pair{&m.sound_on1, "sound_on1"}, std::pair{&m.sound_off1, "sound_off1"},
+                               std::pair{&m.sfx_on1, "sfx_on1"}, std::pair{&m.sfx_off1, "sfx_off1"}})
+      *field = plain(name);
+    m.sfx_manager = plain("SFXManager");
+    m.goback_panel = plain("goback_panel", false);
+    m.comePanel = plain("comePanel", false);
+    h = m;
+    if (before) before(m);
+  }
+};
+
+}  // namespace zibbly::test

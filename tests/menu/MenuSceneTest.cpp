@@ -1,0 +1,263 @@
+// The menu as the game scene builds it: every button reaches its handler,
+// and clicks through the real input path at the default 540 x 960 window
+// open the panels, start and pause runs, buy and choose characters and slide
+// the settings in.
+#include <gtest/gtest.h>
+
+#include "menu/allhandler.hpp"
+#include "platform/ads/AdNetwork.hpp"
+#include "menu/tweenings.hpp"
+#include "services/admobGoodle.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "run/GameManager.hpp"
+#include "shared/PrefKeys.hpp"
+#include "support/GameFixture.hpp"
+
+namespace zibbly::test {
+namespace {
+
+using namespace prefkeys;
+
+// Drives a scene fixture the way the application does.
+template <class Base>
+struct Driver : Base {
+  /// Runs n frames, each with fresh per-frame input.
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      this->engine.input().beginFrame();
+      this->engine.runFrame(1.0 / 60.0);
+    }
+  }
+  /// Presses at the centre of the named widget for one frame, as a finger would.
+  void click(const std::string& name) {
+    const auto at = this->engine.locate(name);
+    ASSERT_TRUE(at) << "nothing on screen named " << name;
+    this->engine.input().beginFrame();
+    this->engine.input().pointerDown(*at);
+    this->engine.runFrame(1.0 / 60.0);
+    this->engine.input().beginFrame();
+    this->engine.input().pointerUp(*at);
+    this->engine.runFrame(1.0 / 60.0);
+  }
+  bool shown(const std::string& name) { return this->obj(name).activeInHierarchy(); }
+  allhandler& menu() { return this->template comp<allhandler>("allhandler"); }
+  GameManager& game() { return this->template comp<GameManager>("GameManager"); }
+};
+
+using MenuScene = Driver<GameFixture>;
+
+// The game scene with the ad network (short waits) taking presses before the
+// interface: a shown ad covers the game, and its close button lies over menu widgets.
+struct AdsFirst : TestEngine {
+  AdNetwork* network = nullptr;
+  AdsFirst() {
+    engine.addSystem(std::make_unique<PhysicsWorld>());
+    engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
+    engine.addSystem(std::make_unique<TweenSystem>());
+    network = &engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log, AdNetwork::Timing{0.1, 0.1, 0.5}));
+    engine.addSystem(std::make_unique<UiSystem>());
+    registerGameScenes(engine);
+  }
+  void load() { engine.loadSceneNow(kGameSceneName); }
+  GameObject& obj(const std::string& name) {
+    GameObject* o = engine.scene().find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+  }
+  template <class T>
+  T& comp(const std::string& name) {
+    T* c = obj(name).getComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + name);
+    return *c;
+  }
+};
+
+TEST(MenuScene, EveryButtonAndEveryOperationHasItsHandler) {
+  MenuScene f;
+  f.load();
+  for (GameObject* o : f.engine.scene().objects())
+    if (auto* b = o->getComponent<Button>()) {
+      for (const std::string& name : b->onClick) EXPECT_TRUE(f.engine.hasHandler(name)) << o->name() << " -> " << name;
+    }
+  for (const char* op :
+       {"Playy", "ChoseDif", "back_Difficulty", "NormalD", "HardD", "onpenal", "resume", "againPPlay", "Retryy",
+        "reload", "confirm_QQuit", "No_Quit", "Quitt", "aboutus", "back_from_about", "highscore", "highscore_bck",
+        "Rate_Us", "more_games", "openSelect", "gobackselect", "player11", "playeees", "player22", "player33",
+        "player44", "player55", "player66", "player77", "player88", "player99", "unlockP2", "unlockP3", "unlockP4",
+        "unlockP5", "unlockP6", "unlockP7", "unlockP8", "unlockP9", "backVid", "okayGOT", "sennsor", "mannual",
+        "mute_audio", "on_audio", "mutesfx", "onsfx", "setting_press", "UserChoseToWatchAd"})
+    EXPECT_TRUE(f.engine.hasHandler(op)) << op;
+  f.step(3);
+  EXPECT_EQ(f.engine.scene().hookErrors(), 0u) << "every reference of the menu is set";
+}
+
+TEST(MenuScene, PlayOpensTheDifficultiesAndHardStartsASnowyRunThatPausesAndResumes) {
+  MenuScene f;
+  f.load();
+  f.step(30);
+  f.click("playBtn");
+  EXPECT_TRUE(f.shown("Chose_Dificulty"));
+  EXPECT_TRUE(f.game().isGamePaused) << "play alone does not start the run";
+  f.click("HardD");
+  EXPECT_FALSE(f.game().isGamePaused);
+  EXPECT_FLOAT_EQ(f.engine.clock().timeScale(), 1.56f);
+  EXPECT_TRUE(f.shown("hardss"));
+  EXPECT_TRUE(f.comp<ParticleEffect>("snowfall").isPlaying());
+  EXPECT_FALSE(f.shown("Chose_Dificulty")) << "it goes with the start panel";
+  f.click("onpenal");
+  EXPECT_FLOAT_EQ(f.engine.clock().timeScale(), 0.0f);
+  EXPECT_TRUE(f.shown("goback_panel"));
+  f.click("resume");
+  EXPECT_FLOAT_EQ(f.engine.clock().timeScale(), 1.56f);
+  EXPECT_FALSE(f.shown("goback_panel"));
+  EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
+}
+
+TEST(MenuScene, NormalRunRainsInTwoLayers) {
+  MenuScene f;
+  f.load();
+  f.step(2);
+  f.engine.callHandler("NormalD");
+  f.step(2);
+  EXPECT_TRUE(f.comp<ParticleEffect>("rains_cloudy").isPlaying());
+  EXPECT_TRUE(f.comp<ParticleEffect>("rain2").isPlaying());
+  EXPECT_FALSE(f.comp<ParticleEffect>("snowfall").isPlaying());
+  EXPECT_FLOAT_EQ(f.game().Advanced.enemyProbability, 0.02f);
+}
+
+TEST(MenuScene, TheQuitButtonIgnoresTapsDuringItsFirstTwoSeconds) {
+  MenuScene f;
+  f.load();
+  f.step(30);
+  f.click("confirm_QQuit");
+  EXPECT_FALSE(f.shown("confirm_Quit2"));
+  f.step(100);
+  f.click("confirm_QQuit");
+  EXPECT_TRUE(f.shown("confirm_Quit"));
+  EXPECT_TRUE(f.shown("confirm_Quit2"));
+  f.click("No_Quit");
+  EXPECT_FALSE(f.shown("confirm_Quit2"));
+  EXPECT_FALSE(f.engine.quitRequested());
+}
+
+TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
+  MenuScene f;
+  f.load();
+  f.step(2);
+  for (const char* w : {"sound_on", "sfx_on", "sensor", "manul"})
+    EXPECT_LT(f.obj(w).position().y, -960.0f) << w << " waits below the screen";
+  f.click("settings");
+  EXPECT_TRUE(f.shown("settingsPanel"));
+  f.step(12);
+  const std::pair<const char*, float> shownRows[] = {
+      {"sound_on", tweenings::kMusicRowY}, {"sfx_on", tweenings::kEffectsRowY},
+      {"sensor", tweenings::kControlRowY}, {"manul", tweenings::kControlRowY}};
+  for (auto [w, y] : shownRows) EXPECT_FLOAT_EQ(f.obj(w).position().y, y) << w;
+  // A hidden switch holds its slide until it is shown: switching music off
+  // brings "sound_off" in from below, to the same row.
+  EXPECT_LT(f.obj("sound_off").position().y, -960.0f);
+  f.click("sound_on");
+  EXPECT_EQ(f.engine.prefs().getInt(kAudio), 0);
+  EXPECT_TRUE(f.shown("sound_off"));
+  f.step(12);
+  EXPECT_FLOAT_EQ(f.obj("sound_off").position().y, tweenings::kMusicRowY);
+  f.click("sound_off");
+  EXPECT_EQ(f.engine.prefs().getInt(kAudio), 1);
+  f.click("sensor");
+  EXPECT_EQ(f.engine.prefs().getInt(kSensor), 1);
+  EXPECT_TRUE(f.shown("sensorr"));
+  f.click("closeSettings");
+  EXPECT_FALSE(f.shown("settingsPanel"));
+}
+
+TEST(MenuScene, BuyingAndChoosingFromTheShopMovesTheBadge) {
+  MenuScene f;
+  f.engine.prefs().setInt(kCoins, 5000);
+  f.load();
+  f.step(2);
+  f.click("current_pl");  // the badge opens the shop
+  ASSERT_TRUE(f.shown("selectP"));
+  f.click("uc3");
+  EXPECT_EQ(f.engine.prefs().getInt(kCoins), 0);
+  EXPECT_TRUE(f.shown("e3"));
+  EXPECT_FALSE(f.shown("uc3"));
+  f.click("e3");
+  EXPECT_EQ(f.engine.prefs().getInt(kPlayerS), 2);
+  EXPECT_FALSE(f.shown("selectP"));
+  EXPECT_EQ(f.comp<Image>("current_pl").sprite.name, "left_red");
+  // With no coins left, the next character opens the video offer.
+  f.click("openSelect");
+  f.click("uc4");
+  EXPECT_TRUE(f.shown("videoWatchPanel"));
+  EXPECT_EQ(f.menu().needCoin->text, "5000");
+  f.click("backVid");
+  EXPECT_FALSE(f.shown("videoWatchPanel"));
+}
+
+TEST(MenuScene, TheFirstRunShowsTheHintsOfTheModePickedInTheMenu) {
+  for (const bool tilt : {false, true}) {
+    MenuScene f;
+    f.load();
+    f.step(2);
+    if (tilt) f.engine.callHandler("sennsor");
+    f.engine.callHandler("Playy");
+    f.step(2);
+    EXPECT_EQ(f.shown("sensor1"), tilt);
+    EXPECT_EQ(f.shown("pic1"), tilt);
+    EXPECT_EQ(f.shown("lc1"), !tilt);
+    EXPECT_EQ(f.shown("rc1"), !tilt);
+    EXPECT_EQ(f.engine.prefs().getInt(tilt ? kSd : kTd), 0);
+  }
+}
+
+TEST(MenuScene, TheRewardConfirmationIsTheAdsControllersAndUpdatesTheMenusTotal) {
+  MenuScene f;
+  f.load();
+  f.step(1);
+  admobGoodle& ads = f.comp<admobGoodle>("Ads");
+  EXPECT_EQ(ads.okay_GOT.get(), &f.obj("okyOB"));
+  EXPECT_EQ(ads.Rewrd_close.get(), &f.obj("videoWatchPanel"));
+  EXPECT_EQ(ads.coin_totals.get(), f.menu().totalCoins.get());
+  EXPECT_EQ(f.menu().adss.get(), &ads);
+}
+
+TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
+  Driver<AdsFirst> f;
+  AdNetwork& network = *f.network;
+  f.engine.prefs().setInt(kCoins, 4999);
+  f.load();
+  admobGoodle& ads = f.comp<admobGoodle>("Ads");
+  ads.app_Id = "app";
+  ads.adUnitId = "banner";
+  ads.videoReward_id = "rewarded";
+  ads.Interstial_adshere = "interstitial";
+  f.step(30);
+  f.click("openSelect");
+  f.click("uc2");
+  ASSERT_TRUE(f.shown("videoWatchPanel"));
+  EXPECT_EQ(f.menu().needCoin->text, "1");
+  f.click("UserChoseToWatchAd");
+  ASSERT_NE(network.showing(), nullptr);
+  f.step(45);  // the countdown, in real time
+  f.click(AdNetwork::kCloseName);
+  f.step(2);
+  EXPECT_EQ(network.showing(), nullptr) << "the ad's close button took the tap";
+  EXPECT_EQ(f.engine.prefs().getInt(kCoins), 5499) << "500 whatever the network says the reward is";
+  EXPECT_TRUE(f.shown("okyOB"));
+  EXPECT_FALSE(f.shown("videoWatchPanel")) << "the offer closes with its reward";
+  EXPECT_FALSE(f.shown("about_Panel")) << "the ad's close button took the tap";
+  EXPECT_EQ(f.menu().totalCoins->text, "5499");
+  f.click("okayGOT");
+  EXPECT_FALSE(f.shown("okyOB"));
+  f.click("uc2");
+  EXPECT_EQ(f.engine.prefs().getInt(kCoins), 499);
+  EXPECT_TRUE(f.shown("e2"));
+  EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
+}
+
+}  // namespace
+}  // namespace zibbly::test

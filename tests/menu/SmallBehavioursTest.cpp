@@ -1,0 +1,271 @@
+// The settings slide-in and the small screen behaviours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "menu/Allegiance.hpp"
+#include "menu/BlueRedFade.hpp"
+#include "menu/DontDestroy.hpp"
+#include "menu/EventSystemChecker.hpp"
+#include "menu/PlayerPrefBackground.hpp"
+#include "menu/Scale.hpp"
+#include "menu/tweenings.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/StandaloneInputModule.hpp"
+#include "support/TestEngine.hpp"
+
+namespace zibbly::test {
+namespace {
+
+// A scene built by `fill`, registered as "S".
+struct Bare : TestEngine {
+  template <class F>
+  void build(F fill) {
+    engine.registerScene("S", [fill](Engine& e) { fill(e.scene()); });
+    engine.loadSceneNow("S");
+  }
+};
+
+// ----- Settings slide-in -----
+
+struct SlideFixture : Bare {
+  Ref<tweenings> tw;
+  std::vector<std::pair<Ref<GameObject>, float>> widgets;  // with their target heights
+
+  SlideFixture() {
+    engine.addSystem(std::make_unique<TweenSystem>());
+    build([this](Scene& s) {
+      auto& t = s.createObject("tweenings").addComponent<tweenings>();
+      auto widget = [&](const char* name, float x, float target) {
+        GameObject& o = s.createObject(name);
+        o.setPosition({x, -1200, 3});
+        widgets.emplace_back(o, target);
+        return Ref<GameObject>(o);
+      };
+      t.sound_on = widget("sound_on", 280, -65.6f);
+      t.sound_off = widget("sound_off", 280, -65.6f);
+      t.sfx_on = widget("sfx_on", 280, -188);
+      t.sfx_off = widget("sfx_off", 280, -188);
+      t.sensor = widget("sensor", 170, -329.4f);
+      t.manul = widget("manul", 330, -329.4f);
+      tw = t;
+    });
+  }
+};
+
+TEST(SettingsSlideIn, EachWidgetLandsOnItsRowAfterTwoTenthsOfASecond) {
+  SlideFixture f;
+  f.frames(1);
+  f.tw->setting_press();
+  bool overshot = false;
+  for (int i = 0; i < 11; ++i) {
+    f.frames(1);
+    overshot = overshot || f.widgets[0].first->position().y > -65.6f;
+  }
+  EXPECT_TRUE(overshot) << "the spring curve passes the target before it settles";
+  EXPECT_NE(f.widgets[0].first->position().y, -65.6f) << "not there before 12 frames";
+  f.frames(1);
+  for (auto& [w, target] : f.widgets) {
+    EXPECT_FLOAT_EQ(w->position().y, target) << w->name();
+    EXPECT_FLOAT_EQ(w->position().z, 3.0f) << "only y moves";
+  }
+  EXPECT_FLOAT_EQ(f.widgets[4].first->position().x, 170.0f);
+}
+
+TEST(SettingsSlideIn, PressingAgainWhileMovingOrAfterStillEndsOnTheTargets) {
+  SlideFixture f;
+  f.frames(1);
+  f.tw->setting_press();
+  f.frames(3);
+  f.tw->setting_press();
+  f.frames(1);
+  f.tw->setting_press();
+  f.frames(30);
+  for (auto& [w, target] : f.widgets) EXPECT_FLOAT_EQ(w->position().y, target) << w->name();
+  f.tw->setting_press();  // from the target to the target: no move
+  for (int i = 0; i < 13; ++i) {
+    f.frames(1);
+    EXPECT_FLOAT_EQ(f.widgets[2].first->position().y, -188.0f);
+  }
+}
+
+// ----- Scale -----
+
+struct ScaleCase {
+  const char* label;
+  bool renderer;
+  bool sprite;
+  Vec3 parentScale;
+  Vec3 expected;
+};
+
+TEST(ScaleBehaviour, StretchesTheSpriteToTheViewWidthOnly) {
+  const ScaleCase cases[] = {
+      // 800 x 1600 pixels, half-height 5: the view is 10 x 5 units; a 2-unit sprite needs 2.5.
+      {"portrait", true, true, {1, 1, 1}, {2.5f, 1, 1}},
+      {"parent scale ignored", true, true, {3, 4, 1}, {2.5f, 1, 1}},
+      {"no sprite", true, false, {1, 1, 1}, {1, 1, 1}},
+      {"no renderer", false, false, {1, 1, 1}, {0.5f, 7, 1}},
+  };
+  for (const ScaleCase& c : cases) {
+    Bare f;
+    f.engine.setScreenSize({800, 1600});
+    Ref<GameObject> target;
+    f.build([&](Scene& s) {
+      s.createObject("Main Camera").addComponent<Camera>().orthographicSize = 5;
+      GameObject& parent = s.createObject("parent");
+      parent.setLocalScale(c.parentScale);
+      GameObject& o = s.createObject("bg", &parent);
+      o.setLocalScale({0.5f, 7, 1});
+      if (c.renderer) {
+        auto& r = o.addComponent<SpriteRenderer>();
+        if (c.sprite) r.sprite = Sprite{"bg", {2.0f, 4.0f}};
+      }
+      o.addComponent<Scale>();
+      target = o;
+    });
+    f.frames(1);
+    EXPECT_EQ(target->localScale(), c.expected) << c.label << ": " << target->localScale().x;
+  }
+}
+
+// ----- BlueRedFade -----
+
+TEST(BlueRedFadeBehaviour, SwingsFromRedThroughPurpleToBlue) {
+  // After one frame the game time is 1/60 s: the speed picks the phase.
+  const struct {
+    float speed;
+    Color expected;
+  } cases[] = {
+      {0.0f, {0.5f, 0, 0.5f, 1}},                                       // sin(0): halfway
+      {static_cast<float>(std::numbers::pi / 2 * 60), {0, 0, 1, 1}},     // sin = 1: blue
+      {static_cast<float>(3 * std::numbers::pi / 2 * 60), {1, 0, 0, 1}},  // sin = -1: red
+  };
+  for (const auto& c : cases) {
+    Bare f;
+    Ref<Image> img;
+    f.build([&](Scene& s) {
+      GameObject& o = s.createObject("bg");
+      img = o.addComponent<Image>();
+      o.addComponent<BlueRedFade>().speed = c.speed;
+    });
+    f.frames(1);
+    EXPECT_NEAR(img->color.r, c.expected.r, 1e-4) << c.speed;
+    EXPECT_NEAR(img->color.g, 0.0f, 1e-6);
+    EXPECT_NEAR(img->color.b, c.expected.b, 1e-4) << c.speed;
+    EXPECT_NEAR(img->color.a, 1.0f, 1e-6);
+  }
+}
+
+// ----- Allegiance and PlayerPrefBackground -----
+
+TEST(AllegianceBehaviour, StoredSideColoursTheCameraAtTheNextStart) {
+  const Color unchanged = Color::rgb(0x123456);
+  const struct {
+    int choice;  // -1: never chosen
+    const char* stored;
+    Color background;
+  } cases[] = {
+      {0, "Ostrel", {1, 0, 0, 1}},
+      {1, "Brindak", {0, 0, 1, 1}},
+      {2, "NA", unchanged},
+      {-7, "NA", unchanged},
+      {-1, nullptr, unchanged},
+  };
+  for (const auto& c : cases) {
+    Bare f;
+    Ref<Camera> cam;
+    auto scene = [&](Scene& s) {
+      auto& camera = s.createObject("Main Camera").addComponent<Camera>();
+      camera.backgroundColor = unchanged;
+      cam = camera;
+      s.createObject("vote").addComponent<Allegiance>();
+      s.createObject("bg").addComponent<PlayerPrefBackground>().mainCamera = camera;
+    };
+    f.build(scene);
+    f.frames(1);
+    if (c.choice != -1) f.engine.scene().find("vote")->getComponent<Allegiance>()->SetAllegiance(c.choice);
+    EXPECT_EQ(f.engine.prefs().getString("Vote", "(none)"), c.stored ? c.stored : "(none)") << c.choice;
+    f.engine.loadScene("S");
+    f.frames(2);
+    EXPECT_EQ(cam->backgroundColor, c.background) << c.choice;
+  }
+}
+
+// ----- DontDestroy -----
+
+TEST(DontDestroyBehaviour, KeepsItsObjectAcrossLoadsWithoutLookingForCopies) {
+  Bare f;
+  f.build([](Scene& s) {
+    GameObject& keeper = s.createObject("keeper");
+    keeper.addComponent<DontDestroy>();
+    s.createObject("keeper child", &keeper);
+    s.createObject("plain");
+  });
+  f.frames(1);
+  Ref<GameObject> first(f.engine.scene().find("keeper"));
+  Ref<GameObject> child(f.engine.scene().find("keeper child"));
+  Ref<GameObject> plain(f.engine.scene().find("plain"));
+  f.engine.loadScene("S");
+  f.frames(2);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(child) << "its tree comes with it";
+  EXPECT_FALSE(plain);
+  int keepers = 0;
+  for (GameObject* o : f.engine.scene().objects()) keepers += o->name() == "keeper";
+  EXPECT_EQ(keepers, 2) << "the surviving copy and the new scene's";
+}
+
+// ----- EventSystemChecker -----
+
+int eventSystems(Engine& e) { return static_cast<int>(e.scene().liveComponents<EventSystem>().size()); }
+
+TEST(EventSystemCheckerBehaviour, CreatesADispatcherOnlyWhenTheSceneHasNone) {
+  for (bool sceneHasOne : {false, true}) {
+    Bare f;
+    f.build([&](Scene& s) {
+      if (sceneHasOne) s.createObject("Scene's EventSystem").addComponent<EventSystem>();
+      s.createObject("checker").addComponent<EventSystemChecker>();
+    });
+    f.frames(3);
+    EXPECT_EQ(eventSystems(f.engine), 1) << sceneHasOne;
+    GameObject* made = f.engine.scene().find("EventSystem");
+    EXPECT_EQ(made != nullptr, !sceneHasOne);
+    if (made) {
+      ASSERT_NE(made->getComponent<StandaloneInputModule>(), nullptr);
+      EXPECT_TRUE(made->getComponent<StandaloneInputModule>()->forceModuleActive);
+    }
+  }
+}
+
+TEST(EventSystemCheckerBehaviour, ASurvivingCheckerMakesOnePerLoadedSceneThatLacksIt) {
+  Bare f;
+  int loads = 0;
+  f.engine.registerScene("with", [](Engine& e) { e.scene().createObject("ES").addComponent<EventSystem>(); });
+  f.build([&](Scene& s) {
+    ++loads;
+    if (loads == 1) {
+      GameObject& o = s.createObject("checker");
+      o.addComponent<DontDestroy>();
+      o.addComponent<EventSystemChecker>();
+    }
+  });
+  f.frames(2);
+  EXPECT_EQ(eventSystems(f.engine), 1);
+  f.engine.loadScene("S");  // a scene without a dispatcher
+  f.frames(3);
+  EXPECT_EQ(eventSystems(f.engine), 1);
+  f.engine.loadScene("with");  // one with its own
+  f.frames(3);
+  EXPECT_EQ(eventSystems(f.engine), 1);
+  EXPECT_EQ(f.engine.scene().find("EventSystem"), nullptr);
+}
+
+}  // namespace
+}  // namespace zibbly::test
