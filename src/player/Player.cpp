@@ -22,11 +22,8 @@ void Player::onStart() {
     sensorr = false;
   }
   thisRenderer = gameObject().getComponent<SpriteRenderer>();
-  if (auto entry = CharacterRoster::byIndex(prefs.getInt(prefkeys::kPlayerS))) {
-    leftSprite = engine().sprites().load(entry->leftSprite);
-    rightSprite = engine().sprites().load(entry->rightSprite);
+  if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kPlayerS), leftSprite, rightSprite))
     thisRenderer->sprite = leftSprite;
-  }
 }
 
 void Player::onUpdate() {

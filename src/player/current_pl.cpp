@@ -13,12 +13,8 @@ namespace zibbly {
 
 void current_pl::onUpdate() {
   const int index = engine().prefs().getInt(prefkeys::kPlayerS);
-  if (index != loaded_.index)
-    if (auto entry = CharacterRoster::byIndex(index)) {
-      leftSprite = engine().sprites().load(entry->leftSprite);
-      rightSprite = engine().sprites().load(entry->rightSprite);
-      loaded_.index = index;
-    }
+  if (index != loaded_.index && CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite))
+    loaded_.index = index;
   Image* image = button->gameObject().getComponent<Image>();
   if (!image) throw MissingReferenceError("the badge button '" + button->gameObject().name() + "' has no image");
   image->sprite = leftSprite;

@@ -23,9 +23,7 @@ void playerControls::onStart() {
   }
   thisRenderer = gameObject().getComponent<SpriteRenderer>();
   const int index = prefs.getInt(prefkeys::kPlayerS);
-  if (auto entry = CharacterRoster::byIndex(index)) {
-    leftSprite = engine().sprites().load(entry->leftSprite);
-    rightSprite = engine().sprites().load(entry->rightSprite);
+  if (CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite)) {
     engine().log().debug("playerS {}", index);
     thisRenderer->sprite = leftSprite;
   }

@@ -1,5 +1,7 @@
 #include "shared/CharacterRoster.hpp"
 
+#include "platform/render/SpriteLibrary.hpp"
+
 namespace zibbly {
 
 const std::array<CharacterEntry, CharacterRoster::kCount>& CharacterRoster::all() {
@@ -20,6 +22,14 @@ const std::array<CharacterEntry, CharacterRoster::kCount>& CharacterRoster::all(
 std::optional<CharacterEntry> CharacterRoster::byIndex(int index) {
   if (index < 0 || index >= kCount) return std::nullopt;
   return all()[static_cast<std::size_t>(index)];
+}
+
+bool CharacterRoster::loadSprites(SpriteLibrary& sprites, int index, Sprite& left, Sprite& right) {
+  const auto entry = byIndex(index);
+  if (!entry) return false;
+  left = sprites.load(entry->leftSprite);
+  right = sprites.load(entry->rightSprite);
+  return true;
 }
 
 }  // namespace zibbly

@@ -5,6 +5,9 @@
 
 namespace zibbly {
 
+class SpriteLibrary;
+struct Sprite;
+
 /// One playable character: its two sprites, its unlock key and its price.
 struct CharacterEntry {
   const char* leftSprite;
@@ -25,6 +28,9 @@ class CharacterRoster {
   /// The entry of shop slot 1..9, or nullopt.
   static std::optional<CharacterEntry> bySlot(int slot) { return byIndex(slot - 1); }
   static const std::array<CharacterEntry, kCount>& all();
+  /// Loads the sprite pair of the character with this stored index, left-facing
+  /// first. Returns false, touching neither sprite, when the index is outside 0..8.
+  static bool loadSprites(SpriteLibrary& sprites, int index, Sprite& left, Sprite& right);
 };
 
 }  // namespace zibbly

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ScratchDir.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,25 +26,7 @@ inline std::unique_ptr<Engine> makeEngine() {
   return std::make_unique<Engine>(std::make_unique<MemoryPrefStore>(), quietLog());
 }
 
-/// A fresh directory under the system's temporary directory, removed at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zibbly-input-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = zibbly::test::ScratchDir;
 
 /// Watches the engine's press handling: which presses reached it in which
 /// frame, and whether the pointer was held during each frame.

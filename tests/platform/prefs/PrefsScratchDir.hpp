@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ScratchDir.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,26 +9,6 @@
 
 namespace zibbly::prefs_test {
 
-/// A fresh directory under the system's temporary directory, removed with
-/// everything in it at the end of the test. Tests never touch real user data.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zibbly-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = zibbly::test::ScratchDir;
 
 }  // namespace zibbly::prefs_test
