@@ -156,11 +156,8 @@ void allhandler::Retryy() {
 void allhandler::reload() {
   engine().prefs().setInt(prefkeys::kAgainnn, 0);
   reloadScene();
-  // The menu's button of the pause panel: the run stands at time scale 0
-  // here, and a menu reloaded at 0 would never come to life (its timed
-  // button and banner request wait game time, its weather stands still).
-  // The menu runs at 1, as after a launch.
-  engine().clock().setTimeScale(1.0f);
+  // The time scale is left as it is. The pause panel's home button runs
+  // againPPlay instead, so the menu does not come back frozen at scale 0.
 }
 
 // ----- Panels, quitting, store links -----

@@ -332,7 +332,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     coinAmount(e, ok, "reward amount", "+500", {-40, 60}, 130, Color::rgb(kInk)).outline.a = 0;
     cardText(e, ok, "reward caption", "coins added to your total", {0, -60}, {700, 60}, 44, Color::rgb(kMuted));
     ui::labelButton(e, ok, "okayGOT", "OK", {0, -200}, {360, 130}, "okayGOT", 64);
-    h.okyOB = ok;
+    h.okyOB = inactive(ok);
   }
 
   // ----- Settings -----
@@ -475,7 +475,9 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     GameObject& pause = dialog(e, canvas, "goback_panel", c, s, "Paused");
     ui::button(e, pause, "resume", "ui_play", {0, 150}, {260, 260}, "resume");
     captionedButton(e, pause, "Retryy", "ui_restart", {-150, -120}, "Retryy", "");
-    captionedButton(e, pause, "reload", "ui_home", {150, -120}, "reload", "");
+    // Home from a pause: againPPlay, which also brings the clock back to 1
+    // (reload would keep the paused scale and the menu would stand still).
+    captionedButton(e, pause, "pauseHome", "ui_home", {150, -120}, "againPPlay", "");
     cardText(e, pause, "retry caption", "Retry", {-150, -235}, {260, 60}, 40, Color::rgb(kMuted));
     cardText(e, pause, "menu caption", "Menu", {150, -235}, {260, 60}, 40, Color::rgb(kMuted));
     auto sw = [&](const char* name, const char* sprite, float x, const char* handler) -> GameObject& {

@@ -99,6 +99,7 @@ TEST(E2eMenu, RetryGoesStraightIntoANormalRunWithTheScenesEnemyChanceAndNoRain) 
   EXPECT_EQ(text(g, "menu.particles"), "\"\"") << "the retry path plays no rain";
   EXPECT_NEAR(g.number("timeScale"), 1.4, 1e-6);
   EXPECT_NEAR(g.number("enemyProbability"), 0.01, 1e-6);
+  EXPECT_EQ(g.number("ads.bannerLoads"), 0) << "no banner while a run is on";
 }
 
 TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
@@ -107,7 +108,7 @@ TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
     const char* ending;
   } cases[] = {
       {"againPPlay", "key escape\nframes 30\nclick againPPlay\n"},  // the game-over panel's home button
-      {"reload", "click onpenal\nframes 3\nclick reload\n"},         // the pause panel's home button
+      {"pauseHome", "click onpenal\nframes 3\nclick pauseHome\n"},   // the pause panel's home button
   };
   for (const Leave& c : cases) {
     GameRun g;
@@ -116,6 +117,7 @@ TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
     EXPECT_TRUE(g.flag("isGamePaused")) << c.label;
     EXPECT_EQ(text(g, "menu.panels"), "\"StartPanel,cointotal\"") << c.label;
     EXPECT_TRUE(g.flag("menu.bbtClickable")) << c.label << ": the menu's clock runs";
+    EXPECT_EQ(g.number("ads.bannerLoads"), 1) << c.label << ": the menu asks for its banner";
     EXPECT_EQ(text(g, "menu.scenery"), "\"\"") << c.label;
   }
 }
@@ -143,6 +145,21 @@ TEST(E2eMenu, BuyingWithEnoughCoinsAndWithOneCoinShort) {
   EXPECT_EQ(text(poor, "menu.needCoin"), "\"1\"");
   EXPECT_TRUE(contains(list(poor, "menu.panels"), ",videoWatchPanel,"));
   EXPECT_EQ(text(poor, "menu.unlockedWidgets"), "\"\"");
+}
+
+TEST(E2eMenu, AWatchedVideoCoversTheLastCoinAndTheCharacterIsBought) {
+  GameRun g;
+  ASSERT_EQ(g.prefs("set coins 4999"), 0) << g.err();
+  play(g, "wait 1\nclick openSelect\nframes 2\nclick uc2\nframes 2\nclick UserChoseToWatchAd\nwait 5.5\n"
+          "click AdClose\nframes 10\nquit\n");
+  EXPECT_EQ(g.number("ads.rewardsGranted"), 1) << g.out();
+  EXPECT_EQ(g.number("prefs.coins"), 5499);
+  EXPECT_EQ(list(g, "menu.panels"), ",StartPanel,selectP,okyOB,cointotal,") << "the offer closed, the reward shown";
+  EXPECT_EQ(text(g, "menu.totalCoins"), "\"5499\"");
+  // Next launch: the coins are there and buy the character.
+  play(g, "wait 0.3\nclick openSelect\nframes 2\nclick uc2\nframes 2\nquit\n");
+  EXPECT_EQ(g.number("prefs.coins"), 499);
+  EXPECT_EQ(g.number("prefs.up2"), 1);
 }
 
 TEST(E2eMenu, SettingsSurviveASecondLaunch) {

@@ -277,17 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeaveCase{"againPPlay", &allhandler::againPPlay, false, 0, 1.0f, false},  // game over
                       // The retry applies the hard scale itself, even from a pause at 0.
                       LeaveCase{"Retryy", &allhandler::Retryy, true, 1, 1.56f, true},
-                      // The pause panel's menu button: the menu comes back at scale 1, not frozen at 0.
-                      LeaveCase{"reload", &allhandler::reload, true, 0, 1.0f, false}),
+                      // reload keeps the time scale: from a pause the menu comes back at 0.
+                      LeaveCase{"reload", &allhandler::reload, true, 0, 0.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MenuLeave, MenuReloadedFromAPauseComesToLife) {
+TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
   MenuFixture f;
   f.load();
   f.frames(1);
   f.h->Playy();
   f.h->onpenal();
-  f.h->reload();
+  f.h->againPPlay();  // the pause panel's home button
   f.frames(1);
   f.frames(125);
   EXPECT_TRUE(f.h->bbt->interactable);
