@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "run/GameManager.hpp"
 #include "scene/InGaneScene.hpp"
 
 namespace zibbly {
@@ -41,30 +42,44 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame);
 
+// Enemies end runs; to measure late in a long climb they are kept out of it.
+void withoutEnemies(Engine& e) {
+  for (GameManager* gm : e.scene().liveComponents<GameManager>()) gm->Advanced.enemyProbability = 0;
+  for (GameObject* o : e.scene().objects())
+    if (o->tag().rfind("EnemyType", 0) == 0 && o->activeSelf()) o->setActive(false);
+}
+
 // A running climb: the autopilot steers; frames are measured after `warm`
-// frames of play, so a second figure late in the run shows whether the frame
-// cost grows with the height climbed.
+// frames of play, so a second figure late in the run (many coin bands laid)
+// shows whether the frame cost grows with the height climbed.
 void runningFrame(benchmark::State& state, bool draw) {
   auto e = gameEngine(draw);
   Autopilot pilot;
   const long warm = state.range(0);
-  for (long i = 0; i < warm; ++i) {
+  auto frame = [&] {
     e->input().beginFrame();
     pilot.step(*e);
     e->runFrame(1.0 / 60);
-  }
+    withoutEnemies(*e);
+  };
+  for (long i = 0; i < warm; ++i) frame();
+  // Only the engine's frame is timed, not the autopilot's look at the course.
   for (auto _ : state) {
+    state.PauseTiming();
     e->input().beginFrame();
     pilot.step(*e);
+    withoutEnemies(*e);
+    state.ResumeTiming();
     e->runFrame(1.0 / 60);
   }
+  for (GameManager* gm : e->scene().liveComponents<GameManager>()) state.counters["over"] = gm->isGameOver ? 1 : 0;
   state.counters["objects"] = static_cast<double>(e->scene().objects().size());
   if (GameObject* p = e->scene().find("Player")) state.counters["height"] = p->position().y;
 }
 void BM_RunningFrame(benchmark::State& state) { runningFrame(state, false); }
 void BM_RunningFrameDrawn(benchmark::State& state) { runningFrame(state, true); }
-BENCHMARK(BM_RunningFrame)->Arg(120)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunningFrameDrawn)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningFrame)->Arg(600)->Arg(6000)->Arg(18000)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningFrameDrawn)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zibbly

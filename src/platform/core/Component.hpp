@@ -43,6 +43,12 @@ class Component : public Object {
 
   /// The class name, for logs and dumps.
   virtual const char* typeName() const = 0;
+
+  /// Which of the repeating hooks (fixed, frame, after-frame, overlay) this
+  /// class implements, so the batches can pass over pure data components
+  /// such as sprites and shapes. The default says all of them.
+  enum HookBits : unsigned { kFixedHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kOverlayHook = 8, kAllHooks = 15 };
+  virtual unsigned repeatingHooks() const { return kAllHooks; }
   /// A copy of this component for a cloned object (copy constructor).
   virtual std::unique_ptr<Component> cloneComponent() const = 0;
 

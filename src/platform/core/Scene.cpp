@@ -255,10 +255,17 @@ void Scene::runStartBatch() {
 }
 
 void Scene::runBatch(Hook hook) {
+  unsigned bit = 0;
+  switch (hook) {
+    case Hook::FixedUpdate: bit = Component::kFixedHook; break;
+    case Hook::Update: bit = Component::kFrameHook; break;
+    case Hook::LateUpdate: bit = Component::kAfterFrameHook; break;
+    case Hook::Overlay: bit = Component::kOverlayHook; break;
+  }
   std::vector<Component*> snap;
   snap.reserve(order_.size());
   for (Component* c : order_)
-    if (c && !c->destroyed_ && c->started_ && c->isLive()) snap.push_back(c);
+    if (c && !c->destroyed_ && c->started_ && (c->repeatingHooks() & bit) && c->isLive()) snap.push_back(c);
   for (Component* c : snap) {
     if (c->destroyed_ || !c->isLive()) continue;
     switch (hook) {

@@ -35,6 +35,8 @@ class Rigidbody2D;
 class Collider2D : public Behaviour<Collider2D> {
  public:
   ZIBBLY_COMPONENT(Collider2D)
+  /// Pure data for the systems: no repeating hooks.
+  unsigned repeatingHooks() const override { return 0; }
 
   enum class Shape { Box, Circle };
 

@@ -31,6 +31,8 @@ class PhysicsWorld;
 class Rigidbody2D : public Behaviour<Rigidbody2D> {
  public:
   ZIBBLY_COMPONENT(Rigidbody2D)
+  /// Pure data for the systems: no repeating hooks.
+  unsigned repeatingHooks() const override { return 0; }
 
   enum class BodyType { Dynamic, Kinematic, Static };
 

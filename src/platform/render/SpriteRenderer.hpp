@@ -11,6 +11,8 @@ namespace zibbly {
 class SpriteRenderer : public Behaviour<SpriteRenderer> {
  public:
   ZIBBLY_COMPONENT(SpriteRenderer)
+  /// Pure data for the systems: no repeating hooks.
+  unsigned repeatingHooks() const override { return 0; }
 
   Sprite sprite;
   Color color{};
