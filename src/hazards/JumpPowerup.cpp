@@ -91,7 +91,7 @@ Routine JumpPowerup::stopJumping() {
   shapeOf(p).setEnabled(true);
   myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
   jump = false;
-  
+  SFXManager->stopSFX();
 }
 
 }  // namespace zibbly

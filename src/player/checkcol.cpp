@@ -22,7 +22,7 @@ void checkcol::onTriggerBegin(Collider2D& col) {
     scene().destroy(other);
   } else if (other.tag() == "coin") {
     // Coins taken in a quick row share one chime rather than stuttering it.
-    if (audioo->time() >= 0.05f || !audioo->isPlaying()) audioo->play();
+    if (audioo->time() >= kCoinSoundRestart || !audioo->isPlaying()) audioo->play();
     ++coinss;
     scene().destroy(other);
     if (gmc->dead) return;

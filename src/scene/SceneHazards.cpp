@@ -125,7 +125,8 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   GameManager& gm = *refs.game;
 
   // The explosion plays its own sound when a clone of it comes up; the
-  // enemy only sets that sound's volume, on this template.
+  // enemy only sets that sound's volume, on this template. It is drawn in
+  // front of the character, which it always touches.
   GameObject& boomT = inactive(scene, "Explosion");
   addSprite(e, boomT, "explosion", 11);
   AudioSource& boomSound = addSound(e, boomT, "explosion");

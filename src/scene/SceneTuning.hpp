@@ -88,11 +88,12 @@ inline constexpr float kEnemyBoxW = 0.72f, kEnemyBoxH = 0.62f;
 inline constexpr float kItemBox = 0.55f;
 inline constexpr float kCoinRadius = 0.22f;
 
-// Roaming enemies (instant end, no shield saves you) across the first stretch
-// of every run, when pooled enemies are still rare. They patrol from x = 0,
-// so each look turns inside the side limits (4.1) of the side push; a look
-// that sweeps further only comes back after the pool has handed the roamer
-// out again. Speeds and widths grow with the height.
+// Roaming enemies: set pieces at fixed heights of every run (a touch ends
+// the run and the shield does not help), the first where pooled enemies are
+// still rare. They patrol from x = 0 and turn before the side limits (4.1)
+// of their side push; faster and wider the higher they stand. Below the
+// floor line they join the run manager's enemy pool; placed again from there
+// off centre, a wide one can reach a side limit, where the push holds it.
 inline constexpr float kRoamerHeights[3] = {110.0f, 220.0f, 330.0f};
 inline constexpr float kRoamerSpeed[3] = {1.0f, 1.6f, 2.2f};
 inline constexpr float kRoamerDistance[3] = {1.5f, 2.2f, 3.0f};

@@ -85,6 +85,23 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
   }
 }
 
+TEST(JumpPowerup, OnlyAnObjectNamedPlayerSetsAnItemOff) {
+  for (int kind : {0, 2}) {
+    for (const char* name : {"Enemy3", "coin(Clone)", "Tile4", "player"}) {
+      ItemRun r;
+      r.start(kind);
+      Collider2D& other = r.toucher(name);
+      r.item->onTriggerBegin(other);
+      EXPECT_FALSE(r.item->jump) << name;
+      EXPECT_TRUE(r.item->gameObject().activeSelf()) << name;
+      EXPECT_EQ(r.gm->score, 0) << name;
+      EXPECT_TRUE(other.enabled()) << name;
+      EXPECT_FALSE(other.attachedRigidbody()->isKinematic()) << name;
+      EXPECT_TRUE(r.audio().playLog().empty()) << name;
+    }
+  }
+}
+
 TEST(JumpPowerup, ScoreItemAddsTwentyAndGoesBackAtOnceLeavingThePlayerAlone) {
   ItemRun r;
   r.start(2);

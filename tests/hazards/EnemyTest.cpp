@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "hazards/Enemy.hpp"
+#include "hazards/HazardFixture.hpp"
+#include "hazards/Mrenem.hpp"
+#include "platform/ads/AdNetwork.hpp"
+#include "player/PlayerCamera.hpp"
+#include "services/admobGoodle.hpp"
+
+namespace zibbly::test {
+namespace {
+
+// A run whose enemy pool holds clones of an Enemy template wired like the
+// scene's, with an explosion template and an ads controller; plus one
+// inactive Mrenem ("Roamer") for the cases both kinds share.
+struct EnemyRun : HazardFixture {
+  Ref<GameObject> explosionT;
+  Ref<GameObject> roamer;
+  Ref<admobGoodle> ads;
+  std::vector<float> speeds{1, 2, 3, 4, 5, 6};
+  std::vector<float> distances{1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};
+
+  void start() {
+    build([this](GameManager& g, Scene& s) {
+      GameObject& boom = s.createObject("Explosion");
+      boom.setActive(false);
+      auto& boomSound = boom.addComponent<AudioSource>();
+      boomSound.clip = audio().loadClip("explosion");
+      boomSound.playOnEnable = true;
+      explosionT = boom;
+
+      GameObject& adsObj = s.createObject("Ads");
+      auto& a = adsObj.addComponent<admobGoodle>();
+      a.app_Id = "app";
+      a.Interstial_adshere = "interstitial";
+      ads = a;
+
+      GameObject& t = s.createObject("Enemy");
+      t.setActive(false);
+      auto& picture = t.addComponent<SpriteRenderer>();
+      t.addComponent<Collider2D>().size = {0.72f, 0.62f};
+      auto& crush = t.addComponent<AudioSource>();
+      crush.clip = audio().loadClip("crush");
+      auto& hum = t.addComponent<AudioSource>();
+      hum.clip = audio().loadClip("enemy_loop");
+      hum.loop = true;
+      hum.playOnEnable = true;
+      auto& e = t.addComponent<Enemy>();
+      e.enemy_explode = boomSound;
+      e.crush = crush;
+      e.explodeEnemy = boom;
+      e.energy_Player = shield;
+      e.cmp = camera->getComponent<PlayerCamera>();
+      e.ads_shhh = a;
+      e.Game = g;
+      e.enemS = hum;
+      e.mySpriteRenderer = picture;
+      for (int k = 0; k < 6; ++k) e.mySprites.push_back(Sprite{"enemy" + std::to_string(k)});
+      e.enemySpeed = speeds;
+      e.enemyDistance = distances;
+      g.defaultEnemy = t;
+
+      GameObject& m = s.createObject("Roamer");
+      m.setActive(false);
+      auto& mp = m.addComponent<SpriteRenderer>();
+      m.addComponent<Collider2D>().radius = 0.3f;
+      auto& mr = m.addComponent<Mrenem>();
+      mr.Game = g;
+      mr.mySpriteRenderer = mp;
+      mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
+      mr.enemySpeed = {speeds[0], speeds[1], speeds[2]};
+      mr.enemyDistance = {distances[0], distances[1], distances[2]};
+      roamer = m;
+    });
+    frames(1);
+  }
+  // Places an object as the run manager does: tag, position, activate.
+  static void place(GameObject& o, Vec3 at, int tagDigit = 0) {
+    o.setTag("EnemyType" + std::to_string(tagDigit));
+    o.setPosition(at);
+    o.setActive(true);
+  }
+  Enemy& enemy(Vec3 at = {0, 3, 0}) {
+    Ref<GameObject> o = gm->getInactiveEnemy();
+    place(*o, at);
+    return *o->getComponent<Enemy>();
+  }
+  AudioSource& hum(Enemy& e) { return *e.enemS; }
+};
+
+TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
+  EnemyRun r;
+  r.start();
+  Enemy& e = r.enemy();
+  std::set<int> seen;
+  for (int i = 0; i < 300; ++i) {
+    GameObject& o = e.gameObject();
+    o.setActive(false);
+    EnemyRun::place(o, {0, 3, 0}, 1);
+    ASSERT_GE(e.enemyType, 0);
+    ASSERT_LT(e.enemyType, 6);
+    seen.insert(e.enemyType);
+    EXPECT_EQ(e.mySpriteRenderer->sprite.name, "enemy" + std::to_string(e.enemyType));
+    EXPECT_EQ(e.speed, r.speeds[e.enemyType]);
+    EXPECT_EQ(e.distance, r.distances[e.enemyType]);
+  }
+  EXPECT_EQ(seen.size(), 6u);
+}
+
+// Both kinds patrol alike: x = 0, distance 2, 0.5 units a frame (30 units a
+// second at 1/60 s), first to the left.
+TEST(EnemyPatrol, TurnsInTheFirstFrameStrictlyPastEachBoundAndMirrorsOnTheWayRight) {
+  for (bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "Mrenem" : "Enemy");
+    EnemyRun r;
+    r.speeds.assign(6, 30.0f);
+    r.distances.assign(6, 2.0f);
+    r.start();
+    GameObject* o;
+    if (plain) {
+      o = r.roamer.get();
+      EnemyRun::place(*o, {0, 3, 0});
+    } else {
+      o = &r.enemy({0, 3, 0}).gameObject();
+    }
+    const float xs[] = {-0.5f, -1.0f, -1.5f, -2.0f, -2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
+                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f,  2.0f};
+    const float scales[] = {1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 1};
+    for (int i = 0; i < 16; ++i) {
+      r.frames(1);
+      EXPECT_NEAR(o->position().x, xs[i], 1e-4f) << "frame " << i;
+      EXPECT_EQ(o->localScale().x, scales[i]) << "frame " << i;
+    }
+  }
+}
+
+TEST(EnemyPatrol, AReplacedEnemyKeepsItsDirectionAndMirroringButPatrolsAroundItsNewPlace) {
+  EnemyRun r;
+  r.speeds.assign(6, 30.0f);
+  r.distances.assign(6, 2.0f);
+  r.start();
+  Enemy& e = r.enemy({0, 3, 0});
+  r.frames(6);  // turned at -2.5, now heading right
+  ASSERT_EQ(e.direction, 1);
+  GameObject& o = e.gameObject();
+  r.gm->addInactiveEnemy(o);
+  EnemyRun::place(o, {-1, 9, 0});
+  EXPECT_EQ(e.direction, 1);
+  EXPECT_EQ(o.localScale().x, -1.0f);
+  EXPECT_EQ(e.startPosition.x, -1.0f);
+  EXPECT_EQ(e.startPosition.y, 9.0f);
+  r.frames(5);
+  EXPECT_NEAR(o.position().x, 1.5f, 1e-4f);
+  EXPECT_EQ(e.direction, 0) << "turned 2.5 right of the new centre";
+}
+
+TEST(EnemyPatrol, BothKindsGoBackToThePoolOnlyStrictlyMoreThanOneBelowTheFloor) {
+  for (bool plain : {false, true}) {
+    for (auto [floorY, pooled] : {std::pair{4.0f, false}, std::pair{4.25f, true}}) {
+      EnemyRun r;
+      r.speeds.assign(6, 0.0f);
+      r.start();
+      r.gm->floor->setParent(nullptr);
+      r.gm->floor->setPosition({0, floorY, 0});
+      GameObject* o = plain ? r.roamer.get() : &r.enemy().gameObject();
+      if (plain) EnemyRun::place(*o, {0, 3, 0});
+      const std::size_t before = r.gm->enemyPoolSize();
+      r.frames(1);
+      EXPECT_EQ(!o->activeSelf(), pooled) << plain << " " << floorY;
+      EXPECT_EQ(r.gm->enemyPoolSize(), before + (pooled ? 1 : 0)) << "a roamer joins the pool too";
+    }
+  }
+}
+
+TEST(Enemy, SoundVolumesFollowTheEffectsSettingOnlyForOneAndZero) {
+  struct Case {
+    const char* label;
+    int msfx;  // -1: not stored
+    float loop, explosion;
+    bool crush;
+  } cases[] = {
+      {"on", 1, 0.7f, 1.0f, true},
+      {"off", 0, 0.0f, 0.0f, false},
+      {"missing reads as off", -1, 0.0f, 0.0f, false},
+      {"other values leave the volumes", 2, 0.33f, 0.33f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EnemyRun r;
+    if (c.msfx >= 0) r.engine.prefs().setInt(prefkeys::kMsfx, c.msfx);
+    r.start();
+    Enemy& e = r.enemy();
+    r.hum(e).setVolume(0.33f);
+    e.enemy_explode->setVolume(0.33f);
+    r.frames(1);
+    EXPECT_FLOAT_EQ(r.hum(e).getVolume(), c.loop);
+    Enemy& other = r.enemy({2, 3, 0});
+    other.onTriggerBegin(*r.shape);  // shield down: a catch
+    EXPECT_EQ(r.audio().playCount("crush"), c.crush ? 1 : 0);
+    r.shield->setActive(true);
+    e.onTriggerBegin(*r.shape);  // shield up: an explosion
+    EXPECT_FLOAT_EQ(r.explosionT->getComponent<AudioSource>()->getVolume(), c.explosion);
+  }
+}
+
+TEST(Enemy, WithTheShieldUpItExplodesForGoodAndTheRunGoesOn) {
+  EnemyRun r;
+  r.start();
+  Enemy& e = r.enemy({1, 4, 0});
+  Ref<GameObject> self(e.gameObject());
+  r.shield->setActive(true);
+  r.body->setVelocity({0, 3});
+  const std::size_t pooled = r.gm->enemyPoolSize();
+  e.onTriggerBegin(*r.shape);
+  r.frames(1);
+  EXPECT_EQ(self, nullptr) << "destroyed";
+  EXPECT_EQ(r.gm->enemyPoolSize(), pooled) << "not handed back";
+  EXPECT_EQ(r.body->velocity().y, 3.0f);
+  EXPECT_TRUE(r.shape->enabled());
+  EXPECT_FALSE(r.gm->isGameOver);
+  GameObject* boom = r.engine.scene().find("Explosion(Clone)");
+  ASSERT_NE(boom, nullptr);
+  Ref<GameObject> boomRef(boom);
+  EXPECT_TRUE(boom->activeSelf());
+  EXPECT_EQ(boom->position().x, 1.0f);
+  EXPECT_EQ(boom->position().y, 4.0f);
+  EXPECT_EQ(r.audio().playCount("explosion"), 1) << "the explosion brings its own sound";
+  r.frames(27);  // 28 frames after the touch: 0.467 s
+  EXPECT_NE(boomRef, nullptr);
+  r.frames(3);
+  EXPECT_EQ(boomRef, nullptr) << "gone 0.5 s after the touch";
+}
+
+TEST(Enemy, ACatchDropsThePlayerAndOneSecondLaterOffersTheAdThenEndsTheRun) {
+  EnemyRun r;
+  r.engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, r.log, AdNetwork::Timing{0.05, 4.0, 5.0}));
+  r.engine.prefs().setInt(prefkeys::kMsfx, 1);
+  r.start();
+  r.frames(10);  // the interstitial loads
+  const AdNetwork& net = *r.engine.system<AdNetwork>();
+  Enemy& e = r.enemy();
+  r.body->setVelocity({2, 5});
+  e.onTriggerBegin(*r.shape);
+  const double caught = r.now();
+  EXPECT_EQ(r.audio().playCount("crush"), 1);
+  EXPECT_TRUE(r.camera->getComponent<PlayerCamera>()->flip);
+  EXPECT_EQ(r.body->velocity().x, 0.0f);
+  EXPECT_EQ(r.body->velocity().y, 0.0f);
+  EXPECT_EQ(r.body->getGravityScale(), 3.0f);
+  EXPECT_FALSE(r.shape->enabled()) << "the player now falls through everything";
+  EXPECT_EQ(e.catches(), 1);
+  while (r.now() + 1.0 / 60.0 < caught + 1.0 - 1e-6) {
+    r.frames(1);
+    ASSERT_FALSE(r.gm->isGameOver);
+  }
+  EXPECT_EQ(net.counts().interstitialsShown, 0);
+  r.frames(1);
+  EXPECT_TRUE(r.gm->isGameOver);
+  EXPECT_EQ(net.counts().interstitialsShown, 1) << "offered in the same step";
+  EXPECT_TRUE(e.gameObject().activeSelf()) << "the enemy patrols on";
+}
+
+TEST(Enemy, OnlyAnObjectNamedPlayerIsCaughtOrBlowsItUp) {
+  for (bool shieldUp : {false, true}) {
+    for (const char* name : {"Item7", "coin(Clone)", "Tile4", "player"}) {
+      EnemyRun r;
+      r.start();
+      Enemy& e = r.enemy();
+      Ref<GameObject> self(e.gameObject());
+      r.shield->setActive(shieldUp);
+      Collider2D& other = r.toucher(name);
+      e.onTriggerBegin(other);
+      r.frames(70);
+      EXPECT_NE(self, nullptr) << name;
+      EXPECT_TRUE(other.enabled()) << name;
+      EXPECT_EQ(other.attachedRigidbody()->getGravityScale(), 0.0f) << name;
+      EXPECT_FALSE(r.gm->isGameOver) << name;
+      EXPECT_EQ(r.engine.scene().find("Explosion(Clone)"), nullptr) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zibbly::test

@@ -1,0 +1,140 @@
+// The hazards as the game scene wires them, in the real scene.
+#include <gtest/gtest.h>
+
+#include "hazards/Enemy.hpp"
+#include "hazards/JumpPowerup.hpp"
+#include "hazards/Mrenem.hpp"
+#include "hazards/origenemy.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/checkcol.hpp"
+#include "run/GUIControl.hpp"
+#include "run/GameManager.hpp"
+#include "run/Spawner.hpp"
+#include "run/Tile.hpp"
+#include "scene/SceneTuning.hpp"
+#include "services/admobGoodle.hpp"
+#include "shared/PrefKeys.hpp"
+#include "support/GameFixture.hpp"
+
+namespace zibbly::test {
+namespace {
+
+struct HazardScene : GameFixture {
+  GameManager* gm = nullptr;
+  void open() {
+    engine.prefs().setInt(prefkeys::kSensor, 1);
+    engine.prefs().setInt(prefkeys::kMsfx, 1);
+    load();
+    frames(2);
+    gm = &comp<GameManager>("GameManager");
+  }
+  void play() {
+    gm->resumeGame();
+    frames(1);
+  }
+  // Takes an object from a pool of the run manager and places it on the player.
+  GameObject& onPlayer(Ref<GameObject> o, const std::string& tag) {
+    o->setTag(tag);
+    o->setPosition(obj("Player").position());
+    o->setActive(true);
+    return *o;
+  }
+};
+
+TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
+  HazardScene s;
+  s.open();
+  GameObject& player = s.obj("Player");
+  const int playerOrder = player.getComponent<SpriteRenderer>()->sortingOrder;
+
+  const JumpPowerup& item = *s.gm->defaultItem->getComponent<JumpPowerup>();
+  ASSERT_EQ(item.mySprites.size(), 3u);
+  EXPECT_EQ(item.mySprites[2].name, "item_score");
+  ASSERT_EQ(item.myObjects.size(), 2u);
+  EXPECT_EQ(item.myObjects[0]->parent(), &player);
+  EXPECT_FALSE(item.myObjects[1]->activeSelf());
+  EXPECT_GT(item.myObjects[0]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "propeller in front";
+  EXPECT_LT(item.myObjects[1]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "rocket pack behind";
+
+  const checkcol& pickups = *player.getComponent<checkcol>();
+  EXPECT_EQ(pickups.inGameAfter.get(), s.obj("inGameAfter").getComponent<Text>());
+  EXPECT_EQ(pickups.totalCoins.get(), s.obj("totalCoins").getComponent<Text>());
+  EXPECT_EQ(pickups.audioo.get(), s.obj("coins_audio").getComponent<AudioSource>());
+  EXPECT_EQ(pickups.energy_player->parent(), &player);
+
+  const Enemy& enemy = *s.gm->defaultEnemy->getComponent<Enemy>();
+  EXPECT_EQ(enemy.mySprites.size(), 6u);
+  EXPECT_EQ(enemy.enemy_explode.get(), enemy.explodeEnemy->getComponent<AudioSource>());
+  EXPECT_EQ(enemy.energy_Player, pickups.energy_player);
+  EXPECT_EQ(enemy.ads_shhh.get(), s.obj("Ads").getComponent<admobGoodle>());
+
+  for (int k = 0; k < 3; ++k) {
+    GameObject& roamer = s.obj("Roamer" + std::to_string(k));
+    EXPECT_EQ(roamer.getComponent<Mrenem>()->enemyType, k);
+    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<origenemy>()->enemyleft.get(), &roamer);
+    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).position().y, 0.0f) << "a sideways push only";
+  }
+}
+
+TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
+  HazardScene s;
+  s.open();
+  s.play();
+  GameObject& item = s.onPlayer(s.gm->getInactiveItem(), "ItemType1");
+  s.frames(2);
+  JumpPowerup& j = *item.getComponent<JumpPowerup>();
+  ASSERT_TRUE(j.jump);
+  EXPECT_TRUE(j.myObjects[1]->activeInHierarchy());
+  EXPECT_EQ(s.audio().playCount("flight"), 1);
+  const float y = s.obj("Player").position().y;
+  s.frames(static_cast<int>(tuning::kFlightSeconds[1] * 60) + 2);
+  EXPECT_FALSE(j.jump);
+  EXPECT_GT(s.obj("Player").position().y, y + 15.0f);
+  EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
+}
+
+TEST(HazardScene, WithTheShieldFromAnEnergyItemAnEnemyOnThePlayerExplodes) {
+  HazardScene s;
+  s.open();
+  s.play();
+  GameObject& energy = s.engine.scene().instantiate(*s.gm->Energyy, s.obj("Player").position());
+  energy.setActive(true);
+  s.frames(2);
+  ASSERT_TRUE(s.obj("energy_player").activeSelf());
+  Ref<GameObject> enemy(s.onPlayer(s.gm->getInactiveEnemy(), "EnemyType0"));
+  s.frames(2);
+  EXPECT_EQ(enemy, nullptr);
+  EXPECT_EQ(s.audio().playCount("explosion"), 1);
+  EXPECT_FALSE(s.gm->isGameOver);
+  EXPECT_TRUE(s.obj("Player").getComponent<Collider2D>()->enabled());
+  EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
+}
+
+TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShown) {
+  HazardScene s;
+  s.open();
+  s.frames(6 * 60);
+  auto drifting = [&] {
+    int n = 0;
+    for (GameObject* o : s.engine.scene().objects())
+      if (o->name().starts_with("drift ") && o->name().ends_with("(Clone)")) {
+        ++n;
+        EXPECT_EQ(o->getComponent<Collider2D>(), nullptr) << "nothing lands on scenery";
+        EXPECT_EQ(o->getComponent<Tile>(), nullptr);
+      }
+    return n;
+  };
+  const int inMenu = drifting();
+  EXPECT_GE(inMenu, 2);
+  s.gm->SGUI->Action("playBtn");
+  s.frames(6 * 60);
+  EXPECT_EQ(drifting(), inMenu) << "the spawner rides with the start panel";
+}
+
+}  // namespace
+}  // namespace zibbly::test
