@@ -9,6 +9,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "hazards/SoundManager.hpp"
 #include "run/GameManager.hpp"
+#include "player/ControlMode.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -16,11 +17,7 @@ namespace zibbly {
 
 void Player::onStart() {
   PrefStore& prefs = engine().prefs();
-  if (prefs.getInt(prefkeys::kSensor) == 1) sensorr = true;
-  if (prefs.getInt(prefkeys::kSensor) == 0) {
-    manual_buttons->setActive(true);
-    sensorr = false;
-  }
+  sensorr = applyControlMode(prefs, manual_buttons, sensorr);
   thisRenderer = gameObject().getComponent<SpriteRenderer>();
   if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kPlayerS), leftSprite, rightSprite))
     thisRenderer->sprite = leftSprite;

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "player/ControlMode.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -16,11 +17,7 @@ namespace zibbly {
 
 void playerControls::onStart() {
   PrefStore& prefs = engine().prefs();
-  if (prefs.getInt(prefkeys::kSensor) == 1) sensorr = true;
-  if (prefs.getInt(prefkeys::kSensor) == 0) {
-    manual_buttons->setActive(true);
-    sensorr = false;
-  }
+  sensorr = applyControlMode(prefs, manual_buttons, sensorr);
   thisRenderer = gameObject().getComponent<SpriteRenderer>();
   const int index = prefs.getInt(prefkeys::kPlayerS);
   if (CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite)) {
