@@ -106,6 +106,23 @@ void Autopilot::step(Engine& engine) {
     }
   }
   if (!found) targetX_ = 0;
+  if (stuckFrames_ > 1800) {
+    // Thirty seconds without a new height: the way up is gone (platforms
+    // that broke left a gap no jump clears). Give up as a player would:
+    // step off where nothing is below, and fall.
+    float bestGap = -1;
+    for (float x : {-4.0f, -2.0f, 0.0f, 2.0f, 4.0f}) {
+      float nearest = 99;
+      for (Tile* t : engine.scene().liveComponents<Tile>()) {
+        const Vec3 tp = t->gameObject().position();
+        if (tp.y < p.y) nearest = std::min(nearest, std::fabs(tp.x - x));
+      }
+      if (nearest > bestGap) {
+        bestGap = nearest;
+        targetX_ = x;
+      }
+    }
+  }
 
   if (controls->sensorr) {
     // Tilt in g moves the character that many units this frame.
