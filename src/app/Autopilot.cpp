@@ -9,6 +9,8 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "player/playerControls.hpp"
+#include "hazards/Enemy.hpp"
+#include "hazards/Mrenem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
@@ -66,22 +68,29 @@ void Autopilot::step(Engine& engine) {
   const float g = tuning::kGravity * std::max(0.01f, body->getGravityScale());
   const float apex = vy > 0 ? p.y + vy * vy / (2 * g) : p.y;
 
-  // Enemies on the course: anything active tagged "EnemyType..." nearby.
-  std::vector<Vec3> enemies;
-  for (GameObject* o : engine.scene().objects())
-    if (o->tag().rfind("EnemyType", 0) == 0 && o->activeInHierarchy()) {
-      const Vec3 ep = o->position();
-      if (ep.y > p.y - 4 && ep.y < p.y + 10) enemies.push_back(ep);
-    }
+  // Enemies on the course, with the stretch each one patrols.
+  struct Threat {
+    float lo, hi, y;
+  };
+  std::vector<Threat> enemies;
+  auto watch = [&](const GameObject& o, Vec3 centre, float reach) {
+    const Vec3 ep = o.position();
+    if (ep.y > p.y - 4 && ep.y < p.y + 10)
+      enemies.push_back({std::min(ep.x, centre.x - reach), std::max(ep.x, centre.x + reach), ep.y});
+  };
+  for (Enemy* en : engine.scene().liveComponents<Enemy>()) watch(en->gameObject(), en->startPosition, en->distance);
+  for (Mrenem* en : engine.scene().liveComponents<Mrenem>()) watch(en->gameObject(), en->startPosition, en->distance);
   // A landing spot is dangerous when an enemy patrols near it, or hangs in
   // the column between here and there.
   auto danger = [&](float x, float y) {
     float d = 0;
-    for (const Vec3& ep : enemies) {
-      const float dx = std::fabs(ep.x - x), dy = ep.y - y;
-      if (dx < 2.2f && dy > -0.8f && dy < 2.6f) d += 3.0f - dx;
+    for (const Threat& t : enemies) {
+      const float dx = x < t.lo ? t.lo - x : (x > t.hi ? x - t.hi : 0.0f);
+      const float dy = t.y - y;
+      if (dx < 1.6f && dy > -0.9f && dy < 2.8f) d += 2.0f - dx;
       const float lo = std::min(p.y, y) - 0.6f, hi = std::max(p.y, y) + 1.2f;
-      if (ep.y > lo && ep.y < hi && std::fabs(ep.x - (p.x + x) / 2) < 1.2f) d += 1.0f;
+      const float mid = (p.x + x) / 2;
+      if (t.y > lo && t.y < hi && mid > t.lo - 0.9f && mid < t.hi + 0.9f) d += 1.0f;
     }
     return d;
   };

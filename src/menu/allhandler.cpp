@@ -301,7 +301,8 @@ void allhandler::unlock(int n) {
     showUnlocked(n);
   } else {
     show(videoWatchPanel);
-    needCoin->setText(std::to_string(kPrice - prefs.getInt(prefkeys::kCoins)));
+    // Wide arithmetic: a stored total far below zero must not overflow here.
+    needCoin->setText(std::to_string(static_cast<long long>(kPrice) - prefs.getInt(prefkeys::kCoins)));
   }
 }
 

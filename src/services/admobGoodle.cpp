@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/ads/AdNetwork.hpp"
@@ -20,9 +21,14 @@ namespace zibbly {
 
 namespace {
 
-// A double as the log has always shown it: "10", "2.5", "1e+16".
+// A double in plain decimal digits ("10", "2.5", "100000"); magnitudes of
+// 1e15 and above, and tiny ones too long to write out, keep the exponent form
+// ("1e+16"). The shortest form of std::to_chars alone turns 100000 into "1e+05".
 std::string decimal(double v) {
   char buf[64];
+  if (std::abs(v) < 1e15)
+    if (const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed); ec == std::errc{})
+      return std::string(buf, end);
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::string("?");
 }

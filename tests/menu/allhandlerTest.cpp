@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "menu/MenuFixture.hpp"
 #include "shared/PrefKeys.hpp"
@@ -431,7 +433,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BuyCase{"nothing", 0, 0, 0, false, "5000"},
                       BuyCase{"plenty", 12345, 0, 7345, true, ""},
                       // Bought before: another press takes nothing and changes nothing.
-                      BuyCase{"already_unlocked", 9000, 1, 9000, true, ""}),
+                      BuyCase{"already_unlocked", 9000, 1, 9000, true, ""},
+                      // A total that is not a real coin count: the missing number is still exact.
+                      BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
+                              std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/ads/BannerView.hpp"
@@ -144,6 +145,12 @@ TEST_F(AdsFixture, EveryEventWritesItsLine) {
                      r->onUserEarnedReward.raise(*r, {"gems", 2.5}, noError);
                    },
                    "HandleRewardedAdRewarded event received for 2.5 gems"});
+  // Plain decimal digits, also where the shortest form would use an exponent.
+  for (const auto& [amount, text] : {std::pair{100000.0, "100000"}, std::pair{1e9, "1000000000"},
+                                     std::pair{0.0001, "0.0001"}}) {
+    cases.push_back({[=] { r->onUserEarnedReward.raise(*r, {"coins", amount}, noError); },
+                     std::string("HandleRewardedAdRewarded event received for ") + text + " coins"});
+  }
   cases.push_back({[=] { r->onAdClosed.raise(*r, {}, noError); }, "HandleRewardedAdClosed event received"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
