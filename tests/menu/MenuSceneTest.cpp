@@ -52,28 +52,10 @@ using MenuScene = Driver<GameFixture>;
 
 // The game scene with the ad network (short waits) taking presses before the
 // interface: a shown ad covers the game, and its close button lies over menu widgets.
-struct AdsFirst : TestEngine {
+// The game scene with quick ad timings: loads in 0.1 s, rewards after 0.5 s.
+struct AdsFirst : GameFixture {
   AdNetwork* network = nullptr;
-  AdsFirst() {
-    engine.addSystem(std::make_unique<PhysicsWorld>());
-    engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
-    engine.addSystem(std::make_unique<TweenSystem>());
-    network = &engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log, AdNetwork::Timing{0.1, 0.1, 0.5}));
-    engine.addSystem(std::make_unique<UiSystem>());
-    registerGameScenes(engine);
-  }
-  void load() { engine.loadSceneNow(kGameSceneName); }
-  GameObject& obj(const std::string& name) {
-    GameObject* o = engine.scene().find(name);
-    if (!o) throw std::runtime_error("no object " + name);
-    return *o;
-  }
-  template <class T>
-  T& comp(const std::string& name) {
-    T* c = obj(name).getComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + name);
-    return *c;
-  }
+  AdsFirst() : GameFixture(AdNetwork::Timing{0.1, 0.1, 0.5}) { network = engine.system<AdNetwork>(); }
 };
 
 TEST(MenuScene, EveryButtonAndEveryOperationHasItsHandler) {

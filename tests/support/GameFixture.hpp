@@ -18,11 +18,11 @@ namespace zibbly::test {
 /// interface), an in-memory store and a fixed seed. Set preferences before
 /// calling load().
 struct GameFixture : TestEngine {
-  GameFixture() {
+  explicit GameFixture(AdNetwork::Timing adTiming = {}) {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
     engine.addSystem(std::make_unique<TweenSystem>());
-    engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log));
+    engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log, adTiming));
     NotificationService::Options notes;
     notes.memoryOnly = true;
     notes.present = [](const ScheduledNotification&, const std::filesystem::path&) {};
