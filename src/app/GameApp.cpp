@@ -164,9 +164,14 @@ int GameApp::runPlay() {
   registerGameScenes(engine);
   engine.loadSceneNow(kGameSceneName);
 
-  // A scenario's `shot` is taken after the frame that reached it is drawn.
+  // A scenario's `shot` saves what is on screen when it is reached: the last
+  // frame drawn, before the commands that follow it in the same step act.
+  // Before the first frame there is nothing yet; it is taken after that one.
   std::vector<std::string> pendingShots;
-  if (script) script->setScreenshotWriter([&pendingShots](const std::string& f) { pendingShots.push_back(f); });
+  if (script)
+    script->setScreenshotWriter([&pendingShots, draw](const std::string& f) {
+      if (!draw || draw->framesDrawn() == 0 || !draw->saveScreenshot(f)) pendingShots.push_back(f);
+    });
   std::optional<Autopilot> autopilot;
   if (opt_.autopilot) autopilot.emplace();
   std::optional<InputRecorder> recorder;
