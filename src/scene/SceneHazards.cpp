@@ -21,6 +21,7 @@
 #include "run/GameManager.hpp"
 #include "run/Spawner.hpp"
 #include "scene/InGaneScene.hpp"
+#include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
 #include "services/admobGoodle.hpp"
@@ -29,35 +30,14 @@ namespace zibbly {
 
 namespace {
 
-SpriteRenderer& addSprite(Engine& e, GameObject& obj, const std::string& name, int order) {
-  auto& r = obj.addComponent<SpriteRenderer>();
-  r.sprite = e.sprites().load(name);
-  r.sortingOrder = order;
-  return r;
-}
+using kit::addBox;
+using kit::addCircle;
+using kit::addSound;
+using kit::addSprite;
 
-Collider2D& addBox(GameObject& obj, Vec2 size) {
-  auto& c = obj.addComponent<Collider2D>();
-  c.size = size;
-  c.isTrigger = true;
-  return c;
-}
 
-Collider2D& addCircle(GameObject& obj, float radius) {
-  auto& c = obj.addComponent<Collider2D>();
-  c.shape = Collider2D::Shape::Circle;
-  c.radius = radius;
-  c.isTrigger = true;
-  return c;
-}
 
-AudioSource& addSound(Engine& e, GameObject& obj, const char* clip) {
-  auto* audio = e.system<AudioSystem>();
-  if (!audio) throw AssetError("no audio system to load sound '" + std::string(clip) + "'");
-  auto& s = obj.addComponent<AudioSource>();
-  s.clip = audio->loadClip(clip);
-  return s;
-}
+
 
 GameObject& inactive(Scene& scene, const char* name, GameObject* parent = nullptr) {
   GameObject& o = scene.createObject(name, parent);

@@ -34,6 +34,7 @@
 #include "run/GUIControl.hpp"
 #include "run/GameManager.hpp"
 #include "scene/InGaneScene.hpp"
+#include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
 #include "services/admobGoodle.hpp"
@@ -56,11 +57,8 @@ constexpr float kBigButton = 320;
 constexpr float kRoundButton = 170;
 constexpr float kCloseButton = 120;
 
-AudioClip clip(Engine& e, const char* name) {
-  auto* audio = e.system<AudioSystem>();
-  if (!audio) throw AssetError("no audio system to load sound '" + std::string(name) + "'");
-  return audio->loadClip(name);
-}
+
+using kit::clip;
 
 GameObject& child(GameObject& parent, const char* name) {
   for (const auto& c : parent.children())

@@ -15,37 +15,15 @@
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
 #include "scene/InGaneScene.hpp"
+#include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
 
 namespace zibbly {
 
-namespace {
-
-SpriteRenderer& addSprite(Engine& e, GameObject& obj, const char* name, int order, Vec2 drawSize = {}) {
-  auto& r = obj.addComponent<SpriteRenderer>();
-  r.sprite = e.sprites().load(name);
-  r.sortingOrder = order;
-  r.drawSize = drawSize;
-  return r;
-}
-
-Collider2D& addBox(GameObject& obj, Vec2 size, Vec2 offset = {}) {
-  auto& c = obj.addComponent<Collider2D>();
-  c.shape = Collider2D::Shape::Box;
-  c.size = size;
-  c.offset = offset;
-  c.isTrigger = true;
-  return c;
-}
-
-AudioClip clip(Engine& e, const char* name) {
-  auto* audio = e.system<AudioSystem>();
-  if (!audio) throw AssetError("no audio system to load sound '" + std::string(name) + "'");
-  return audio->loadClip(name);
-}
-
-}  // namespace
+using kit::addBox;
+using kit::addSprite;
+using kit::clip;
 
 void buildWorld(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
