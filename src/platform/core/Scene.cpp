@@ -58,6 +58,8 @@ void Scene::adopt(GameObject& obj, std::unique_ptr<Component> c, HandleId reserv
   HandleTable::instance().bind(id, &ref);
   obj.components_.push_back(std::move(c));
   order_.push_back(&ref);
+  unstarted_.push_back(&ref);
+  if (ref.repeatingHooks() != 0) repeating_.push_back(&ref);
   if (!building_ && obj.awakened_ && obj.activeInHierarchy()) {
     ref.created_ = true;
     invoke(ref, "created", [&] { ref.onCreated(); });
@@ -245,13 +247,16 @@ void Scene::reportHookError(Component& c, const char* hookName, const char* what
 
 void Scene::runStartBatch() {
   std::vector<Component*> snap;
-  for (Component* c : order_)
+  for (Component* c : unstarted_)
     if (c && !c->destroyed_ && !c->started_ && c->isLive()) snap.push_back(c);
+  if (snap.empty()) return;
   for (Component* c : snap) {
     if (c->destroyed_ || c->started_ || !c->isLive()) continue;
     c->started_ = true;
     invoke(*c, "start", [&] { c->onStart(); });
   }
+  // Started ones leave the list; components added by the hooks stay in it.
+  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 }
 
 void Scene::runBatch(Hook hook) {
@@ -263,8 +268,8 @@ void Scene::runBatch(Hook hook) {
     case Hook::Overlay: bit = Component::kOverlayHook; break;
   }
   std::vector<Component*> snap;
-  snap.reserve(order_.size());
-  for (Component* c : order_)
+  snap.reserve(repeating_.size());
+  for (Component* c : repeating_)
     if (c && !c->destroyed_ && c->started_ && (c->repeatingHooks() & bit) && c->isLive()) snap.push_back(c);
   for (Component* c : snap) {
     if (c->destroyed_ || !c->isLive()) continue;
@@ -313,8 +318,7 @@ void Scene::release(GameObject& obj) {
   }
   for (const GameObject* o : all) {
     for (auto& c : o->components_) {
-      auto it = std::find(order_.begin(), order_.end(), c.get());
-      if (it != order_.end()) *it = nullptr;
+      forget(c.get());
       HandleTable::instance().release(c->handle());
     }
     HandleTable::instance().release(o->handle());
@@ -337,8 +341,7 @@ void Scene::flushDestroys() {
       if (!c || c->destroyed_) continue;
       teardownComponent(*c);
       GameObject& o = c->gameObject();
-      auto it = std::find(order_.begin(), order_.end(), c);
-      if (it != order_.end()) *it = nullptr;
+      forget(c);
       HandleTable::instance().release(c->handle());
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& u) { return u.get() == c; }),
@@ -352,12 +355,22 @@ void Scene::flushDestroys() {
     for (auto& r : objs)
       if (GameObject* o = r.get()) release(*o);
   }
-  if (removedComponent || order_.size() > 64) {
-    // Compact the creation-order list now and then so batches stay cheap.
-    std::size_t nulls = std::count(order_.begin(), order_.end(), nullptr);
-    if (nulls * 4 > order_.size() || removedComponent)
-      order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+  (void)removedComponent;
+  // Compact the batch lists once a quarter of them is gone, so batches stay cheap.
+  if (dropped_ * 4 > order_.size()) compactLists();
+}
+
+void Scene::forget(Component* c) {
+  for (auto* list : {&order_, &unstarted_, &repeating_}) {
+    auto it = std::find(list->begin(), list->end(), c);
+    if (it != list->end()) *it = nullptr;
   }
+  ++dropped_;
+}
+
+void Scene::compactLists() {
+  for (auto* list : {&order_, &unstarted_, &repeating_}) std::erase(*list, nullptr);
+  dropped_ = 0;
 }
 
 void Scene::processDelayedDestroys() {
@@ -388,7 +401,7 @@ void Scene::clear(bool includeKeepAlive) {
   flushDestroys();
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.target; }),
                  delayed_.end());
-  order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+  compactLists();
 }
 
 void Scene::finishBuilding() {

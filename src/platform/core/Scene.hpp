@@ -118,13 +118,19 @@ class Scene {
   void teardown(GameObject& obj);
   void teardownComponent(Component& c);
   void release(GameObject& obj);
+  /// Takes a released component out of the batch lists.
+  void forget(Component* c);
+  void compactLists();
 
   Engine& engine_;
   bool building_ = false;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t hookErrors_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> order_;  // every component, creation order; null once gone
+  std::vector<Component*> order_;      // every component, creation order; null once gone
+  std::vector<Component*> unstarted_;  // those not started yet, creation order
+  std::vector<Component*> repeating_;  // those with repeating hooks, creation order
+  std::size_t dropped_ = 0;            // null entries in order_ since the last compaction
   std::vector<Ref<GameObject>> pendingObjects_;
   // Handles, not pointers: a teardown hook may ask to destroy a component of
   // an object that the same flush then releases.
