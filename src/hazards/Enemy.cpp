@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
 #include "services/admobGoodle.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -49,12 +50,12 @@ void Enemy::onUpdate() {
   GameObject& self = gameObject();
   patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
 
-  if (Game->floor->position().y > self.position().y + 1.0f) Game->addInactiveEnemy(self);
+  if (Game->belowFloorLine(self)) Game->addInactiveEnemy(self);
 }
 
 void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
-  if (other.name().find("Player") == std::string::npos) return;
+  if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = energy_Player->activeSelf();
   PrefStore& prefs = engine().prefs();
   const int msfx = prefs.getInt(prefkeys::kMsfx);

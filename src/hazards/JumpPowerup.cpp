@@ -1,6 +1,5 @@
 #include "hazards/JumpPowerup.hpp"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -10,22 +9,11 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
 namespace {
-
-// "ItemType2" -> 2. Anything else is a scene fault, reported by the hook guard.
-int kindFromTag(const std::string& tag) {
-  static constexpr std::string_view kPrefix = "ItemType";
-  std::string rest = tag;
-  if (auto at = rest.find(kPrefix); at != std::string::npos) rest.erase(at, kPrefix.size());
-  int kind = 0;
-  auto [end, err] = std::from_chars(rest.data(), rest.data() + rest.size(), kind);
-  if (err != std::errc() || end != rest.data() + rest.size() || rest.empty())
-    throw std::invalid_argument("item tag '" + tag + "' names no kind");
-  return kind;
-}
 
 Rigidbody2D& bodyOf(GameObject& obj) {
   auto* body = obj.getComponent<Rigidbody2D>();
@@ -42,14 +30,14 @@ Collider2D& shapeOf(GameObject& obj) {
 }  // namespace
 
 void JumpPowerup::onEnabled() {
-  itemType = kindFromTag(gameObject().tag());
+  itemType = pooltags::numberAfter(gameObject().tag(), "ItemType");
   mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(itemType));
   mySpriteRenderer->setEnabled(true);
 }
 
 void JumpPowerup::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
-  if (other.name().find("Player") == std::string::npos) return;
+  if (!pooltags::isPlayer(other)) return;
   if (itemType == 2) {
     Game->score += kScoreBonus;
     Game->addInactiveItem(gameObject());
@@ -81,7 +69,7 @@ void JumpPowerup::onLateUpdate() {
     return;
   }
   GameObject& self = gameObject();
-  if (Game->floor->position().y > self.position().y + 1.0f) Game->addInactiveItem(self);
+  if (Game->belowFloorLine(self)) Game->addInactiveItem(self);
 }
 
 Routine JumpPowerup::stopJumping() {

@@ -54,6 +54,9 @@ class GameManager : public Behaviour<GameManager> {
   Ref<GameObject> getInactiveItem();
   Ref<GameObject> getInactiveEnemy();
 
+  /// Strictly more than 1.0 below the floor line: the object is recycled.
+  bool belowFloorLine(const GameObject& obj) const { return floor->position().y > obj.position().y + 1.0f; }
+
   void onStart() override;
   void onOverlay() override;
 

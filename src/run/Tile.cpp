@@ -7,6 +7,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -63,7 +64,7 @@ void Tile::onUpdate() {
       if ((horizontal ? startPosition.x - p.x : startPosition.y - p.y) > distance) direction = 1;
     }
   }
-  if (Game->floor->position().y > self.position().y + 1.0f) {
+  if (Game->belowFloorLine(self)) {
     bodyOf(self).setGravityScale(0);
     Game->addInactiveTile(self);
   }
@@ -71,7 +72,7 @@ void Tile::onUpdate() {
 
 void Tile::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
-  if (other.name().find("Player") == std::string::npos) return;
+  if (!pooltags::isPlayer(other)) return;
   auto* otherBody = other.getComponent<Rigidbody2D>();
   if (!otherBody || otherBody->velocity().y > 0) return;
   Player& player = *Game->player;

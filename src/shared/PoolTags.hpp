@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zibbly {
+
+class GameObject;
+
+/// The run's object conventions, shared by every pooled behaviour.
+namespace pooltags {
+
+/// The number a pooled object's tag carries after its prefix: "ItemType2"
+/// with prefix "ItemType" gives 2. A tag without a number after the prefix is
+/// a scene fault: throws std::invalid_argument (the hook guard reports it).
+int numberAfter(const std::string& tag, std::string_view prefix);
+
+/// Platforms, items and enemies react only to objects whose name contains "Player".
+bool isPlayer(const GameObject& other);
+
+}  // namespace pooltags
+}  // namespace zibbly
