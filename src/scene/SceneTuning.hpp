@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "player/Player.hpp"
 #include "run/GameSettings.hpp"
 
 namespace zibbly::tuning {
@@ -29,10 +30,9 @@ inline constexpr float kScreenDistance = 3.6f;
 inline constexpr float kPlayerMass = 2.0f;
 inline constexpr float kPlayerGravityScale = 1.0f;
 inline constexpr float kGravity = 9.81f;
-inline constexpr float kJumpImpulse = 16.0f;
 
 inline float jumpHeight(float strength) {
-  const float v = kJumpImpulse * strength / kPlayerMass;
+  const float v = Player::kJumpImpulse * strength / kPlayerMass;
   return v * v / (2.0f * kGravity * kPlayerGravityScale);
 }
 
