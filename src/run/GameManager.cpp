@@ -71,7 +71,6 @@ void GameManager::generateEnergy() {
   const float y = player->gameObject().position().y + static_cast<float>(engine().random().rangeInt(15, 300));
   GameObject& energy = scene().instantiate(*Energyy, Vec3{static_cast<float>(x), y, 0});
   energy.setActive(true);
-  ++energyPlaced;
 }
 
 Ref<GameObject> GameManager::take(std::deque<Ref<GameObject>>& pool, const char* what) {

@@ -66,9 +66,7 @@ class GameManager : public Behaviour<GameManager> {
   std::size_t tilePoolSize() const { return tilePool.size(); }
   std::size_t enemyPoolSize() const { return enemyPool.size(); }
   std::size_t itemPoolSize() const { return itemPool.size(); }
-  int energyItemsPlaced() const { return energyPlaced; }
   int skippedPlacements() const { return skipped; }
-  int poolSize() const { return initialSize; }
   /// The kind for a whole-number draw n (exposed for the weight table tests).
   int getTileBasedOnRandomNumber(int randomNumber) const;
 
@@ -92,7 +90,6 @@ class GameManager : public Behaviour<GameManager> {
   std::deque<Ref<GameObject>> tilePool;
   std::deque<Ref<GameObject>> enemyPool;
   std::deque<Ref<GameObject>> itemPool;
-  int energyPlaced = 0;
   int skipped = 0;
 };
 

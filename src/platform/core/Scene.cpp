@@ -332,7 +332,6 @@ void Scene::release(GameObject& obj) {
 }
 
 void Scene::flushDestroys() {
-  bool removedComponent = false;
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
     auto comps = std::move(pendingComponents_);
     pendingComponents_.clear();
@@ -346,7 +345,6 @@ void Scene::flushDestroys() {
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& u) { return u.get() == c; }),
                  list.end());
-      removedComponent = true;
     }
     auto objs = std::move(pendingObjects_);
     pendingObjects_.clear();
@@ -355,7 +353,6 @@ void Scene::flushDestroys() {
     for (auto& r : objs)
       if (GameObject* o = r.get()) release(*o);
   }
-  (void)removedComponent;
   // Compact the batch lists once a quarter of them is gone, so batches stay cheap.
   if (dropped_ * 4 > order_.size()) compactLists();
 }
