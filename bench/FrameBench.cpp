@@ -83,5 +83,3 @@ BENCHMARK(BM_RunningFrameDrawn)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zibbly
-
-

@@ -5,13 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "hazards/Enemy.hpp"
+#include "hazards/Mrenem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Camera.hpp"
-#include "player/playerControls.hpp"
-#include "hazards/Enemy.hpp"
-#include "hazards/Mrenem.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/playerControls.hpp"
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"

@@ -25,12 +25,14 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   app.add_option("--replay", o.replay, "play a recorded session back");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
-  app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")->check(CLI::IsMember({"fill", "fail", "slow"}));
+  app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")
+      ->check(CLI::IsMember({"fill", "fail", "slow"}));
   app.add_flag("--software", o.softwareRenderer, "draw with the software renderer");
   app.add_option("--width", o.windowWidth, "window width in pixels")->check(CLI::Range(90, 8000));
   app.add_option("--height", o.windowHeight, "window height in pixels")->check(CLI::Range(160, 8000));
 
-  auto* prefs = app.add_subcommand("prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");
+  auto* prefs = app.add_subcommand(
+      "prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");
   prefs->add_option("args", o.commandArgs, "the operation and its arguments")->required();
   prefs->add_option("--prefs", o.prefsPath, "the preference store file");
   prefs->add_option("--data-dir", o.dataDir, "the data directory");
@@ -47,7 +49,8 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
     out << app.help("", CLI::AppFormatMode::All);
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << "zibbly: " << e.what() << "\n" << "Try 'zibbly --help'.\n";
+    err << "zibbly: " << e.what() << "\n"
+        << "Try 'zibbly --help'.\n";
     return 2;
   }
   if (frames >= 0) o.frames = frames;

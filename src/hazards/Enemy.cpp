@@ -10,8 +10,8 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
-#include "shared/PoolTags.hpp"
 #include "services/admobGoodle.hpp"
+#include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {

@@ -12,8 +12,8 @@ void Scale::Resize() {
   if (!renderer) return;
   gameObject().setLocalScale({1.0f, 1.0f, 1.0f});
   // The sprite's own width at scale 1 (the drawn size when the scene set one).
-  const float w = renderer->drawSize.x > 0.0f && renderer->drawSize.y > 0.0f ? renderer->drawSize.x
-                                                                              : renderer->sprite.size.x;
+  const float w =
+      renderer->drawSize.x > 0.0f && renderer->drawSize.y > 0.0f ? renderer->drawSize.x : renderer->sprite.size.x;
   const Camera* cam = engine().mainCamera();
   const Vec2 screen = engine().screenSize();
   if (!renderer->sprite || w <= 0.0f || !cam || screen.y <= 0.0f) return;

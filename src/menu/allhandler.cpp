@@ -205,7 +205,8 @@ void allhandler::more_games() {
   if (auto url = developerPageUrl(storeHost, developerAccount))
     engine().openUrl(*url);
   else
-    engine().log().error("developer link: the store host or the account name in the game's configuration is not usable");
+    engine().log().error(
+        "developer link: the store host or the account name in the game's configuration is not usable");
 }
 
 std::string allhandler::encodeQueryValue(std::string_view value) {
@@ -443,9 +444,10 @@ void writeMenuReport(Engine& engine, JsonWriter& report) {
   report.key("panels").value(activeOf({"StartPanel", "Chose_Dificulty", "selectP", "videoWatchPanel", "okyOB",
                                        "settingsPanel", "comePanel", "about_Panel", "confirm_Quit", "confirm_Quit2",
                                        "goback_panel", "GameOverPanel", "cointotal", "menuss", "gc", "info_Desk"}));
-  report.key("switches").value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1",
-                                         "sfx_on1", "sfx_off1", "sensorr", "manuall", "SFXManager"},
-                                        true));
+  report.key("switches")
+      .value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1", "sfx_on1", "sfx_off1",
+                       "sensorr", "manuall", "SFXManager"},
+                      true));
   report.key("hints").value(activeOf({"lc1", "rc1", "sensor1", "pic1"}));
   report.key("scenery").value(activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"}));
   std::string playing;

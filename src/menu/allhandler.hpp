@@ -37,8 +37,8 @@ class allhandler : public Behaviour<allhandler> {
 
   Ref<GameObject> startPanel;
   Ref<admobGoodle> adss;
-  Ref<sess> ssc;   // hint label of tilt steering, restarted by sennsor
-  Ref<sess> ssc2;  // hint label of button steering, restarted by mannual
+  Ref<sess> ssc;    // hint label of tilt steering, restarted by sennsor
+  Ref<sess> ssc2;   // hint label of button steering, restarted by mannual
   Ref<Button> bbt;  // not clickable during the first 2 seconds
   Ref<GameObject> easy, normalls, hardss;
   Ref<GameObject> rains_cloudy, easyclouds, snowfall;

@@ -1,5 +1,6 @@
 #include "player/Player.hpp"
 
+#include "hazards/SoundManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider2D.hpp"
@@ -7,9 +8,8 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "hazards/SoundManager.hpp"
-#include "run/GameManager.hpp"
 #include "player/ControlMode.hpp"
+#include "run/GameManager.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
 

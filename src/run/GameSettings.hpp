@@ -68,12 +68,30 @@ struct GameSettings {
   /// The gap bounds of kind 0..5 (min, max).
   void gap(int kind, float& lo, float& hi) const {
     switch (kind) {
-      case 0: lo = normalTiles.minimumHeightBetweenTiles; hi = normalTiles.maximumHeightBetweenTiles; return;
-      case 1: lo = brokenTiles.minimumHeightBetweenTiles; hi = brokenTiles.maximumHeightBetweenTiles; return;
-      case 2: lo = oneTimeOnlyTiles.minimumHeightBetweenTiles; hi = oneTimeOnlyTiles.maximumHeightBetweenTiles; return;
-      case 3: lo = springTiles.minimumHeightBetweenTiles; hi = springTiles.maximumHeightBetweenTiles; return;
-      case 4: lo = movingTilesHorizontal.minimumHeightBetweenTiles; hi = movingTilesHorizontal.maximumHeightBetweenTiles; return;
-      case 5: lo = movingTilesVertical.minimumHeightBetweenTiles; hi = movingTilesVertical.maximumHeightBetweenTiles; return;
+      case 0:
+        lo = normalTiles.minimumHeightBetweenTiles;
+        hi = normalTiles.maximumHeightBetweenTiles;
+        return;
+      case 1:
+        lo = brokenTiles.minimumHeightBetweenTiles;
+        hi = brokenTiles.maximumHeightBetweenTiles;
+        return;
+      case 2:
+        lo = oneTimeOnlyTiles.minimumHeightBetweenTiles;
+        hi = oneTimeOnlyTiles.maximumHeightBetweenTiles;
+        return;
+      case 3:
+        lo = springTiles.minimumHeightBetweenTiles;
+        hi = springTiles.maximumHeightBetweenTiles;
+        return;
+      case 4:
+        lo = movingTilesHorizontal.minimumHeightBetweenTiles;
+        hi = movingTilesHorizontal.maximumHeightBetweenTiles;
+        return;
+      case 5:
+        lo = movingTilesVertical.minimumHeightBetweenTiles;
+        hi = movingTilesVertical.maximumHeightBetweenTiles;
+        return;
       default: lo = hi = 0; return;
     }
   }

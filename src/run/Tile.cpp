@@ -27,8 +27,7 @@ void Tile::onStart() {
 
 void Tile::onEnabled() {
   const std::string& tag = gameObject().tag();
-  if (tag.size() == 9 && tag.compare(0, 8, "TileType") == 0 && tag[8] >= '0' && tag[8] <= '5')
-    tileType = tag[8] - '0';
+  if (tag.size() == 9 && tag.compare(0, 8, "TileType") == 0 && tag[8] >= '0' && tag[8] <= '5') tileType = tag[8] - '0';
   mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(tileType));
 
   // A platform re-used after a fall must stand still where it is placed.

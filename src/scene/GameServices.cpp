@@ -92,8 +92,7 @@ int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly
   std::string error;
   switch (ReminderFile::read(file, book, &error)) {
     case ReminderFile::ReadStatus::Ok:
-    case ReminderFile::ReadStatus::Missing:
-      break;
+    case ReminderFile::ReadStatus::Missing: break;
     case ReminderFile::ReadStatus::Malformed:
       // Listing changes nothing: the next launch moves the file aside.
       out << "the reminders file " << file.string() << " is damaged (" << error << ")\n";

@@ -35,10 +35,6 @@ using kit::addCircle;
 using kit::addSound;
 using kit::addSprite;
 
-
-
-
-
 GameObject& inactive(Scene& scene, const char* name, GameObject* parent = nullptr) {
   GameObject& o = scene.createObject(name, parent);
   o.setActive(false);

@@ -56,7 +56,8 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   hud.setActive(false);
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
-  for (auto [name, sprite, x] : {std::tuple{"left button", "ui_left", -390.0f}, std::tuple{"right button", "ui_right", 390.0f}}) {
+  for (auto [name, sprite, x] :
+       {std::tuple{"left button", "ui_left", -390.0f}, std::tuple{"right button", "ui_right", 390.0f}}) {
     Image& img = ui::image(e, manual, name, sprite, {x, -780}, {200, 200});
     img.color.a = 0.7f;
     img.raycastTarget = false;  // a cue only: any held pointer steers

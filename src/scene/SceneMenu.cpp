@@ -45,18 +45,17 @@ namespace zibbly {
 namespace {
 
 // The palette of the interface (see the art direction).
-constexpr std::uint32_t kInk = 0x2B2340;     // outlines, dark text
-constexpr std::uint32_t kCream = 0xFFF7E8;   // dialog cards
-constexpr std::uint32_t kSlot = 0xFFE9C7;    // shop slot cards
-constexpr std::uint32_t kMuted = 0x6B6480;   // captions on cards
-constexpr std::uint32_t kTitle = 0xFF7A3D;   // dialog titles
-constexpr std::uint32_t kGold = 0xFFD23F;    // coin numbers on the scene
+constexpr std::uint32_t kInk = 0x2B2340;    // outlines, dark text
+constexpr std::uint32_t kCream = 0xFFF7E8;  // dialog cards
+constexpr std::uint32_t kSlot = 0xFFE9C7;   // shop slot cards
+constexpr std::uint32_t kMuted = 0x6B6480;  // captions on cards
+constexpr std::uint32_t kTitle = 0xFF7A3D;  // dialog titles
+constexpr std::uint32_t kGold = 0xFFD23F;   // coin numbers on the scene
 
 // Sizes of the round buttons.
 constexpr float kBigButton = 320;
 constexpr float kRoundButton = 170;
 constexpr float kCloseButton = 120;
-
 
 using kit::clip;
 
@@ -105,10 +104,10 @@ Button& captionedButton(Engine& e, GameObject& parent, const std::string& name, 
 // A coin icon followed by a number, centred on `pos`.
 Text& coinAmount(Engine& e, GameObject& parent, const std::string& name, const std::string& value, Vec2 pos,
                  float height, Color color) {
-  ui::image(e, parent, name + " icon", "ui_coin_icon", {pos.x - height * 0.6f, pos.y}, {height, height})
-      .raycastTarget = false;
-  Text& t = ui::text(e, parent, name, value, {pos.x + height * 1.35f, pos.y}, {height * 2.5f, height}, height * 0.8f,
-                     color);
+  ui::image(e, parent, name + " icon", "ui_coin_icon", {pos.x - height * 0.6f, pos.y}, {height, height}).raycastTarget =
+      false;
+  Text& t =
+      ui::text(e, parent, name, value, {pos.x + height * 1.35f, pos.y}, {height * 2.5f, height}, height * 0.8f, color);
   t.align = LabelStyle::Align::Left;
   return t;
 }
@@ -131,9 +130,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   GameObject& hObj = scene.createObject("allhandler");
   allhandler& h = hObj.addComponent<allhandler>();
   Ref<allhandler> ref(h);
-  auto bind = [&](const char* name, void (allhandler::*op)()) {
-    e.bindHandler(name, [ref, op] { ((*ref).*op)(); });
-  };
+  auto bind = [&](const char* name, void (allhandler::*op)()) { e.bindHandler(name, [ref, op] { ((*ref).*op)(); }); };
 
   const GameConfig cfg = GameConfig::load(GameConfig::fileIn(e.sprites().assetDir()));
   for (const std::string& p : cfg.problems()) e.log().warn("game configuration: {}", p);
@@ -315,10 +312,8 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     cardText(e, offer, "need caption", "You need", {0, 200}, {700, 70}, 52, Color::rgb(kMuted));
     h.needCoin = coinAmount(e, offer, "needCoin", "0", {-20, 80}, 120, Color::rgb(kInk));
     h.needCoin->outline.a = 0;
-    cardText(e, offer, "need caption 2", "more coins for this character", {0, -30}, {760, 70}, 46,
-             Color::rgb(kMuted));
-    ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +500", {40, -230}, {560, 160}, "UserChoseToWatchAd",
-                    60);
+    cardText(e, offer, "need caption 2", "more coins for this character", {0, -30}, {760, 70}, 46, Color::rgb(kMuted));
+    ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +500", {40, -230}, {560, 160}, "UserChoseToWatchAd", 60);
     ui::image(e, offer, "watch icon", "ui_video", {-290, -230}, {130, 130}).raycastTarget = false;
     h.videoWatchPanel = inactive(offer);
   }

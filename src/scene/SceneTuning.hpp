@@ -59,10 +59,10 @@ inline GameSettings gameSettings() {
 /// The largest rise a player may need between two platforms: the largest gap
 /// after any kind, plus the sweep of a vertical mover on either side.
 inline float largestRise(const GameSettings& s) {
-  const float gaps[] = {s.normalTiles.maximumHeightBetweenTiles, s.brokenTiles.maximumHeightBetweenTiles,
-                        s.oneTimeOnlyTiles.maximumHeightBetweenTiles, s.springTiles.maximumHeightBetweenTiles,
-                        s.movingTilesHorizontal.maximumHeightBetweenTiles,
-                        s.movingTilesVertical.maximumHeightBetweenTiles};
+  const float gaps[] = {
+      s.normalTiles.maximumHeightBetweenTiles,           s.brokenTiles.maximumHeightBetweenTiles,
+      s.oneTimeOnlyTiles.maximumHeightBetweenTiles,      s.springTiles.maximumHeightBetweenTiles,
+      s.movingTilesHorizontal.maximumHeightBetweenTiles, s.movingTilesVertical.maximumHeightBetweenTiles};
   float worst = 0;
   for (float g : gaps) worst = std::fmax(worst, g);
   return worst + s.movingTilesVertical.distance;

@@ -1,7 +1,7 @@
 // The world half of the game scene: camera, scenery, floor, ground, the
 // player, the sound-effect player, the pooled templates and the run manager.
-#include "platform/audio/AudioSource.hpp"
 #include "hazards/SoundManager.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"

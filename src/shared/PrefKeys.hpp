@@ -12,12 +12,12 @@ inline constexpr const char* kGamePlay = "gamePlay";    // difficulty of the run
 inline constexpr const char* kBestScore = "bestScore";  // best over all runs
 inline constexpr const char* kBestScore2 = "bestScore2";
 inline constexpr const char* kBestScore3 = "bestScore3";
-inline constexpr const char* kAgainnn = "againnn";      // 1: the next scene load starts a run at once
-inline constexpr const char* kAgain = "again";          // written by the "Restart" action; read by nothing
-inline constexpr const char* kInterst = "interst";      // written on every button press; read by nothing
-inline constexpr const char* kSd = "sd";                // tilt hints due (missing or 1) / shown (0)
-inline constexpr const char* kTd = "td";                // button hints due (missing or 1) / shown (0)
-inline constexpr const char* kVote = "Vote";            // text: "Ostrel", "Brindak" or "NA"
+inline constexpr const char* kAgainnn = "againnn";  // 1: the next scene load starts a run at once
+inline constexpr const char* kAgain = "again";      // written by the "Restart" action; read by nothing
+inline constexpr const char* kInterst = "interst";  // written on every button press; read by nothing
+inline constexpr const char* kSd = "sd";            // tilt hints due (missing or 1) / shown (0)
+inline constexpr const char* kTd = "td";            // button hints due (missing or 1) / shown (0)
+inline constexpr const char* kVote = "Vote";        // text: "Ostrel", "Brindak" or "NA"
 
 /// The unlock key of shop slot 2..9 ("up2" .. "up9").
 inline constexpr const char* kUnlock[10] = {nullptr, nullptr, "up2", "up3", "up4", "up5", "up6", "up7", "up8", "up9"};

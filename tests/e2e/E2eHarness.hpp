@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -6,7 +7,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace zibbly::e2e {
 

@@ -108,7 +108,7 @@ TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
     const char* ending;
   } cases[] = {
       {"againPPlay", "key escape\nframes 30\nclick againPPlay\n"},  // the game-over panel's home button
-      {"pauseHome", "click onpenal\nframes 3\nclick pauseHome\n"},   // the pause panel's home button
+      {"pauseHome", "click onpenal\nframes 3\nclick pauseHome\n"},  // the pause panel's home button
   };
   for (const Leave& c : cases) {
     GameRun g;
@@ -150,8 +150,9 @@ TEST(E2eMenu, BuyingWithEnoughCoinsAndWithOneCoinShort) {
 TEST(E2eMenu, AWatchedVideoCoversTheLastCoinAndTheCharacterIsBought) {
   GameRun g;
   ASSERT_EQ(g.prefs("set coins 4999"), 0) << g.err();
-  play(g, "wait 1\nclick openSelect\nframes 2\nclick uc2\nframes 2\nclick UserChoseToWatchAd\nwait 5.5\n"
-          "click AdClose\nframes 10\nquit\n");
+  play(g,
+       "wait 1\nclick openSelect\nframes 2\nclick uc2\nframes 2\nclick UserChoseToWatchAd\nwait 5.5\n"
+       "click AdClose\nframes 10\nquit\n");
   EXPECT_EQ(g.number("ads.rewardsGranted"), 1) << g.out();
   EXPECT_EQ(g.number("prefs.coins"), 5499);
   EXPECT_EQ(list(g, "menu.panels"), ",StartPanel,selectP,okyOB,cointotal,") << "the offer closed, the reward shown";
@@ -164,8 +165,9 @@ TEST(E2eMenu, AWatchedVideoCoversTheLastCoinAndTheCharacterIsBought) {
 
 TEST(E2eMenu, SettingsSurviveASecondLaunch) {
   GameRun g;
-  play(g, "wait 0.3\nclick settings\nframes 20\nclick sound_on\nframes 2\nclick sfx_on\nframes 2\nclick sensor\n"
-          "frames 2\nquit\n");
+  play(g,
+       "wait 0.3\nclick settings\nframes 20\nclick sound_on\nframes 2\nclick sfx_on\nframes 2\nclick sensor\n"
+       "frames 2\nquit\n");
   EXPECT_EQ(g.number("prefs.audio"), 0);
   EXPECT_EQ(g.number("prefs.msfx"), 0);
   EXPECT_EQ(g.number("prefs.sensor"), 1);
@@ -175,7 +177,8 @@ TEST(E2eMenu, SettingsSurviveASecondLaunch) {
   EXPECT_FALSE(g.flag("menu.effectLoopPlaying"));
   EXPECT_EQ(g.number("menu.coinVolume"), 0);
   // And back on, through the pause panel's switches this time.
-  play(g, "call Playy\nframes 10\nclick onpenal\nframes 2\nclick sound_off1\nframes 2\nclick sfx_off1\nframes 2\nquit\n");
+  play(g,
+       "call Playy\nframes 10\nclick onpenal\nframes 2\nclick sound_off1\nframes 2\nclick sfx_off1\nframes 2\nquit\n");
   EXPECT_EQ(g.number("prefs.audio"), 1);
   EXPECT_EQ(g.number("prefs.msfx"), 1);
   EXPECT_TRUE(g.flag("menu.musicPlaying"));

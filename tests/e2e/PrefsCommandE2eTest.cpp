@@ -20,8 +20,13 @@ TEST(E2ePrefs, EditsTheStoreTheGameUsesAndRejectsBadInputWithStatusTwo) {
   EXPECT_NE(g.out().find("Vote=Brindak\n"), std::string::npos);
   struct Bad {
     const char* args;
-  } bad[] = {{"set coins lots"}, {"set coins 99999999999"}, {"set Vote Nobody"}, {"get nothing"},
-             {"delete nothing"}, {"frobnicate"}, {"set"}};
+  } bad[] = {{"set coins lots"},
+             {"set coins 99999999999"},
+             {"set Vote Nobody"},
+             {"get nothing"},
+             {"delete nothing"},
+             {"frobnicate"},
+             {"set"}};
   for (const Bad& b : bad) EXPECT_EQ(g.prefs(b.args), 2) << b.args << ": " << g.err();
   ASSERT_EQ(g.prefs("delete coins"), 0);
   EXPECT_EQ(g.prefs("get coins"), 2);

@@ -125,8 +125,8 @@ TEST(EnemyPatrol, TurnsInTheFirstFrameStrictlyPastEachBoundAndMirrorsOnTheWayRig
     } else {
       o = &r.enemy({0, 3, 0}).gameObject();
     }
-    const float xs[] = {-0.5f, -1.0f, -1.5f, -2.0f, -2.5f, -2.0f, -1.5f, -1.0f, -0.5f, 0.0f,
-                        0.5f,  1.0f,  1.5f,  2.0f,  2.5f,  2.0f};
+    const float xs[] = {-0.5f, -1.0f, -1.5f, -2.0f, -2.5f, -2.0f, -1.5f, -1.0f,
+                        -0.5f, 0.0f,  0.5f,  1.0f,  1.5f,  2.0f,  2.5f,  2.0f};
     const float scales[] = {1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 1};
     for (int i = 0; i < 16; ++i) {
       r.frames(1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hazards/JumpPowerup.hpp"
 #include "hazards/HazardFixture.hpp"
+#include "hazards/JumpPowerup.hpp"
 
 namespace zibbly::test {
 namespace {

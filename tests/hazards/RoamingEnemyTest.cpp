@@ -100,8 +100,7 @@ TEST(origenemy, PushesAtTheSideLimitsByTheFrameTimePlusAFifth) {
       {4.1f, 0, 4.1f - 0.22f, 0},    // exactly at the right limit
       {-6.0f, 0, -6.0f + 0.22f, 0},  // beyond it: one push a frame
       {-4.09f, 0, -4.09f, 0},        // inside: left alone
-      {4.09f, 0, 4.09f, 0},
-      {0, 0, 0, 0},
+      {4.09f, 0, 4.09f, 0},         {0, 0, 0, 0},
       {-4.1f, 2, -4.1f + 0.22f, 2},  // a raised carrier lifts the roamer too
       {4.1f, 2, 4.1f - 0.22f, -2},
   };

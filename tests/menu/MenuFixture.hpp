@@ -194,10 +194,10 @@ struct MenuFixture : TestEngine {
     m.audd = source("audd", "music", 0.35f);
     m.enem = source("enem", "menu_effect", 0.5f);
     m.coins_audio = source("coins_audio", "coin", 1.0f);
-    for (auto [field, name] : {std::pair{&m.sound_on, "sound_on"}, std::pair{&m.sound_off, "sound_off"},
-                               std::pair{&m.sfx_on, "sfx_on"}, std::pair{&m.sfx_off, "sfx_off"},
-                               std::pair{&m.sound_on1, "sound_on1"}, std::pair{&m.sound_off1, "sound_off1"},
-                               std::pair{&m.sfx_on1, "sfx_on1"}, std::pair{&m.sfx_off1, "sfx_off1"}})
+    for (auto [field, name] :
+         {std::pair{&m.sound_on, "sound_on"}, std::pair{&m.sound_off, "sound_off"}, std::pair{&m.sfx_on, "sfx_on"},
+          std::pair{&m.sfx_off, "sfx_off"}, std::pair{&m.sound_on1, "sound_on1"},
+          std::pair{&m.sound_off1, "sound_off1"}, std::pair{&m.sfx_on1, "sfx_on1"}, std::pair{&m.sfx_off1, "sfx_off1"}})
       *field = plain(name);
     m.sfx_manager = plain("SFXManager");
     m.goback_panel = plain("goback_panel", false);

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "menu/allhandler.hpp"
-#include "platform/ads/AdNetwork.hpp"
 #include "menu/tweenings.hpp"
-#include "services/admobGoodle.hpp"
+#include "platform/ads/AdNetwork.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
+#include "services/admobGoodle.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/GameFixture.hpp"
 
@@ -65,13 +65,55 @@ TEST(MenuScene, EveryButtonAndEveryOperationHasItsHandler) {
     if (auto* b = o->getComponent<Button>()) {
       for (const std::string& name : b->onClick) EXPECT_TRUE(f.engine.hasHandler(name)) << o->name() << " -> " << name;
     }
-  for (const char* op :
-       {"Playy", "ChoseDif", "back_Difficulty", "NormalD", "HardD", "onpenal", "resume", "againPPlay", "Retryy",
-        "reload", "confirm_QQuit", "No_Quit", "Quitt", "aboutus", "back_from_about", "highscore", "highscore_bck",
-        "Rate_Us", "more_games", "openSelect", "gobackselect", "player11", "playeees", "player22", "player33",
-        "player44", "player55", "player66", "player77", "player88", "player99", "unlockP2", "unlockP3", "unlockP4",
-        "unlockP5", "unlockP6", "unlockP7", "unlockP8", "unlockP9", "backVid", "okayGOT", "sennsor", "mannual",
-        "mute_audio", "on_audio", "mutesfx", "onsfx", "setting_press", "UserChoseToWatchAd"})
+  for (const char* op : {"Playy",
+                         "ChoseDif",
+                         "back_Difficulty",
+                         "NormalD",
+                         "HardD",
+                         "onpenal",
+                         "resume",
+                         "againPPlay",
+                         "Retryy",
+                         "reload",
+                         "confirm_QQuit",
+                         "No_Quit",
+                         "Quitt",
+                         "aboutus",
+                         "back_from_about",
+                         "highscore",
+                         "highscore_bck",
+                         "Rate_Us",
+                         "more_games",
+                         "openSelect",
+                         "gobackselect",
+                         "player11",
+                         "playeees",
+                         "player22",
+                         "player33",
+                         "player44",
+                         "player55",
+                         "player66",
+                         "player77",
+                         "player88",
+                         "player99",
+                         "unlockP2",
+                         "unlockP3",
+                         "unlockP4",
+                         "unlockP5",
+                         "unlockP6",
+                         "unlockP7",
+                         "unlockP8",
+                         "unlockP9",
+                         "backVid",
+                         "okayGOT",
+                         "sennsor",
+                         "mannual",
+                         "mute_audio",
+                         "on_audio",
+                         "mutesfx",
+                         "onsfx",
+                         "setting_press",
+                         "UserChoseToWatchAd"})
     EXPECT_TRUE(f.engine.hasHandler(op)) << op;
   f.step(3);
   EXPECT_EQ(f.engine.scene().hookErrors(), 0u) << "every reference of the menu is set";
@@ -135,9 +177,10 @@ TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
   f.click("settings");
   EXPECT_TRUE(f.shown("settingsPanel"));
   f.step(12);
-  const std::pair<const char*, float> shownRows[] = {
-      {"sound_on", tweenings::kMusicRowY}, {"sfx_on", tweenings::kEffectsRowY},
-      {"sensor", tweenings::kControlRowY}, {"manul", tweenings::kControlRowY}};
+  const std::pair<const char*, float> shownRows[] = {{"sound_on", tweenings::kMusicRowY},
+                                                     {"sfx_on", tweenings::kEffectsRowY},
+                                                     {"sensor", tweenings::kControlRowY},
+                                                     {"manul", tweenings::kControlRowY}};
   for (auto [w, y] : shownRows) EXPECT_FLOAT_EQ(f.obj(w).position().y, y) << w;
   // A hidden switch holds its slide until it is shown: switching music off
   // brings "sound_off" in from below, to the same row.

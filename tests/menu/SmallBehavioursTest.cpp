@@ -143,8 +143,8 @@ TEST(BlueRedFadeBehaviour, SwingsFromRedThroughPurpleToBlue) {
     float speed;
     Color expected;
   } cases[] = {
-      {0.0f, {0.5f, 0, 0.5f, 1}},                                       // sin(0): halfway
-      {static_cast<float>(std::numbers::pi / 2 * 60), {0, 0, 1, 1}},     // sin = 1: blue
+      {0.0f, {0.5f, 0, 0.5f, 1}},                                         // sin(0): halfway
+      {static_cast<float>(std::numbers::pi / 2 * 60), {0, 0, 1, 1}},      // sin = 1: blue
       {static_cast<float>(3 * std::numbers::pi / 2 * 60), {1, 0, 0, 1}},  // sin = -1: red
   };
   for (const auto& c : cases) {
@@ -172,11 +172,8 @@ TEST(AllegianceBehaviour, StoredSideColoursTheCameraAtTheNextStart) {
     const char* stored;
     Color background;
   } cases[] = {
-      {0, "Ostrel", {1, 0, 0, 1}},
-      {1, "Brindak", {0, 0, 1, 1}},
-      {2, "NA", unchanged},
-      {-7, "NA", unchanged},
-      {-1, nullptr, unchanged},
+      {0, "Ostrel", {1, 0, 0, 1}}, {1, "Brindak", {0, 0, 1, 1}}, {2, "NA", unchanged},
+      {-7, "NA", unchanged},       {-1, nullptr, unchanged},
   };
   for (const auto& c : cases) {
     Bare f;

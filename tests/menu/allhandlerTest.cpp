@@ -34,7 +34,8 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   // Button steering, music and effects on.
   EXPECT_TRUE(f.shown("manuall"));
   EXPECT_FALSE(f.shown("sensorr"));
-  for (const char* on : {"sound_on", "sound_on1", "sfx_on", "sfx_on1", "SFXManager", "cointotal"}) EXPECT_TRUE(f.shown(on)) << on;
+  for (const char* on : {"sound_on", "sound_on1", "sfx_on", "sfx_on1", "SFXManager", "cointotal"})
+    EXPECT_TRUE(f.shown(on)) << on;
   for (const char* off : {"sound_off", "sound_off1", "sfx_off", "sfx_off1", "coinCount", "menuss"})
     EXPECT_FALSE(f.shown(off)) << off;
   EXPECT_TRUE(f.h->audd->isPlaying());
@@ -109,7 +110,7 @@ TEST(MenuStartUp, SwitchValuesOtherThanZeroAndOneLeaveTheSceneAsItIs) {
 
 struct UnlockTimeCase {
   float scale;
-  int notYetAt;    // frames after which bbt is still not clickable
+  int notYetAt;     // frames after which bbt is still not clickable
   int clickableBy;  // frames after which it is (0: never within 400)
 };
 
@@ -207,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MenuDifficulty,
     ::testing::Values(
         DifficultyCase{"Playy", &allhandler::Playy, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
-        DifficultyCase{"NormalD", &allhandler::NormalD, 2, 1.4f, 0.02f, {"normalls", "rains_cloudy"}, {"rains_cloudy", "rain2"}},
+        DifficultyCase{
+            "NormalD", &allhandler::NormalD, 2, 1.4f, 0.02f, {"normalls", "rains_cloudy"}, {"rains_cloudy", "rain2"}},
         DifficultyCase{"HardD", &allhandler::HardD, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -276,8 +278,9 @@ TEST_P(MenuLeave, ReloadsTheSceneIntoTheMenuOrIntoANewRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuLeave,
-    ::testing::Values(LeaveCase{"againPPlay", &allhandler::againPPlay, false, 0, 1.0f, false},  // game over
-                      // The retry applies the hard scale itself, even from a pause at 0.
+    ::testing::Values(LeaveCase{"againPPlay", &allhandler::againPPlay, false, 0, 1.0f,
+                                false},  // game over
+                                         // The retry applies the hard scale itself, even from a pause at 0.
                       LeaveCase{"Retryy", &allhandler::Retryy, true, 1, 1.56f, true},
                       // reload keeps the time scale: from a pause the menu comes back at 0.
                       LeaveCase{"reload", &allhandler::reload, true, 0, 0.0f, false}),
@@ -321,13 +324,17 @@ TEST(MenuPanels, EachOperationShowsAndHidesItsObjects) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  const std::map<std::string, Op> ops = {
-      {"ChoseDif", &allhandler::ChoseDif},       {"back_Difficulty", &allhandler::back_Difficulty},
-      {"confirm_QQuit", &allhandler::confirm_QQuit}, {"No_Quit", &allhandler::No_Quit},
-      {"aboutus", &allhandler::aboutus},         {"back_from_about", &allhandler::back_from_about},
-      {"highscore", &allhandler::highscore},     {"highscore_bck", &allhandler::highscore_bck},
-      {"openSelect", &allhandler::openSelect},   {"gobackselect", &allhandler::gobackselect},
-      {"backVid", &allhandler::backVid}};
+  const std::map<std::string, Op> ops = {{"ChoseDif", &allhandler::ChoseDif},
+                                         {"back_Difficulty", &allhandler::back_Difficulty},
+                                         {"confirm_QQuit", &allhandler::confirm_QQuit},
+                                         {"No_Quit", &allhandler::No_Quit},
+                                         {"aboutus", &allhandler::aboutus},
+                                         {"back_from_about", &allhandler::back_from_about},
+                                         {"highscore", &allhandler::highscore},
+                                         {"highscore_bck", &allhandler::highscore_bck},
+                                         {"openSelect", &allhandler::openSelect},
+                                         {"gobackselect", &allhandler::gobackselect},
+                                         {"backVid", &allhandler::backVid}};
   f.obj("videoWatchPanel").setActive(true);
   for (const PanelCase& c : cases) {
     ((*f.h).*ops.at(c.op))();
@@ -392,7 +399,7 @@ struct BuyCase {
   int coins;
   int unlockedBefore;  // "up3" before the press
   int coinsAfter;
-  bool bought;         // the widgets show the character as unlocked
+  bool bought;           // the widgets show the character as unlocked
   const char* needCoin;  // "" when the coins-short panel stays closed
 };
 
@@ -426,18 +433,17 @@ TEST_P(MenuBuy, BuyingCharacterThree) {
   EXPECT_TRUE(f.shown("u2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MenuBuy,
-    ::testing::Values(BuyCase{"exactly_the_price", 5000, 0, 0, true, ""},
-                      BuyCase{"one_short", 4999, 0, 4999, false, "1"},
-                      BuyCase{"nothing", 0, 0, 0, false, "5000"},
-                      BuyCase{"plenty", 12345, 0, 7345, true, ""},
-                      // Bought before: another press takes nothing and changes nothing.
-                      BuyCase{"already_unlocked", 9000, 1, 9000, true, ""},
-                      // A total that is not a real coin count: the missing number is still exact.
-                      BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
-                              std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, MenuBuy,
+                         ::testing::Values(BuyCase{"exactly_the_price", 5000, 0, 0, true, ""},
+                                           BuyCase{"one_short", 4999, 0, 4999, false, "1"},
+                                           BuyCase{"nothing", 0, 0, 0, false, "5000"},
+                                           BuyCase{"plenty", 12345, 0, 7345, true, ""},
+                                           // Bought before: another press takes nothing and changes nothing.
+                                           BuyCase{"already_unlocked", 9000, 1, 9000, true, ""},
+                                           // A total that is not a real coin count: the missing number is still exact.
+                                           BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
+                                                   std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {
   MenuFixture f;
@@ -479,7 +485,7 @@ struct ChooseCase {
 
 TEST(MenuChoose, CharacterOneIsAlwaysThereOthersOnlyOnceBought) {
   const std::vector<ChooseCase> cases = {
-      {"player11", 0, 0, true}, {"playeees", 0, 0, true},  {"player33", 1, 2, true},
+      {"player11", 0, 0, true},  {"playeees", 0, 0, true},  {"player33", 1, 2, true},
       {"player33", 0, 4, false}, {"player33", 2, 4, false},
   };
   for (const ChooseCase& c : cases) {

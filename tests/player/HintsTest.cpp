@@ -76,19 +76,18 @@ TEST_P(HintsAtRunStart, ShowTheModesHintsOnlyWhenDue) {
   EXPECT_EQ(p.has(kTd) ? p.getInt(kTd) : -1, c.tdAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HintsAtRunStart,
-    ::testing::Values(HintCase{"tilt_first_run", 1, -1, -1, "sensor1,pic1", 0, -1},
-                      HintCase{"tilt_due_after_a_short_run", 1, 1, 0, "sensor1,pic1", 0, 0},
-                      HintCase{"tilt_already_shown", 1, 0, -1, "", 0, -1},
-                      // After playing tilt only, the first manual run still has its hints.
-                      HintCase{"manual_first_run", 0, 0, -1, "lc1,rc1", 0, 0},
-                      HintCase{"manual_mode_missing", -1, -1, -1, "lc1,rc1", -1, 0},
-                      HintCase{"manual_due", 0, 1, 1, "lc1,rc1", 1, 0},
-                      HintCase{"manual_already_shown", 0, -1, 0, "", -1, 0},
-                      // A mode other than 0 and 1: nothing shown, nothing written.
-                      HintCase{"unknown_mode", 2, -1, -1, "", -1, -1}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, HintsAtRunStart,
+                         ::testing::Values(HintCase{"tilt_first_run", 1, -1, -1, "sensor1,pic1", 0, -1},
+                                           HintCase{"tilt_due_after_a_short_run", 1, 1, 0, "sensor1,pic1", 0, 0},
+                                           HintCase{"tilt_already_shown", 1, 0, -1, "", 0, -1},
+                                           // After playing tilt only, the first manual run still has its hints.
+                                           HintCase{"manual_first_run", 0, 0, -1, "lc1,rc1", 0, 0},
+                                           HintCase{"manual_mode_missing", -1, -1, -1, "lc1,rc1", -1, 0},
+                                           HintCase{"manual_due", 0, 1, 1, "lc1,rc1", 1, 0},
+                                           HintCase{"manual_already_shown", 0, -1, 0, "", -1, 0},
+                                           // A mode other than 0 and 1: nothing shown, nothing written.
+                                           HintCase{"unknown_mode", 2, -1, -1, "", -1, -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(HintFade, AllFourGroupsFadeOverTenSecondsOfGameTimeThenAreLeftAlone) {
   HintFixture f;
@@ -96,8 +95,7 @@ TEST(HintFade, AllFourGroupsFadeOverTenSecondsOfGameTimeThenAreLeftAlone) {
   f.engine.prefs().setInt(kSd, 0);  // nothing due: the fade still runs
   f.load();
   f.frames(300);
-  for (auto* g : {&f.hints->lc, &f.hints->rc, &f.hints->sensor, &f.hints->pic})
-    EXPECT_NEAR((*g)->alpha, 0.5f, 0.01f);
+  for (auto* g : {&f.hints->lc, &f.hints->rc, &f.hints->sensor, &f.hints->pic}) EXPECT_NEAR((*g)->alpha, 0.5f, 0.01f);
   f.frames(300);
   EXPECT_NEAR(f.hints->pic->alpha, 0.0f, 0.01f);
   f.frames(610);  // past 20 s: the value has passed -1

@@ -80,12 +80,9 @@ TEST(Player, FloorEndsTheRunOnlyWhenNotRisingAndPlatformsAlwaysBounce) {
     bool ends;
     bool jumps;
   } cases[] = {
-      {"Floor", -2.0f, true, false},
-      {"Floor", 0.0f, true, false},
-      {"Floor", 0.5f, false, false},
+      {"Floor", -2.0f, true, false},          {"Floor", 0.0f, true, false},   {"Floor", 0.5f, false, false},
       {"Start platform", 3.0f, false, true},  // rising into a "platform" also jumps
-      {"platform Floor", -1.0f, false, true},
-      {"Tile3", -1.0f, false, false},
+      {"platform Floor", -1.0f, false, true}, {"Tile3", -1.0f, false, false},
   };
   for (const Case& c : cases) {
     PlayerRun r;

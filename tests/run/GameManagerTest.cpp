@@ -27,24 +27,24 @@ TEST_P(GameManagerWeights, WholeNumberDrawPicksTheFirstKindWhoseRunningSumReache
     g.Advanced.movingTilesHorizontal.probabilityWeight = c.w[4];
     g.Advanced.movingTilesVertical.probabilityWeight = c.w[5];
   });
-  for (int n = 0; n < 12 && c.kinds[n] != -2; ++n) EXPECT_EQ(f.gm->getTileBasedOnRandomNumber(n), c.kinds[n]) << c.label << " n=" << n;
+  for (int n = 0; n < 12 && c.kinds[n] != -2; ++n)
+    EXPECT_EQ(f.gm->getTileBasedOnRandomNumber(n), c.kinds[n]) << c.label << " n=" << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, GameManagerWeights,
-    ::testing::Values(
-        // 5,1,1,1,1,1: normal wins 0..5, then one each; vertical only at exactly 10.
-        WeightCase{"five-ones", {5, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, -1}},
-        // All zero: every draw (only n = 0 is possible) is normal.
-        WeightCase{"zeros", {0, 0, 0, 0, 0, 0}, {0, -1, -2}},
-        // 0.5 each (total 3): normal, broken, spring; one-time and horizontal never.
-        WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}),
-    [](const ::testing::TestParamInfo<WeightCase>& info) {
-      std::string name = info.param.label;
-      for (char& ch : name)
-        if (ch == '-') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
+                         ::testing::Values(
+                             // 5,1,1,1,1,1: normal wins 0..5, then one each; vertical only at exactly 10.
+                             WeightCase{"five-ones", {5, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, -1}},
+                             // All zero: every draw (only n = 0 is possible) is normal.
+                             WeightCase{"zeros", {0, 0, 0, 0, 0, 0}, {0, -1, -2}},
+                             // 0.5 each (total 3): normal, broken, spring; one-time and horizontal never.
+                             WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}),
+                         [](const ::testing::TestParamInfo<WeightCase>& info) {
+                           std::string name = info.param.label;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;

@@ -47,7 +47,7 @@ TEST(Tile, LandingByKind) {
     bool falls;
     bool sound;
   } cases[] = {
-      {1, 1.0f, true, true}, {2, 1.0f, true, false}, {3, 1.5f, false, false},
+      {1, 1.0f, true, true},   {2, 1.0f, true, false},  {3, 1.5f, false, false},
       {4, 1.0f, false, false}, {5, 1.0f, false, false},
   };
   for (const Case& c : cases) {

@@ -146,9 +146,11 @@ TEST_F(AdsFixture, EveryEventWritesItsLine) {
                    },
                    "HandleRewardedAdRewarded event received for 2.5 gems"});
   // Plain decimal digits, also where the shortest form would use an exponent.
-  for (const auto& [amount, text] : {std::pair{100000.0, "100000"}, std::pair{1e9, "1000000000"},
-                                     std::pair{0.0001, "0.0001"}}) {
-    cases.push_back({[=] { r->onUserEarnedReward.raise(*r, {"coins", amount}, noError); },
+  for (const auto& [amount, text] :
+       {std::pair{100000.0, "100000"}, std::pair{1e9, "1000000000"}, std::pair{0.0001, "0.0001"}}) {
+    cases.push_back({[=] {
+                       r->onUserEarnedReward.raise(*r, {"coins", amount}, noError);
+                     },
                      std::string("HandleRewardedAdRewarded event received for ") + text + " coins"});
   }
   cases.push_back({[=] { r->onAdClosed.raise(*r, {}, noError); }, "HandleRewardedAdClosed event received"});

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ads/AdNetwork.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
-#include "platform/ads/AdNetwork.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenSystem.hpp"

@@ -9,12 +9,9 @@ Ad::Ad(AdNetwork& network, Kind kind, std::string unitId)
 
 const char* Ad::kindName(Kind kind) {
   switch (kind) {
-    case Kind::Banner:
-      return "banner";
-    case Kind::Interstitial:
-      return "interstitial";
-    case Kind::Rewarded:
-      return "rewarded";
+    case Kind::Banner: return "banner";
+    case Kind::Interstitial: return "interstitial";
+    case Kind::Rewarded: return "rewarded";
   }
   return "ad";
 }

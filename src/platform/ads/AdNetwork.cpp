@@ -59,12 +59,9 @@ std::optional<AdNetwork::Mode> AdNetwork::parseMode(std::string_view name) {
 
 const char* AdNetwork::modeName(Mode mode) {
   switch (mode) {
-    case Mode::Fill:
-      return "fill";
-    case Mode::Fail:
-      return "fail";
-    case Mode::Slow:
-      return "slow";
+    case Mode::Fill: return "fill";
+    case Mode::Fail: return "fail";
+    case Mode::Slow: return "slow";
   }
   return "?";
 }
@@ -120,12 +117,8 @@ void AdNetwork::created(Ad& ad) {
 void AdNetwork::startLoad(Ad& ad) {
   const char* kind = Ad::kindName(ad.kind());
   switch (ad.state_) {
-    case Ad::State::Destroyed:
-      log_->warn("ads: load of a destroyed banner {} ignored", ad.unitId());
-      return;
-    case Ad::State::Loading:
-      log_->debug("ads: {} {} is loading already", kind, ad.unitId());
-      return;
+    case Ad::State::Destroyed: log_->warn("ads: load of a destroyed banner {} ignored", ad.unitId()); return;
+    case Ad::State::Loading: log_->debug("ads: {} {} is loading already", kind, ad.unitId()); return;
     case Ad::State::Loaded:
       if (ad.kind() != Ad::Kind::Banner) {
         log_->debug("ads: {} {} is loaded already", kind, ad.unitId());
@@ -138,8 +131,7 @@ void AdNetwork::startLoad(Ad& ad) {
       post(ad, &Ad::onAdFailedToLoad, AdErrorEventArgs{"this ad has been shown; make a new one"});
       return;
     case Ad::State::Idle:
-    case Ad::State::Failed:
-      break;
+    case Ad::State::Failed: break;
   }
   std::string refused;
   if (!initialised_)

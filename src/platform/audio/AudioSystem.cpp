@@ -23,9 +23,7 @@ std::atomic<std::uint32_t> nextClipId{1};
 
 float clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
-AudioSource* resolveSource(HandleId id) {
-  return dynamic_cast<AudioSource*>(HandleTable::instance().resolve(id));
-}
+AudioSource* resolveSource(HandleId id) { return dynamic_cast<AudioSource*>(HandleTable::instance().resolve(id)); }
 
 }  // namespace
 
@@ -138,8 +136,7 @@ int AudioSystem::freeVoice(AudioSource& src) {
   return oldest;
 }
 
-void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop,
-                        float volumeScale) {
+void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale) {
   Voice& v = voices_[slot];
   v = Voice{};
   v.used = true;
@@ -169,8 +166,8 @@ void AudioSystem::play(AudioSource& src) {
   if (const Voice* v = mainVoice(src)) slot = static_cast<int>(v - voices_.data());
   if (slot < 0) slot = freeVoice(src);
   if (slot < 0) {
-    src.engine().log().warn("audio: all {} voices hold main clips; '{}' on '{}' is not played", kVoices,
-                            src.clip.name, src.gameObject().name());
+    src.engine().log().warn("audio: all {} voices hold main clips; '{}' on '{}' is not played", kVoices, src.clip.name,
+                            src.gameObject().name());
     return;
   }
   start(src, slot, src.clip, false, src.loop, 1.0f);

@@ -102,8 +102,8 @@ class Component : public Object {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool wasLive_ = false;      // whether onEnabled ran without a matching onDisabled
-  bool destroyed_ = false;    // torn down; no more hooks
+  bool wasLive_ = false;    // whether onEnabled ran without a matching onDisabled
+  bool destroyed_ = false;  // torn down; no more hooks
   bool pendingDestroy_ = false;
 };
 

@@ -11,8 +11,8 @@ float lerp(float a, float b, float t) {
 }
 
 bool approximately(float a, float b) {
-  const float tol = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                             8.0f * std::numeric_limits<float>::denorm_min());
+  const float tol =
+      std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
   return std::fabs(b - a) < tol;
 }
 

@@ -39,8 +39,7 @@ void HandleTable::release(HandleId id) {
   free_.push_back(id.slot);
 }
 
-CloneScope::CloneScope(const std::unordered_map<HandleId, HandleId, HandleIdHash>& map)
-    : previous_(gCloneMap) {
+CloneScope::CloneScope(const std::unordered_map<HandleId, HandleId, HandleIdHash>& map) : previous_(gCloneMap) {
   gCloneMap = &map;
 }
 

@@ -343,8 +343,9 @@ void Scene::flushDestroys() {
       forget(c);
       HandleTable::instance().release(c->handle());
       auto& list = o.components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& u) { return u.get() == c; }),
-                 list.end());
+      list.erase(
+          std::remove_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& u) { return u.get() == c; }),
+          list.end());
     }
     auto objs = std::move(pendingObjects_);
     pendingObjects_.clear();

@@ -30,7 +30,8 @@ bool InputEvent::operator==(const InputEvent& o) const {
   switch (type) {
     case Type::KeyDown:
     case Type::KeyUp: return key == o.key;
-    case Type::Acceleration: return sameBits(value.x, o.value.x) && sameBits(value.y, o.value.y) && sameBits(value.z, o.value.z);
+    case Type::Acceleration:
+      return sameBits(value.x, o.value.x) && sameBits(value.y, o.value.y) && sameBits(value.z, o.value.z);
     default: return sameBits(value.x, o.value.x) && sameBits(value.y, o.value.y);
   }
 }

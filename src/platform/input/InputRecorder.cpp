@@ -23,7 +23,8 @@ void appendEvent(std::string& line, const InputEvent& e) {
     case InputEvent::Type::KeyDown: line += " k+ " + std::string(keyName(e.key)); break;
     case InputEvent::Type::KeyUp: line += " k- " + std::string(keyName(e.key)); break;
     case InputEvent::Type::Acceleration:
-      line += " a " + NumberText::exact(e.value.x) + ' ' + NumberText::exact(e.value.y) + ' ' + NumberText::exact(e.value.z);
+      line += " a " + NumberText::exact(e.value.x) + ' ' + NumberText::exact(e.value.y) + ' ' +
+              NumberText::exact(e.value.z);
       break;
   }
 }
@@ -76,7 +77,8 @@ void InputRecorder::finish() {
   writeLine("end " + std::to_string(frames_));
   finished_ = true;
   out_.close();
-  if (failed_ || out_.fail()) throw std::runtime_error(name_ + ": writing the replay file failed; the recording is incomplete");
+  if (failed_ || out_.fail())
+    throw std::runtime_error(name_ + ": writing the replay file failed; the recording is incomplete");
 }
 
 }  // namespace zibbly

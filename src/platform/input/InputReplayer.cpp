@@ -32,7 +32,8 @@ std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 InputReplayer InputReplayer::load(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ReplayError(name + ": cannot read the replay file (not a regular file)");
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw ReplayError(name + ": cannot read the replay file (not a regular file)");
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -43,9 +44,7 @@ InputReplayer InputReplayer::load(const std::filesystem::path& file) {
 InputReplayer InputReplayer::parse(std::string_view text, std::string fileName) {
   InputReplayer r;
   std::size_t lineNo = 0;
-  auto fail = [&](const std::string& msg) {
-    return ReplayError(fileName + ":" + std::to_string(lineNo) + ": " + msg);
-  };
+  auto fail = [&](const std::string& msg) { return ReplayError(fileName + ":" + std::to_string(lineNo) + ": " + msg); };
   if (text.empty()) {
     lineNo = 1;
     throw fail("empty file, expected the header 'zibbly-replay 1 seed=N'");
@@ -67,9 +66,11 @@ InputReplayer InputReplayer::parse(std::string_view text, std::string fileName) 
     if (lineNo == 1) {
       if (words.size() != 3 || words[0] != "zibbly-replay" || words[2].substr(0, 5) != "seed=")
         throw fail("expected the header 'zibbly-replay 1 seed=N'");
-      if (words[1] != "1") throw fail("unsupported replay version " + inQuotes(words[1]) + " (this build reads version 1)");
+      if (words[1] != "1")
+        throw fail("unsupported replay version " + inQuotes(words[1]) + " (this build reads version 1)");
       const auto seed = NumberText::toCount(words[2].substr(5));
-      if (!seed || *seed > std::numeric_limits<std::uint32_t>::max()) throw fail("bad seed " + inQuotes(words[2].substr(5)));
+      if (!seed || *seed > std::numeric_limits<std::uint32_t>::max())
+        throw fail("bad seed " + inQuotes(words[2].substr(5)));
       r.seed_ = static_cast<std::uint32_t>(*seed);
       continue;
     }
@@ -108,7 +109,7 @@ InputReplayer InputReplayer::parse(std::string_view text, std::string fileName) 
         out.screen = Vec2(w, h);
       } else if (tag == "d" || tag == "u" || tag == "m") {
         const float x = number("pointer x"), y = number("pointer y");
-        out.events.push_back(tag == "d" ? InputEvent::pointerDown({x, y})
+        out.events.push_back(tag == "d"   ? InputEvent::pointerDown({x, y})
                              : tag == "u" ? InputEvent::pointerUp({x, y})
                                           : InputEvent::pointerMove({x, y}));
       } else if (tag == "k+" || tag == "k-") {

@@ -65,8 +65,10 @@ ScenarioError ScenarioScript::errorAt(int line, const std::string& message) cons
 ScenarioScript ScenarioScript::load(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw ScenarioError(name + ": cannot read the scenario file (not a regular file)");
-  if (std::filesystem::file_size(file, ec) > kMaxFileBytes) throw ScenarioError(name + ": the scenario file is larger than 1 MiB");
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw ScenarioError(name + ": cannot read the scenario file (not a regular file)");
+  if (std::filesystem::file_size(file, ec) > kMaxFileBytes)
+    throw ScenarioError(name + ": the scenario file is larger than 1 MiB");
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -140,7 +142,8 @@ ScenarioScript ScenarioScript::parse(std::string_view text, std::string fileName
       c.op = word == "click" ? Op::Click : word == "call" ? Op::Call : Op::Shot;
       if (rest.empty()) throw fail(inQuotes(word) + (c.op == Op::Shot ? " needs a file name" : " needs a name"));
       c.name = std::string(rest);
-      if (c.op == Op::Shot && !endsWithPng(rest)) throw fail("'shot' needs a file ending in .png, got " + inQuotes(rest));
+      if (c.op == Op::Shot && !endsWithPng(rest))
+        throw fail("'shot' needs a file ending in .png, got " + inQuotes(rest));
       if (c.op == Op::Click && holding) throw fail("'click' while the pointer is held (add 'release' first)");
     } else if (word == "tilt") {
       c.op = Op::Tilt;

@@ -109,10 +109,10 @@ class ScenarioScript {
   std::vector<Command> commands_;
   ScreenshotWriter screenshot_;
   InputEventLog log_;
-  std::size_t next_ = 0;      // next command to run
-  std::uint64_t skip_ = 0;    // frames still to let pass before running it
+  std::size_t next_ = 0;    // next command to run
+  std::uint64_t skip_ = 0;  // frames still to let pass before running it
   bool quit_ = false;
-  bool clickHeld_ = false;    // a click's press waits for its release
+  bool clickHeld_ = false;  // a click's press waits for its release
   Vec2 clickPoint_{};
   bool holding_ = false;
   Vec2 holdWorld_{};

@@ -245,8 +245,7 @@ void SdlInputSource::updateTilt(Engine& engine, double realDt) {
   }
   if (!tilt) return;  // the sensor had no reading this time: keep the last tilt
   const Vec3 now = input.acceleration();
-  if (now.x != *tilt || now.y != 0.0f || now.z != 0.0f)
-    log_.feed(input, InputEvent::acceleration({*tilt, 0.0f, 0.0f}));
+  if (now.x != *tilt || now.y != 0.0f || now.z != 0.0f) log_.feed(input, InputEvent::acceleration({*tilt, 0.0f, 0.0f}));
 }
 
 }  // namespace zibbly

@@ -66,14 +66,11 @@ bool NotificationService::reload() {
   std::string error;
   switch (ReminderFile::read(file, read, &error)) {
     case ReminderFile::ReadStatus::Ok:
-    case ReminderFile::ReadStatus::Missing:
-      book_ = std::move(read);
-      return true;
+    case ReminderFile::ReadStatus::Missing: book_ = std::move(read); return true;
     case ReminderFile::ReadStatus::Unreadable:
       log_->error("cannot read the reminders file {}: {}", file.string(), error);
       return false;
-    case ReminderFile::ReadStatus::Malformed:
-      break;
+    case ReminderFile::ReadStatus::Malformed: break;
   }
   // Keep the damaged file for whoever wants to look at it; start afresh.
   const std::filesystem::path aside = asideName(file, now());

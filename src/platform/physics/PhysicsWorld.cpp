@@ -19,9 +19,7 @@ static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t), "a handle must fi
 
 std::uint64_t keyOf(HandleId h) { return (std::uint64_t(h.slot) << 32) | h.gen; }
 
-Collider2D* resolveCollider(HandleId id) {
-  return dynamic_cast<Collider2D*>(HandleTable::instance().resolve(id));
-}
+Collider2D* resolveCollider(HandleId id) { return dynamic_cast<Collider2D*>(HandleTable::instance().resolve(id)); }
 
 }  // namespace
 
@@ -34,9 +32,7 @@ class PhysicsWorld::ContactRecorder : public b2ContactListener {
   void BeginContact(b2Contact* contact) override {
     world_.record(true, contact->GetFixtureA(), contact->GetFixtureB());
   }
-  void EndContact(b2Contact* contact) override {
-    world_.record(false, contact->GetFixtureA(), contact->GetFixtureB());
-  }
+  void EndContact(b2Contact* contact) override { world_.record(false, contact->GetFixtureA(), contact->GetFixtureB()); }
 
  private:
   PhysicsWorld& world_;
@@ -72,7 +68,8 @@ Vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
 
 std::size_t PhysicsWorld::touchingPairCount() const {
-  return static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.touching; }));
+  return static_cast<std::size_t>(
+      std::count_if(pairs_.begin(), pairs_.end(), [](const auto& kv) { return kv.second.touching; }));
 }
 
 void PhysicsWorld::track(Rigidbody2D& rb) {

@@ -85,7 +85,7 @@ void Rigidbody2D::addImpulse(Vec2 j) {
   }
   if (bodyType != BodyType::Dynamic) return;
   if (rt_.body) {
-    applyAuthored();  // a mass written since the last step counts already
+    applyAuthored();                                               // a mass written since the last step counts already
     rt_.body->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);  // wake, or it is ignored
   } else {
     rt_.pendingVelocity += j / getMass();

@@ -9,8 +9,7 @@ PrefStore::~PrefStore() = default;
 
 std::string PrefEntry::text() const {
   switch (type) {
-    case PrefType::Int:
-      return std::to_string(i);
+    case PrefType::Int: return std::to_string(i);
     case PrefType::Float: {
       // to_chars gives the shortest text that reads back as the same
       // float, where to_string would round to six decimals.
@@ -18,8 +17,7 @@ std::string PrefEntry::text() const {
       auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), f);
       return ec == std::errc{} ? std::string(buf.data(), end) : std::string{};
     }
-    case PrefType::String:
-      return s;
+    case PrefType::String: return s;
   }
   return {};
 }

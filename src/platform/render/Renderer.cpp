@@ -109,8 +109,7 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
   RendererPtr renderer;
   if (!software) {
     renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer)
-      spdlog::default_logger()->warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    if (!renderer) spdlog::default_logger()->warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
   }
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -223,8 +222,7 @@ Vec2 Renderer::worldToPixels(Vec3 world) const {
 
 int Renderer::addLayer(int order, LayerFn fn) {
   const int id = nextLayerId_++;
-  auto at = std::upper_bound(layers_.begin(), layers_.end(), order,
-                             [](int o, const Layer& l) { return o < l.order; });
+  auto at = std::upper_bound(layers_.begin(), layers_.end(), order, [](int o, const Layer& l) { return o < l.order; });
   layers_.insert(at, Layer{order, id, std::move(fn)});
   return id;
 }
@@ -370,8 +368,8 @@ bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRec
   if (!texture) return false;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_SetTextureBlendMode(texture, c.a == 255 && TextureCache::opaque(texture) ? SDL_BLENDMODE_NONE
-                                                                               : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture,
+                          c.a == 255 && TextureCache::opaque(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip == SDL_FLIP_NONE)
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &d);
@@ -482,10 +480,8 @@ void Renderer::fillRoundedRect(SDL_FRect rect, float radius, Color color) {
   SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(disc, c.a);
   const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
-  const SDL_Rect dst[4] = {{b.x, b.y, r, r},
-                           {b.x + b.w - r, b.y, r, r},
-                           {b.x, b.y + b.h - r, r, r},
-                           {b.x + b.w - r, b.y + b.h - r, r, r}};
+  const SDL_Rect dst[4] = {
+      {b.x, b.y, r, r}, {b.x + b.w - r, b.y, r, r}, {b.x, b.y + b.h - r, r, r}, {b.x + b.w - r, b.y + b.h - r, r, r}};
   for (int i = 0; i < 4; ++i) SDL_RenderCopy(ren, disc, &src[i], &dst[i]);
 }
 

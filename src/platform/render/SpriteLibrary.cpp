@@ -30,7 +30,8 @@ std::optional<Sprite> SpriteLibrary::tryLoad(const std::string& name) {
     std::stringstream buf;
     buf << in.rdbuf();
     const std::string text = buf.str();
-    static const std::regex viewBox(R"re(viewBox\s*=\s*"\s*([-0-9.eE]+)[\s,]+([-0-9.eE]+)[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+)\s*")re");
+    static const std::regex viewBox(
+        R"re(viewBox\s*=\s*"\s*([-0-9.eE]+)[\s,]+([-0-9.eE]+)[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+)\s*")re");
     std::smatch m;
     if (!std::regex_search(text, m, viewBox)) return std::nullopt;
     s.size = {std::stof(m[3].str()) / 100.0f, std::stof(m[4].str()) / 100.0f};

@@ -135,7 +135,8 @@ SurfacePtr TextCache::compose(const std::vector<std::string>& lines, const Reque
   for (const auto& line : lines) {
     // SDL_ttf refuses an empty string; an empty line only takes up height.
     fills.emplace_back(line.empty() ? nullptr : TTF_RenderUTF8_Blended(fill, line.c_str(), fillColour));
-    outlines.emplace_back(line.empty() || !outline ? nullptr : TTF_RenderUTF8_Blended(outline, line.c_str(), r.outline));
+    outlines.emplace_back(line.empty() || !outline ? nullptr
+                                                   : TTF_RenderUTF8_Blended(outline, line.c_str(), r.outline));
     if (fills.back()) widest = std::max(widest, fills.back()->w);
   }
   if (widest == 0) return nullptr;

@@ -44,8 +44,8 @@ SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
   const int w = std::min(s->w, width);
   const int h = std::clamp(static_cast<int>(std::lround(width / aspect)), 1, s->h);
   if (w == s->w && h == s->h) return s;
-  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, s->pitch,
-                                                     s->format->format));
+  SurfacePtr view(
+      SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, s->pitch, s->format->format));
   if (!view) return s;
   // The view borrows the pixels: copy it so the original can go.
   SurfacePtr copy(SDL_ConvertSurface(view.get(), s->format, 0));
@@ -205,9 +205,7 @@ void TextureCache::evict() {
   }
 }
 
-bool TextureCache::opaque(SDL_Texture* texture) {
-  return texture && SDL_GetTextureUserData(texture) == &kOpaqueTag;
-}
+bool TextureCache::opaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaqueTag; }
 
 SDL_Texture* TextureCache::disc(int radius) {
   radius = std::clamp(radius, 1, kMaxDisc);

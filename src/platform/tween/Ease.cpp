@@ -12,8 +12,7 @@ float easeValue(Ease ease, float p) {
   // NaN also lands on 0: a broken fraction must not poison a position.
   const double t = p >= 1.0f ? 1.0 : (p > 0.0f ? static_cast<double>(p) : 0.0);
   switch (ease) {
-    case Ease::Linear:
-      return static_cast<float>(t);
+    case Ease::Linear: return static_cast<float>(t);
     case Ease::Spring: {
       const double u = 1.0 - t;
       const double wave = std::sin(t * std::numbers::pi * (0.2 + 2.5 * t * t * t)) * std::pow(u, 2.2);

@@ -68,8 +68,14 @@ void Animator::apply() {
     switch (tr.property) {
       case AnimationTrack::Property::OffsetX: offset.x = v; break;
       case AnimationTrack::Property::OffsetY: offset.y = v; break;
-      case AnimationTrack::Property::ScaleX: scale.x = v; scaleChanged = true; break;
-      case AnimationTrack::Property::ScaleY: scale.y = v; scaleChanged = true; break;
+      case AnimationTrack::Property::ScaleX:
+        scale.x = v;
+        scaleChanged = true;
+        break;
+      case AnimationTrack::Property::ScaleY:
+        scale.y = v;
+        scaleChanged = true;
+        break;
       case AnimationTrack::Property::Alpha:
         if (auto* g = obj.getComponent<CanvasGroup>()) g->alpha = v;
         break;

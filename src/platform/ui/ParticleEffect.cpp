@@ -13,8 +13,7 @@ namespace zibbly {
 void ParticleEffect::applyPreset(Preset p) {
   preset = p;
   switch (p) {
-    case Preset::Custom:
-      break;
+    case Preset::Custom: break;
     case Preset::Rain:
       // Fast thin drops, slanted a little by the wind; at 13 units/s a drop
       // crosses the 16-unit view in about 1.2 s.

@@ -45,7 +45,8 @@ std::vector<Canvas*> UiSystem::canvases(Engine& engine) {
   std::vector<Canvas*> out;
   for (Canvas* c : engine.scene().liveComponents<Canvas>())
     if (Canvas::rootOf(c->gameObject()) == c) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 

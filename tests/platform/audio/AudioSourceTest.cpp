@@ -193,9 +193,9 @@ TEST_F(AudioSourceTest, VolumeAndMuteApplyToEverySoundOfTheSource) {
   const AudioClip jump = clip("jump", 1.0);
   AudioSource& src = source("Player", clip("hum", 5.0));
   AudioSource& other = source("Other");
-  src.play();              // voice 0
+  src.play();                   // voice 0
   src.playOneShot(jump, 0.5f);  // voice 1
-  other.playOneShot(jump);  // voice 2
+  other.playOneShot(jump);      // voice 2
   EXPECT_FLOAT_EQ(silent_->voice(0).volume, 1.0f);
   EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.5f);
 
@@ -219,9 +219,7 @@ TEST_F(AudioSourceTest, VolumeAndMuteApplyToEverySoundOfTheSource) {
   frames(1);
   EXPECT_FLOAT_EQ(silent_->voice(0).volume, 0.2f);
 
-  const struct {
-    float set, expect;
-  } clamps[] = {{3.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}};
+  const struct { float set, expect; } clamps[] = {{3.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}};
   for (auto c : clamps) {
     src.setVolume(c.set);
     EXPECT_EQ(src.getVolume(), c.expect) << c.set;

@@ -41,7 +41,9 @@ inline std::string fmtChunk(unsigned format, unsigned channels, std::uint32_t ra
   return chunk("fmt ", le16(format) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits));
 }
 
-inline std::string riff(const std::string& chunks) { return "RIFF" + le32(std::uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+inline std::string riff(const std::string& chunks) {
+  return "RIFF" + le32(std::uint32_t(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 /// A 16-bit mono PCM file of `seconds` of a quiet square wave.
 inline std::string pcmWav(double seconds, std::uint32_t rate = 8000) {

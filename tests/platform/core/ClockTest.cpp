@@ -74,9 +74,10 @@ TEST_F(CoreClock, FrozenClockStillRunsFramesAndOneFrameWaits) {
   load([&](Engine& e) {
     probeObject(e, "A")
         .on("start", [&](Probe& p) { p.startRoutine(countFrames(&ticks)); })
-        .on("frame", [](Probe& p) {
-          if (p.engine().clock().frameCount() == 2) p.engine().clock().setTimeScale(0.0f);
-        })
+        .on("frame",
+            [](Probe& p) {
+              if (p.engine().clock().frameCount() == 2) p.engine().clock().setTimeScale(0.0f);
+            })
         .on("after", [&](Probe& p) { afterDeltas.push_back(p.engine().clock().deltaTimeExact()); });
   });
   frames(5);
@@ -108,10 +109,11 @@ TEST_F(CoreClock, TimeAndDeltaInsideTheFixedPhaseReadTheFixedStep) {
   float frameTime = 0, frameDelta = 0;
   load([&](Engine& e) {
     probeObject(e, "A")
-        .on("fixed", [&](Probe& p) {
-          fixedTimes.push_back(p.engine().clock().time());
-          fixedDeltas.push_back(p.engine().clock().deltaTime());
-        })
+        .on("fixed",
+            [&](Probe& p) {
+              fixedTimes.push_back(p.engine().clock().time());
+              fixedDeltas.push_back(p.engine().clock().deltaTime());
+            })
         .on("frame", [&](Probe& p) {
           frameTime = p.engine().clock().time();
           frameDelta = p.engine().clock().deltaTime();

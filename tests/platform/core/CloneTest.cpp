@@ -130,8 +130,8 @@ TEST_P(CoreClonePlace, PositionSetsTheWorldPositionAndParentKeepsTheLocalOne) {
     n->setLocalScale({3.0f, 3.0f, 1.0f});
   });
 
-  GameObject& q = c.underParent ? engine.scene().instantiate(*tmpl, n)
-                                : engine.scene().instantiate(*tmpl, Vec3{1.0f, 2.0f, 0.0f});
+  GameObject& q =
+      c.underParent ? engine.scene().instantiate(*tmpl, n) : engine.scene().instantiate(*tmpl, Vec3{1.0f, 2.0f, 0.0f});
   EXPECT_EQ(q.parent(), c.underParent ? n : nullptr);
   EXPECT_EQ(q.position(), c.world);
   EXPECT_EQ(q.localPosition(), c.local);

@@ -102,9 +102,7 @@ class CoreTest : public ::testing::Test {
     engine.loadSceneNow(name);
   }
   /// An object with a probe logging into `trace`.
-  Probe& probe(GameObject& obj, const std::string& label = "") {
-    return obj.addComponent<Probe>(&trace, label);
-  }
+  Probe& probe(GameObject& obj, const std::string& label = "") { return obj.addComponent<Probe>(&trace, label); }
   Probe& probeObject(Engine& e, const std::string& name, GameObject* parent = nullptr) {
     return probe(e.scene().createObject(name, parent));
   }

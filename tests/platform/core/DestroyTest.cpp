@@ -56,7 +56,7 @@ struct PassCase {
   const char* requestIn;   // the requester's hook, or "routine"
   const char* activateIn;  // when set, the requester starts inactive and is activated in this hook of frame 3
   std::uint64_t frame;
-  const char* nextPass;    // the hook the target must not receive in that frame
+  const char* nextPass;  // the hook the target must not receive in that frame
 };
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
@@ -93,17 +93,16 @@ TEST_P(CoreDestroyPass, TargetIsTornDownBeforeTheNextPass) {
   EXPECT_TRUE(target == nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CorePasses, CoreDestroyPass,
-    ::testing::Values(PassCase{"FirstStart", "start", nullptr, 1, "fixed"},
-                      PassCase{"StartBeforeFrame", "start", "fixed", 3, "frame"},
-                      PassCase{"StartBeforeAfterFrame", "start", "frame", 3, "after"},
-                      PassCase{"Fixed", "fixed", nullptr, 3, "frame"},
-                      PassCase{"Frame", "frame", nullptr, 3, "after"},
-                      PassCase{"Routine", "routine", nullptr, 3, "after"},
-                      PassCase{"AfterFrame", "after", nullptr, 3, "overlay"},
-                      PassCase{"Overlay", "overlay", nullptr, 3, "none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CorePasses, CoreDestroyPass,
+                         ::testing::Values(PassCase{"FirstStart", "start", nullptr, 1, "fixed"},
+                                           PassCase{"StartBeforeFrame", "start", "fixed", 3, "frame"},
+                                           PassCase{"StartBeforeAfterFrame", "start", "frame", 3, "after"},
+                                           PassCase{"Fixed", "fixed", nullptr, 3, "frame"},
+                                           PassCase{"Frame", "frame", nullptr, 3, "after"},
+                                           PassCase{"Routine", "routine", nullptr, 3, "after"},
+                                           PassCase{"AfterFrame", "after", nullptr, 3, "overlay"},
+                                           PassCase{"Overlay", "overlay", nullptr, 3, "none"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreDestroy, TimedDestroyFiresInTheRoutinePassThatReachesItsTime) {
   Ref<GameObject> x;

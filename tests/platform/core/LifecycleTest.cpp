@@ -93,15 +93,14 @@ TEST_P(CoreLifecycleBecomeLive, StartsBeforeTheNextAfterFrameAndJoinsTheNextFram
   EXPECT_EQ(frameCalls.front(), c.firstFrameCall);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CorePasses, CoreLifecycleBecomeLive,
-    ::testing::Values(BecomeLiveCase{"CloneDuringFrame", "frame", false, 5, 5, 6},
-                      BecomeLiveCase{"CloneDuringFixed", "fixed", false, 5, 5, 5},
-                      BecomeLiveCase{"CloneDuringAfterFrame", "after", false, 5, 6, 6},
-                      BecomeLiveCase{"CloneDuringOverlay", "overlay", false, 5, 6, 6},
-                      BecomeLiveCase{"CloneFromRoutine", "routine", false, 5, 5, 6},
-                      BecomeLiveCase{"ActivateFromRoutine", "routine", true, 9, 9, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CorePasses, CoreLifecycleBecomeLive,
+                         ::testing::Values(BecomeLiveCase{"CloneDuringFrame", "frame", false, 5, 5, 6},
+                                           BecomeLiveCase{"CloneDuringFixed", "fixed", false, 5, 5, 5},
+                                           BecomeLiveCase{"CloneDuringAfterFrame", "after", false, 5, 6, 6},
+                                           BecomeLiveCase{"CloneDuringOverlay", "overlay", false, 5, 6, 6},
+                                           BecomeLiveCase{"CloneFromRoutine", "routine", false, 5, 5, 6},
+                                           BecomeLiveCase{"ActivateFromRoutine", "routine", true, 9, 9, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreLifecycle, ComponentDisablingItselfInStartIsNeverStartedAgain) {
   Probe* p = nullptr;
@@ -229,7 +228,8 @@ TEST_P(CoreHookGuard, FailingHookIsLoggedAndCountedAndTheGameGoesOn) {
   EXPECT_EQ(engine.scene().hookErrors(), c.errorsAfterThreeFrames);
   EXPECT_FALSE(has("Bad:past-throw")) << "the exception ends the hook";
   EXPECT_EQ(framesOf("Good", "frame"), (std::vector<std::uint64_t>{1, 2, 3})) << "the others still run";
-  EXPECT_EQ(framesOf("Bad", "overlay"), (std::vector<std::uint64_t>{1, 2, 3})) << "the failing one keeps its other hooks";
+  EXPECT_EQ(framesOf("Bad", "overlay"), (std::vector<std::uint64_t>{1, 2, 3}))
+      << "the failing one keeps its other hooks";
   const std::string line = std::string(c.engineHookName) + " hook of Probe on 'Bad' failed: " + what;
   EXPECT_EQ(loggedWith(line).size(), c.errorsAfterThreeFrames) << line;
 }

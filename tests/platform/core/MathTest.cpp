@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Math.hpp"
 #include <gtest/gtest.h>
+#include "platform/core/Math.hpp"
 
 namespace zibbly {
 namespace {
@@ -94,9 +94,9 @@ TEST(CoreMath, MoveTowardsVector) {
     float d;
     Vec3 out;
   };
-  for (const Case& c : {Case{{0, 0}, {3, 4}, 10, {3, 4}}, Case{{0, 0}, {3, 4}, 1, {0.6f, 0.8f}},
-                        Case{{0, 0}, {3, 4}, -1, {-0.6f, -0.8f}},
-                        Case{{1, 1}, {1, 1}, -5, {1, 1}}})  // at the goal it stays put
+  for (const Case& c :
+       {Case{{0, 0}, {3, 4}, 10, {3, 4}}, Case{{0, 0}, {3, 4}, 1, {0.6f, 0.8f}},
+        Case{{0, 0}, {3, 4}, -1, {-0.6f, -0.8f}}, Case{{1, 1}, {1, 1}, -5, {1, 1}}})  // at the goal it stays put
     EXPECT_EQ(moveTowards(c.cur, c.goal, c.d), c.out) << "by " << c.d;
 }
 

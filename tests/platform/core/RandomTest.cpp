@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/core/Random.hpp"
 #include <gtest/gtest.h>
+#include "platform/core/Random.hpp"
 
 namespace zibbly {
 namespace {
@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(CoreBounds, CoreRandomInt,
                                            IntCase{INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX, false}));
 
 TEST(CoreRandom, RealDrawStaysBetweenItsBoundsAndEqualBoundsGiveThatValue) {
-  const std::pair<float, float> cases[] = {{2.0f, 2.0f}, {0.1f, 0.1f},   {-3.7f, -3.7f}, {123.456f, 123.456f},
-                                           {0.0f, 1.0f}, {1.0f, 0.0f},   {-5.0f, 5.0f},  {10.0f, -10.0f},
+  const std::pair<float, float> cases[] = {{2.0f, 2.0f}, {0.1f, 0.1f},   {-3.7f, -3.7f},      {123.456f, 123.456f},
+                                           {0.0f, 1.0f}, {1.0f, 0.0f},   {-5.0f, 5.0f},       {10.0f, -10.0f},
                                            {0.1f, 0.3f}, {-2.5f, -2.4f}, {1e6f, 1e6f + 64.0f}};
   for (auto [a, b] : cases) {
     Random r(7);

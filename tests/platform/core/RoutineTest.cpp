@@ -155,7 +155,7 @@ struct StopCase {
   const char* name;
   std::function<void(GameObject& parent, GameObject& child, Component& owner)> act;
   std::function<void(GameObject& parent, GameObject& child, Component& owner)> undo;
-  int ticksAfterAct;   // the routine counted 3 frames before `act`
+  int ticksAfterAct;  // the routine counted 3 frames before `act`
   int ticksAfterUndo;
 };
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -235,9 +235,12 @@ Routine parentOf(Probe* p, Trace* t, int childFrames) {
 TEST_F(CoreRoutine, ParentResumesWhenItsChildFinishes) {
   for (int childFrames : {0, 3}) {
     Trace t;
-    load([&](Engine& e) {
-      probeObject(e, "A").on("start", [&t, childFrames](Probe& p) { p.startRoutine(parentOf(&p, &t, childFrames)); });
-    }, "T" + std::to_string(childFrames));
+    load(
+        [&](Engine& e) {
+          probeObject(e, "A").on("start",
+                                 [&t, childFrames](Probe& p) { p.startRoutine(parentOf(&p, &t, childFrames)); });
+        },
+        "T" + std::to_string(childFrames));
     const std::uint64_t start = engine.clock().frameCount() + 1;
     frames(5);
     const std::string doneAt = std::to_string(start + childFrames);
@@ -278,9 +281,11 @@ TEST_F(CoreRoutine, RoutineThatThrowsIsLoggedAndEnds) {
   std::size_t failures = 0;
   for (bool before : {true, false}) {
     Trace t;
-    load([&](Engine& e) {
-      probeObject(e, "A").on("start", [&t, before](Probe& p) { p.startRoutine(failing(before, &t)); });
-    }, before ? "Before" : "After");
+    load(
+        [&](Engine& e) {
+          probeObject(e, "A").on("start", [&t, before](Probe& p) { p.startRoutine(failing(before, &t)); });
+        },
+        before ? "Before" : "After");
     const std::uint64_t first = engine.clock().frameCount() + 1;
     frames(3);
     EXPECT_EQ(loggedWith("routine of Probe on 'A' failed: boom").size(), ++failures) << (before ? "before" : "after");

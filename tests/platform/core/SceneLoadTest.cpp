@@ -52,7 +52,9 @@ TEST_F(CoreSceneLoad, KeepAliveTreeAndGlobalStateCarryOver) {
     keeper = k.gameObject();
     keeperChild = probeObject(e, "KeeperChild", &k.gameObject()).gameObject();
     e.scene().keepAlive(*keeper);
-    old = probeObject(e, "Old").on("start", [&oldTicks](Probe& p) { p.startRoutine(countFrames(&oldTicks)); }).gameObject();
+    old = probeObject(e, "Old")
+              .on("start", [&oldTicks](Probe& p) { p.startRoutine(countFrames(&oldTicks)); })
+              .gameObject();
   });
   engine.registerScene("Game", [&](Engine& e) { probeObject(e, "New"); });
   engine.loadSceneNow("Menu");
@@ -139,15 +141,15 @@ TEST_P(CoreSceneLoadRequests, LastValidRequestOfTheFrameWins) {
   EXPECT_EQ(engine.scene().objects().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CoreRequests, CoreSceneLoadRequests,
-    ::testing::Values(RequestCase{"LastOfTwoNames", {"Game", "Shop"}, "Shop", true},
-                      RequestCase{"ByIndex", {"1"}, "Game", true},
-                      RequestCase{"IndexThenName", {"2", "Game"}, "Game", true},
-                      RequestCase{"ReloadCurrentByIndex", {"0"}, "Menu", true},
-                      RequestCase{"UnknownNameKeepsTheEarlierRequest", {"Shop", "Nowhere"}, "Shop", true},
-                      RequestCase{"BadIndexAloneChangesNothing", {"7"}, "Menu", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CoreRequests, CoreSceneLoadRequests,
+                         ::testing::Values(RequestCase{"LastOfTwoNames", {"Game", "Shop"}, "Shop", true},
+                                           RequestCase{"ByIndex", {"1"}, "Game", true},
+                                           RequestCase{"IndexThenName", {"2", "Game"}, "Game", true},
+                                           RequestCase{"ReloadCurrentByIndex", {"0"}, "Menu", true},
+                                           RequestCase{
+                                               "UnknownNameKeepsTheEarlierRequest", {"Shop", "Nowhere"}, "Shop", true},
+                                           RequestCase{"BadIndexAloneChangesNothing", {"7"}, "Menu", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoreSceneLoad, UnknownSceneIsLoggedAndLoadNowThrows) {
   engine.registerScene("Menu", [](Engine&) {});

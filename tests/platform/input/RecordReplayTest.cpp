@@ -49,8 +49,10 @@ TEST(RecordReplay, APlayedBackSessionMatchesFrameForFrame) {
       {1.0 / 60.0, {E::pointerMove({0.1f, 1e-7f}), E::acceleration({1.0f / 3.0f, -0.0f, 9.80665f})}, {}},
       {0.1 + 0.2, {E::pointerDown({123.456f, 959.999f}), E::keyDown(Key::Left)}, {}},
       // Down and up within one frame: a press, not held.
-      {1.0 / 3.0 + 1e-12, {E::pointerMove({200.0f, 300.0f}), E::pointerUp({200.5f, 300.25f}),
-                           E::keyDown(Key::Space), E::keyUp(Key::Space)}, {}},
+      {1.0 / 3.0 + 1e-12,
+       {E::pointerMove({200.0f, 300.0f}), E::pointerUp({200.5f, 300.25f}), E::keyDown(Key::Space),
+        E::keyUp(Key::Space)},
+       {}},
       {0.0, {}, Vec2(720.0f, 1280.0f)},
       // While minimised: a press that must not show up in the next frame, and a release that must.
       {std::nullopt, {E::pointerDown({5.0f, 5.0f}), E::keyUp(Key::Left)}, {}},

@@ -62,8 +62,8 @@ TEST(TiltMapping, AccelerometerAndStick) {
     float tilt;
   };
   const Case cases[] = {
-      {0, 0.0f}, {6553, 0.0f}, {-6553, 0.0f},  // inside the dead zone
-      {19660, 0.5f}, {-19660, -0.5f},          // 60% travel: halfway out of the dead zone
+      {0, 0.0f},     {6553, 0.0f},    {-6553, 0.0f},  // inside the dead zone
+      {19660, 0.5f}, {-19660, -0.5f},                 // 60% travel: halfway out of the dead zone
       {32767, 1.0f}, {-32768, -1.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(SdlInputSource::tiltFromStick(c.axis), c.tilt, 1e-4f) << c.axis;

@@ -176,7 +176,8 @@ TEST_F(PhysicsBody, CloneGetsABodyOfItsOwn) {
 
 TEST_F(PhysicsBody, RejectsValuesThatWouldPoisonTheWorld) {
   std::ostringstream logText;
-  auto log = std::make_shared<spdlog::logger>("physics-warn", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
+  auto log =
+      std::make_shared<spdlog::logger>("physics-warn", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
   Engine e(std::make_unique<MemoryPrefStore>(), log);
   e.addSystem(std::make_unique<PhysicsWorld>());
   e.registerScene("T", [](Engine&) {});
@@ -212,7 +213,8 @@ TEST_F(PhysicsBody, RejectsValuesThatWouldPoisonTheWorld) {
 
 TEST_F(PhysicsBody, WithoutAPhysicsWorldBodiesKeepTheirValuesAndWarn) {
   std::ostringstream logText;
-  auto log = std::make_shared<spdlog::logger>("physics-none", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
+  auto log =
+      std::make_shared<spdlog::logger>("physics-none", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
   Engine e(std::make_unique<MemoryPrefStore>(), log);
   e.registerScene("T", [](Engine& en) {
     GameObject& o = en.scene().createObject("Ball");

@@ -209,7 +209,8 @@ TEST_F(PhysicsContact, OnlyPairsWithATriggerReportAndSolidPairsCollide) {
     bool reports;
   };
   float x = 0.0f;
-  for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, true}}) {
+  for (const Case& c :
+       {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}, Case{true, true, true}}) {
     SCOPED_TRACE(testing::Message() << c.playerTrigger << c.groundTrigger);
     GameObject& ground = object("Ground", {x, 0.0f});
     staticTrigger(ground, {2.0f, 0.5f}).isTrigger = c.groundTrigger;
@@ -289,7 +290,8 @@ TEST_F(PhysicsContact, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {
 
 TEST_F(PhysicsContact, AThrowingHookIsLoggedAndTheGameGoesOn) {
   std::ostringstream logText;
-  auto log = std::make_shared<spdlog::logger>("physics-throw", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
+  auto log =
+      std::make_shared<spdlog::logger>("physics-throw", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText));
   Engine e(std::make_unique<MemoryPrefStore>(), log);
   e.addSystem(std::make_unique<PhysicsWorld>());
   e.registerScene("T", [](Engine& en) {

@@ -58,7 +58,8 @@ class Probe : public Behaviour<Probe> {
     return out;
   }
   int count(const std::string& text) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.text == text; }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.text == text; }));
   }
 
  private:

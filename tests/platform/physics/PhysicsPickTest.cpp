@@ -42,11 +42,10 @@ TEST_F(PhysicsPick, TheFrontMostLiveColliderUnderThePointWins) {
     Vec2 point;
     const char* expected;
   } cases[] = {
-      {{-1.5f, 1.5f}, "Back"},      {{0.2f, 0.0f}, "Front"},    {{1.5f, 0.0f}, "FrontLater"},
-      {{-1.0f, 0.0f}, "Back"},      {{0.0f, 5.4f}, "Round"},    {{0.4f, 5.4f}, "-"},  // in the circle's box, not in it
-      {{-1.5f, -5.0f}, "Scaled"},   {{-2.9f, -5.9f}, "Scaled"}, {{0.2f, -5.0f}, "-"},  // offset mirrored to -1.5
-      {{5.0f, 0.0f}, "-"},          {{5.0f, 2.0f}, "-"},        {{5.0f, 4.0f}, "-"},
-      {{20.0f, 20.0f}, "-"},
+      {{-1.5f, 1.5f}, "Back"},    {{0.2f, 0.0f}, "Front"},    {{1.5f, 0.0f}, "FrontLater"}, {{-1.0f, 0.0f}, "Back"},
+      {{0.0f, 5.4f}, "Round"},    {{0.4f, 5.4f}, "-"},                               // in the circle's box, not in it
+      {{-1.5f, -5.0f}, "Scaled"}, {{-2.9f, -5.9f}, "Scaled"}, {{0.2f, -5.0f}, "-"},  // offset mirrored to -1.5
+      {{5.0f, 0.0f}, "-"},        {{5.0f, 2.0f}, "-"},        {{5.0f, 4.0f}, "-"},          {{20.0f, 20.0f}, "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(pickedAt(c.point), c.expected) << c.point.x << ", " << c.point.y;
 }

@@ -23,7 +23,8 @@ class CacheFixture : public ::testing::Test {
   CacheFixture()
       : surface_(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888)),
         renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
-        log_(std::make_shared<spdlog::logger>("cache-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))) {}
+        log_(std::make_shared<spdlog::logger>("cache-test",
+                                              std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))) {}
 
   TextureCache makeCache(TextureCache::Limits limits = {}) {
     const auto dir = assets_.sprites();
@@ -97,8 +98,7 @@ TEST_F(RenderTextureCache, AMovingSizeUsesStandInsAndRefinesWhenItHolds) {
 
 TEST_F(RenderTextureCache, RefinementsAreSpreadOverFrames) {
   TextureCache cache = makeCache({.maxBytes = std::size_t{64} << 20, .rasterBudget = 4});
-  const std::vector<std::string> names = {"test_red", "test_blue", "test_white", "test_halves",
-                                          "left_P1",  "right_P1"};
+  const std::vector<std::string> names = {"test_red", "test_blue", "test_white", "test_halves", "left_P1", "right_P1"};
   for (int frame = 0; frame < 2; ++frame) {
     cache.beginFrame();
     for (const auto& n : names) cache.sprite(n, 1.0f, 60.0f, 60.0f);

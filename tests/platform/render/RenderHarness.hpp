@@ -94,8 +94,10 @@ class ScratchAssets {
     std::ofstream(sprites() / (name + ".svg")) << svg;
   }
   void square(const std::string& name, const std::string& colour) const {
-    write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"><rect x="0" y="0" width="100" height="100" fill=")" +
-                    colour + R"("/></svg>)");
+    write(
+        name,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"><rect x="0" y="0" width="100" height="100" fill=")" +
+            colour + R"("/></svg>)");
   }
 
  private:
@@ -108,7 +110,8 @@ class ScratchAssets {
 class RenderHarness {
  public:
   explicit RenderHarness(int width = 540, int height = 960)
-      : log_(std::make_shared<spdlog::logger>("render-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))),
+      : log_(std::make_shared<spdlog::logger>("render-test",
+                                              std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))),
         engine_(std::make_unique<MemoryPrefStore>(), log_) {
     engine_.sprites().setAssetDir(assets_.root());
     renderer_ = &engine_.addSystem(Renderer::createOffscreen(width, height));

@@ -57,8 +57,7 @@ TEST_P(RenderScenePlacement, SpriteCoversItsWorldBoxThroughTheCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, RenderScenePlacement,
-                         ::testing::Values(PlacementCase{{0, 0, -10}, {0, 0, 0}},
-                                           PlacementCase{{0, 0, -10}, {2, 3, 0}},
+                         ::testing::Values(PlacementCase{{0, 0, -10}, {0, 0, 0}}, PlacementCase{{0, 0, -10}, {2, 3, 0}},
                                            PlacementCase{{1, -2, -10}, {2, 3, 0}},
                                            PlacementCase{{0, 100, -10}, {-3.5f, 93, 0}}));
 
@@ -148,13 +147,13 @@ TEST_P(RenderSceneTint, ColourMultipliesAndAlphaBlendsOverTheBackground) {
   EXPECT_TRUE(near(got, c.expected, 3)) << got << " expected " << c.expected;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Render, RenderSceneTint,
-    ::testing::Values(TintCase{{1, 1, 1, 1}, {255, 255, 255}}, TintCase{{1, 0, 0, 1}, {255, 0, 0}},
-                      TintCase{{0.5f, 0.5f, 1, 1}, {128, 128, 255}},
-                      // (255 + background) / 2
-                      TintCase{{1, 1, 1, 0.5f}, {0x88, 0x90, 0x98}}, TintCase{{0, 1, 0, 0.25f}, {12, 88, 36}},
-                      TintCase{{1, 1, 1, 0}, kBackground}));
+INSTANTIATE_TEST_SUITE_P(Render, RenderSceneTint,
+                         ::testing::Values(TintCase{{1, 1, 1, 1}, {255, 255, 255}}, TintCase{{1, 0, 0, 1}, {255, 0, 0}},
+                                           TintCase{{0.5f, 0.5f, 1, 1}, {128, 128, 255}},
+                                           // (255 + background) / 2
+                                           TintCase{{1, 1, 1, 0.5f}, {0x88, 0x90, 0x98}},
+                                           TintCase{{0, 1, 0, 0.25f}, {12, 88, 36}},
+                                           TintCase{{1, 1, 1, 0}, kBackground}));
 
 TEST(RenderScene, DrawsOnlyLiveRenderersInView) {
   RenderHarness h;
@@ -314,8 +313,9 @@ TEST(RenderOverlay, LayersDrawByOrderAroundTheLabels) {
   r.addLayer(7, [](Renderer&) { throw std::runtime_error("broken widget"); });
   // Below the labels, the label covers it; from kAboveLabels up, it covers the label.
   r.addLayer(20, [](Renderer& rr) { rr.fillRect({0, 0, 540, 60}, Color::rgb(0x0000FF)); });
-  const int cover =
-      r.addLayer(Renderer::kAboveLabels, [](Renderer& rr) { rr.fillRect({50, 0, 20, 60}, Color::rgb(0x00FF00)); });
+  const int cover = r.addLayer(Renderer::kAboveLabels, [](Renderer& rr) {
+    rr.fillRect({50, 0, 20, 60}, Color::rgb(0x00FF00));
+  });
 
   SurfacePtr f = h.frame();
   EXPECT_EQ(pixel(f.get(), 120, 120), kRed);

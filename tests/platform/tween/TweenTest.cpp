@@ -30,8 +30,8 @@ TEST(TweenEase, SpringMatchesTheCurveAtHandComputedPoints) {
   // (sin(p·π·(0.2 + 2.5·p³))·(1 − p)^2.2 + p)·(1 + 1.2·(1 − p)), evaluated
   // outside the code under test; p is limited to 0..1 first.
   const CurvePoint table[] = {
-      {-0.5f, 0.0f},       {0.0f, 0.0f},        {0.1f, 0.3128766f}, {0.25f, 0.6633367f}, {0.5f, 1.0510158f},
-      {0.75f, 0.9863451f}, {0.9f, 1.0042181f},  {1.0f, 1.0f},       {1.5f, 1.0f},
+      {-0.5f, 0.0f},       {0.0f, 0.0f},       {0.1f, 0.3128766f}, {0.25f, 0.6633367f}, {0.5f, 1.0510158f},
+      {0.75f, 0.9863451f}, {0.9f, 1.0042181f}, {1.0f, 1.0f},       {1.5f, 1.0f},
   };
   for (const auto& c : table) EXPECT_NEAR(easeValue(Ease::Spring, c.p), c.eased, 1e-5f) << "p = " << c.p;
   EXPECT_EQ(easeValue(Ease::Spring, 0.0f), 0.0f);

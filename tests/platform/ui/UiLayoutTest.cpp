@@ -40,9 +40,9 @@ TEST(UiLayout, CanvasUnitsMapToViewportPixelsAtHalfScale) {
 TEST(UiLayout, HitTestingTakesBottomLeftScreenPoints) {
   UiScene s([](Engine& e, GameObject& canvas) { addImage(e, canvas, "W", 100.0f, -200.0f, 200.0f, 100.0f); });
   auto& w = *s.obj("W").getComponent<Widget>();
-  EXPECT_TRUE(w.containsScreenPoint({320.0f, 380.0f}));  // the centre, y up
+  EXPECT_TRUE(w.containsScreenPoint({320.0f, 380.0f}));   // the centre, y up
   EXPECT_FALSE(w.containsScreenPoint({320.0f, 580.0f}));  // the centre's top-left y: wrong side
-  EXPECT_TRUE(w.containsScreenPoint({270.0f, 405.0f}));  // a corner: edges count
+  EXPECT_TRUE(w.containsScreenPoint({270.0f, 405.0f}));   // a corner: edges count
   EXPECT_FALSE(w.containsScreenPoint({269.0f, 380.0f}));
 }
 

@@ -53,7 +53,10 @@ TEST(UiPress, TopmostTargetDecidesAndBlocks) {
       {"outside every widget goes to the world", [](UiScene&) {}, {0.0f, -700.0f}, "", false},
       {"panel image blocks the button under it", [](UiScene&) {}, {0.0f, 600.0f}, "", true},
       {"non-raycast panel lets it through",
-       [](UiScene& s) { s.obj("Cover").getComponent<Widget>()->raycastTarget = false; }, {0.0f, 600.0f}, "Under", true},
+       [](UiScene& s) { s.obj("Cover").getComponent<Widget>()->raycastTarget = false; },
+       {0.0f, 600.0f},
+       "Under",
+       true},
       {"group not interactable: caught, no click",
        [](UiScene& s) { s.obj("Front").addComponent<CanvasGroup>().interactable = false; }, overlap, "", true},
       {"group not blocking: press falls through",
@@ -66,7 +69,9 @@ TEST(UiPress, TopmostTargetDecidesAndBlocks) {
          t.size = {300.0f, 600.0f};  // reaches beyond the button's own box
          t.raycastTarget = true;
        },
-       {100.0f, 350.0f}, "Front", true},
+       {100.0f, 350.0f},
+       "Front",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +149,8 @@ TEST(UiPress, PanelsKeepPressesFromTheWorldAndEmptySpotsPassThem) {
   s.engine.addSystem(std::make_unique<PickWorld>());
   int front = 0;
   s.engine.bindHandler("Front", [&] { ++front; });
-  EXPECT_EQ(pressAndCount(s, {0.0f, 600.0f}), 0);   // the cover panel
-  EXPECT_EQ(pressAndCount(s, {50.0f, 0.0f}), 0);    // a button
+  EXPECT_EQ(pressAndCount(s, {0.0f, 600.0f}), 0);  // the cover panel
+  EXPECT_EQ(pressAndCount(s, {50.0f, 0.0f}), 0);   // a button
   EXPECT_EQ(front, 1);
   EXPECT_EQ(pressAndCount(s, {0.0f, -700.0f}), 1);  // nothing of the interface there
 }

@@ -39,8 +39,9 @@ class UiScene {
   std::string logText() const { return logStream_->str(); }
 
   std::shared_ptr<std::ostringstream> logStream_ = std::make_shared<std::ostringstream>();
-  Engine engine{std::make_unique<MemoryPrefStore>(),
-                std::make_shared<spdlog::logger>("ui-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(*logStream_))};
+  Engine engine{
+      std::make_unique<MemoryPrefStore>(),
+      std::make_shared<spdlog::logger>("ui-test", std::make_shared<spdlog::sinks::ostream_sink_mt>(*logStream_))};
   UiSystem* ui = nullptr;
 };
 
