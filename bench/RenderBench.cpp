@@ -54,13 +54,14 @@ void buildBusyScene(Engine& e) {
   const char* tiles[] = {"tile_normal", "tile_broken", "tile_onetime", "tile_spring", "tile_moving_h", "tile_moving_v"};
   // 40 platforms and 40 coins up a 24-unit column: the 16 units in view hold
   // about two thirds of them, the rest are culled.
+  const auto f = [](int v) { return static_cast<float>(v); };
   for (int i = 0; i < 40; ++i) {
-    const float y = -8.0f + i * 0.6f;
-    add(tiles[i % 6], {-3.0f + (i * 37 % 60) / 10.0f, y, 0}, 0);
-    add("coin", {-3.9f + (i * 53 % 78) / 10.0f, y + 0.3f, 0}, 1);
+    const float y = -8.0f + f(i) * 0.6f;
+    add(tiles[i % 6], {-3.0f + f(i * 37 % 60) / 10.0f, y, 0}, 0);
+    add("coin", {-3.9f + f(i * 53 % 78) / 10.0f, y + 0.3f, 0}, 1);
   }
-  for (int i = 0; i < 8; ++i) add(i % 2 ? "enemy0" : "enemy1", {-3.5f + i, -6.0f + i * 3.0f, 0}, 2);
-  for (int i = 0; i < 10; ++i) add("cloud", {-4.0f + i * 0.9f, -7.0f + i * 2.4f, 0}, -5);
+  for (int i = 0; i < 8; ++i) add(i % 2 ? "enemy0" : "enemy1", {-3.5f + f(i), -6.0f + f(i) * 3.0f, 0}, 2);
+  for (int i = 0; i < 10; ++i) add("cloud", {-4.0f + f(i) * 0.9f, -7.0f + f(i) * 2.4f, 0}, -5);
   add("left_P1", {0, -2, 0}, 5, {-1, 1, 1});
   add("shield", {0, -2, 0}, 6);
   e.scene().createObject("Score").addComponent<ScoreLabel>();

@@ -212,7 +212,8 @@ void allhandler::more_games() {
 std::string allhandler::encodeQueryValue(std::string_view value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : value) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else if (c == ' ') {
@@ -235,8 +236,8 @@ std::optional<std::string> allhandler::developerPageUrl(std::string_view host, s
   // The host goes into the authority, where encoding cannot help: only a
   // plain host name is accepted (letters, digits, dots and hyphens).
   if (host.empty() || account.empty() || host.front() == '.' || host.front() == '-') return std::nullopt;
-  for (unsigned char c : host)
-    if (!std::isalnum(c) && c != '.' && c != '-') return std::nullopt;
+  for (const char ch : host)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '-') return std::nullopt;
   return "https://" + std::string(host) + "/store/apps/developer?id=" + encodeQueryValue(account) + "&hl=en";
 }
 

@@ -121,8 +121,8 @@ int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly
 
 bool isOpenableUrl(std::string_view url) {
   if (url.empty() || url.size() > 2048) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7F) return false;
+  for (const char ch : url)
+    if (const auto c = static_cast<unsigned char>(ch); c <= 0x20 || c == 0x7F) return false;
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme(url.substr(0, colon));

@@ -103,8 +103,8 @@ TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
     ASSERT_LT(e.enemyType, 6);
     seen.insert(e.enemyType);
     EXPECT_EQ(e.mySpriteRenderer->sprite.name, "enemy" + std::to_string(e.enemyType));
-    EXPECT_EQ(e.speed, r.speeds[e.enemyType]);
-    EXPECT_EQ(e.distance, r.distances[e.enemyType]);
+    EXPECT_EQ(e.speed, r.speeds[static_cast<std::size_t>(e.enemyType)]);
+    EXPECT_EQ(e.distance, r.distances[static_cast<std::size_t>(e.enemyType)]);
   }
   EXPECT_EQ(seen.size(), 6u);
 }

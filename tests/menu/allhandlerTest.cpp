@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         DifficultyCase{
             "NormalD", &allhandler::NormalD, 2, 1.4f, 0.02f, {"normalls", "rains_cloudy"}, {"rains_cloudy", "rain2"}},
         DifficultyCase{"HardD", &allhandler::HardD, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // ----- Pause, resume, leaving the run -----
 
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"Retryy", &allhandler::Retryy, true, 1, 1.56f, true},
                       // reload keeps the time scale: from a pause the menu comes back at 0.
                       LeaveCase{"reload", &allhandler::reload, true, 0, 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
   MenuFixture f;
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuBuy,
                                            // A total that is not a real coin count: the missing number is still exact.
                                            BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
                                                    std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {
   MenuFixture f;

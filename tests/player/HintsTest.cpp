@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HintsAtRunStart,
                                            HintCase{"manual_already_shown", 0, -1, 0, "", -1, 0},
                                            // A mode other than 0 and 1: nothing shown, nothing written.
                                            HintCase{"unknown_mode", 2, -1, -1, "", -1, -1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& tc) { return std::string(tc.param.label); });
 
 TEST(HintFade, AllFourGroupsFadeOverTenSecondsOfGameTimeThenAreLeftAlone) {
   HintFixture f;

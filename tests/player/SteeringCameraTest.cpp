@@ -167,7 +167,7 @@ TEST(PlayerCamera, ShakeSwingsTheTargetTenFramesAndEndsNearZero) {
       ys.push_back(r.target->localPosition().y);
     }
     const float expect[] = {0.9f, -0.8f, 0.7f, -0.6f, 0.5f, -0.4f, 0.3f, -0.2f, 0.1f, 0.0f};
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(ys[i], flip ? -expect[i] : expect[i], 1e-5f) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(ys[i], flip ? -expect[i] : expect[i], 1e-5f) << i;
     EXPECT_NEAR(ys.back(), 0.0f, 1e-5f);
     EXPECT_EQ(r.follow->flip, flip);
     EXPECT_EQ(r.engine.scheduler().activeCount(), 0u);

@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
                              WeightCase{"zeros", {0, 0, 0, 0, 0, 0}, {0, -1, -2}},
                              // 0.5 each (total 3): normal, broken, spring; one-time and horizontal never.
                              WeightCase{"halves", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0, 1, 3, 5, -1, -2}}),
-                         [](const ::testing::TestParamInfo<WeightCase>& info) {
-                           std::string name = info.param.label;
+                         [](const ::testing::TestParamInfo<WeightCase>& tc) {
+                           std::string name = tc.param.label;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

@@ -38,7 +38,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 
 AudioSystem::~AudioSystem() {
   for (int i = 0; i < kVoices; ++i)
-    if (voices_[i].used) retire(i);
+    if (voice(i).used) retire(i);
 }
 
 void AudioSystem::setAssetDir(std::filesystem::path dir) {
@@ -82,7 +82,7 @@ float AudioSystem::volumeOf(const Voice& v, const AudioSource& src) {
 void AudioSystem::frameStart(Engine& engine) {
   const double dt = engine.clock().realDeltaTime();
   for (int i = 0; i < kVoices; ++i) {
-    Voice& v = voices_[i];
+    Voice& v = voice(i);
     if (!v.used) continue;
     // Sources normally stop their sounds in onDisabled; this also catches
     // ones released without hooks.
@@ -111,7 +111,7 @@ void AudioSystem::frameStart(Engine& engine) {
 
 void AudioSystem::shutdown(Engine&) {
   for (int i = 0; i < kVoices; ++i)
-    if (voices_[i].used) retire(i);
+    if (voice(i).used) retire(i);
 }
 
 const AudioSystem::Voice* AudioSystem::mainVoice(const AudioSource& src) const {
@@ -123,21 +123,21 @@ const AudioSystem::Voice* AudioSystem::mainVoice(const AudioSource& src) const {
 int AudioSystem::freeVoice(AudioSource& src) {
   int oldest = -1;
   for (int i = 0; i < kVoices; ++i) {
-    if (!voices_[i].used) return i;
-    if (voices_[i].oneShot && (oldest < 0 || voices_[i].serial < voices_[oldest].serial)) oldest = i;
+    if (!voice(i).used) return i;
+    if (voice(i).oneShot && (oldest < 0 || voice(i).serial < voice(oldest).serial)) oldest = i;
   }
   // Every voice busy: the oldest one-shot is the least missed. Main clips
   // (music, ambient loops) are never cut for a new sound.
   if (oldest >= 0) {
     src.engine().log().debug("audio: all {} voices busy; cutting the oldest one-shot ({})", kVoices,
-                             voices_[oldest].clip.name);
+                             voice(oldest).clip.name);
     retire(oldest);
   }
   return oldest;
 }
 
 void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale) {
-  Voice& v = voices_[slot];
+  Voice& v = voice(slot);
   v = Voice{};
   v.used = true;
   v.source = src.handle();
@@ -157,7 +157,7 @@ void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool 
 
 void AudioSystem::retire(int slot) {
   backend_->stop(slot);
-  voices_[slot] = Voice{};
+  voice(slot) = Voice{};
 }
 
 void AudioSystem::play(AudioSource& src) {
@@ -186,7 +186,7 @@ void AudioSystem::playOneShot(AudioSource& src, const AudioClip& clip, float vol
 
 void AudioSystem::pause(const AudioSource& src) {
   for (int i = 0; i < kVoices; ++i) {
-    Voice& v = voices_[i];
+    Voice& v = voice(i);
     if (v.used && v.source == src.handle() && !v.paused) {
       v.paused = true;
       backend_->pause(i);
@@ -196,7 +196,7 @@ void AudioSystem::pause(const AudioSource& src) {
 
 void AudioSystem::unPause(const AudioSource& src) {
   for (int i = 0; i < kVoices; ++i) {
-    Voice& v = voices_[i];
+    Voice& v = voice(i);
     if (v.used && v.source == src.handle() && v.paused) {
       v.paused = false;
       backend_->resume(i);
@@ -206,7 +206,7 @@ void AudioSystem::unPause(const AudioSource& src) {
 
 void AudioSystem::stop(const AudioSource& src) {
   for (int i = 0; i < kVoices; ++i)
-    if (voices_[i].used && voices_[i].source == src.handle()) retire(i);
+    if (voice(i).used && voice(i).source == src.handle()) retire(i);
 }
 
 bool AudioSystem::isPlaying(const AudioSource& src) const {
@@ -221,7 +221,7 @@ double AudioSystem::time(const AudioSource& src) const {
 
 void AudioSystem::applyVolume(const AudioSource& src) {
   for (int i = 0; i < kVoices; ++i) {
-    Voice& v = voices_[i];
+    Voice& v = voice(i);
     if (!v.used || v.source != src.handle()) continue;
     const float vol = volumeOf(v, src);
     if (vol != v.applied) {

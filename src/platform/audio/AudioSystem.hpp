@@ -98,6 +98,7 @@ class AudioSystem : public EngineSystem {
   void start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale);
   void retire(int slot);
   static float volumeOf(const Voice& v, const AudioSource& src);
+  Voice& voice(int slot) { return voices_[static_cast<std::size_t>(slot)]; }
 
   std::unique_ptr<AudioBackend> backend_;
   std::filesystem::path dir_;

@@ -66,9 +66,10 @@ void Engine::switchScene() {
   scene_->clear(false);
   handlers_.clear();  // the new scene binds its own
   activeIndex_ = index;
-  activeName_ = scenes_[index].first;
+  const auto& entry = scenes_[static_cast<std::size_t>(index)];
+  activeName_ = entry.first;
   scene_->beginBuilding();
-  scenes_[index].second(*this);
+  entry.second(*this);
   scene_->finishBuilding();
   for (auto& s : systems_) s->sceneLoaded(*this);
   // A scene load is a quiet moment: let the store fold its log in now.

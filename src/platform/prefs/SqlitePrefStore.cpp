@@ -96,7 +96,7 @@ constexpr const char* kSelectAll = "SELECT key, type, ival, fval, sval FROM pref
 /// and start afresh); otherwise the trouble lies elsewhere (a lock held by
 /// another process, a read-only file, a failing disk) and the file is kept.
 struct OpenError : std::runtime_error {
-  OpenError(const std::string& what, bool badFile) : std::runtime_error(what), badFile(badFile) {}
+  OpenError(const std::string& what, bool fileIsBad) : std::runtime_error(what), badFile(fileIsBad) {}
   bool badFile;
 };
 

@@ -44,8 +44,8 @@ SDL_Rect snap(const SDL_FRect& r) {
 // it sits, unlike rounding its edges.
 SDL_Rect snapBox(const SDL_FRect& r) {
   const int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
-  return {static_cast<int>(std::lround(r.x + (r.w - w) * 0.5f)), static_cast<int>(std::lround(r.y + (r.h - h) * 0.5f)),
-          w, h};
+  const float spareW = r.w - static_cast<float>(w), spareH = r.h - static_cast<float>(h);
+  return {static_cast<int>(std::lround(r.x + spareW * 0.5f)), static_cast<int>(std::lround(r.y + spareH * 0.5f)), w, h};
 }
 
 }  // namespace
@@ -199,23 +199,24 @@ void Renderer::updateGeometry(bool publish) {
 }
 
 Vec2 Renderer::windowToScreen(int wx, int wy) const {
-  const float sx = windowW_ > 0 ? static_cast<float>(targetW_) / windowW_ : 1.0f;
-  const float sy = windowH_ > 0 ? static_cast<float>(targetH_) / windowH_ : 1.0f;
-  const float px = (wx + 0.5f) * sx, py = (wy + 0.5f) * sy;
-  return {px - viewport_.x, static_cast<float>(viewport_.y + viewport_.h) - py};
+  const float sx = windowW_ > 0 ? static_cast<float>(targetW_) / static_cast<float>(windowW_) : 1.0f;
+  const float sy = windowH_ > 0 ? static_cast<float>(targetH_) / static_cast<float>(windowH_) : 1.0f;
+  const float px = (static_cast<float>(wx) + 0.5f) * sx, py = (static_cast<float>(wy) + 0.5f) * sy;
+  return {px - static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + viewport_.h) - py};
 }
 
 float Renderer::pixelsPerUnit() const {
   const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
   const float size = cam ? cam->orthographicSize : kDefaultOrthographicSize;
-  return size > 0.0f ? viewport_.h / (2.0f * size) : 0.0f;
+  return size > 0.0f ? static_cast<float>(viewport_.h) / (2.0f * size) : 0.0f;
 }
 
 Vec2 Renderer::worldToPixels(Vec3 world) const {
   const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
   const Vec3 c = cam ? cam->gameObject().position() : Vec3{};
   const float ppu = pixelsPerUnit();
-  return {viewport_.w * 0.5f + (world.x - c.x) * ppu, viewport_.h * 0.5f - (world.y - c.y) * ppu};
+  return {static_cast<float>(viewport_.w) * 0.5f + (world.x - c.x) * ppu,
+          static_cast<float>(viewport_.h) * 0.5f - (world.y - c.y) * ppu};
 }
 
 // ----- Layers -----
@@ -301,7 +302,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   const float ppu = pixelsPerUnit();
   if (ppu <= 0.0f) return;
   const Vec3 c = camera.gameObject().position();
-  const float halfW = viewport_.w * 0.5f, halfH = viewport_.h * 0.5f;
+  const float halfW = static_cast<float>(viewport_.w) * 0.5f, halfH = static_cast<float>(viewport_.h) * 0.5f;
   // Layers with negative orders belong to the world (weather): each draws
   // among the sprites, after those whose sorting order is not above it.
   std::vector<int> worldOrders;
@@ -323,7 +324,9 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     if (!(w > 0.0f && h > 0.0f)) continue;
     const Vec3 at = s->boundsCenter();
     const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
-    if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) continue;
+    if (dest.x >= static_cast<float>(viewport_.w) || dest.y >= static_cast<float>(viewport_.h) || dest.x + w <= 0.0f ||
+        dest.y + h <= 0.0f)
+      continue;
     const Vec3 scale = s->gameObject().lossyScale();
     if (drawPicture(s->sprite.name, aspectOf(s->sprite), dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
       ++spritesDrawn_;
@@ -405,7 +408,9 @@ void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize
   if (!(w > 0.0f && h > 0.0f)) return;
   const Vec2 p = worldToPixels(worldCentre);
   const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
-  if (dest.x >= viewport_.w || dest.y >= viewport_.h || dest.x + w <= 0.0f || dest.y + h <= 0.0f) return;
+  if (dest.x >= static_cast<float>(viewport_.w) || dest.y >= static_cast<float>(viewport_.h) || dest.x + w <= 0.0f ||
+      dest.y + h <= 0.0f)
+    return;
   drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false);
 }
 
@@ -430,10 +435,11 @@ void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle
   const TextCache::Text t = texts_->get(text, requestFor(style, box.w));
   if (!t.texture) return;
   // Place the glyphs, not the outline around them, against the box's edges.
-  float x = box.x - t.pad;
-  if (style.align == LabelStyle::Align::Center) x = box.x + (box.w - t.w) * 0.5f;
-  if (style.align == LabelStyle::Align::Right) x = box.x + box.w - t.w + t.pad;
-  const float y = box.y + (box.h - t.h) * 0.5f;
+  const auto tw = static_cast<float>(t.w), th = static_cast<float>(t.h), pad = static_cast<float>(t.pad);
+  float x = box.x - pad;
+  if (style.align == LabelStyle::Align::Center) x = box.x + (box.w - tw) * 0.5f;
+  if (style.align == LabelStyle::Align::Right) x = box.x + box.w - tw + pad;
+  const float y = box.y + (box.h - th) * 0.5f;
   const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
   SDL_SetTextureAlphaMod(t.texture, channel(style.color.a));
   SDL_RenderCopy(renderer_.get(), t.texture, nullptr, &d);

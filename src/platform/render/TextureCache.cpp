@@ -42,7 +42,7 @@ bool isOpaque(SDL_Surface* s) {
 // texture would be scaled. Keep the content's box, rounded.
 SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
   const int w = std::min(s->w, width);
-  const int h = std::clamp(static_cast<int>(std::lround(width / aspect)), 1, s->h);
+  const int h = std::clamp(static_cast<int>(std::lround(static_cast<float>(width) / aspect)), 1, s->h);
   if (w == s->w && h == s->h) return s;
   SurfacePtr view(
       SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, s->format->BitsPerPixel, s->pitch, s->format->format));
@@ -211,6 +211,7 @@ SDL_Texture* TextureCache::disc(int radius) {
   radius = std::clamp(radius, 1, kMaxDisc);
   if (auto it = discs_.find(radius); it != discs_.end()) return it->second.get();
   const int size = radius * 2;
+  const auto r = static_cast<float>(radius);
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return nullptr;
   SDL_LockSurface(surface.get());
@@ -218,9 +219,9 @@ SDL_Texture* TextureCache::disc(int radius) {
   for (int y = 0; y < size; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface->pitch);
     for (int x = 0; x < size; ++x) {
-      const float dx = x + 0.5f - radius, dy = y + 0.5f - radius;
+      const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
       // Coverage of the pixel by the disc, linear across a one-pixel edge.
-      const float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
       const auto alpha = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
       row[x] = (alpha << 24) | 0x00FFFFFFu;
     }

@@ -22,7 +22,9 @@ void Animator::play(const std::string& name) {
 }
 
 std::string Animator::currentClip() const {
-  return state_.clip >= 0 && state_.clip < static_cast<int>(clips.size()) ? clips[state_.clip].name : std::string();
+  return state_.clip >= 0 && state_.clip < static_cast<int>(clips.size())
+             ? clips[static_cast<std::size_t>(state_.clip)].name
+             : std::string();
 }
 
 void Animator::start(int index) {
@@ -42,7 +44,7 @@ void Animator::onEnabled() {
 
 void Animator::onUpdate() {
   if (!state_.playing || state_.clip < 0 || state_.clip >= static_cast<int>(clips.size())) return;
-  const AnimationClip& clip = clips[state_.clip];
+  const AnimationClip& clip = clips[static_cast<std::size_t>(state_.clip)];
   const float len = clip.length();
   state_.time += engine().clock().deltaTime() * speed;
   if (clip.loop && len > 0.0f) {
@@ -56,7 +58,7 @@ void Animator::onUpdate() {
 }
 
 void Animator::apply() {
-  const AnimationClip& clip = clips[state_.clip];
+  const AnimationClip& clip = clips[static_cast<std::size_t>(state_.clip)];
   GameObject& obj = gameObject();
   const float t = state_.time;
   Vec2 offset{};  // a property the clip has no track for sits at rest

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"HitchIsClampedToAThird", 1.0f, 0.5, {20, 20}, 1.0 / 3, {1.0 / 3, 2.0 / 3}},
                       StepCase{"ScaleIsAppliedBeforeTheClamp", 4.0f, 0.1, {20}, 1.0 / 3, {1.0 / 3}},
                       StepCase{"FrozenAtScale0", 0.0f, 1.0 / 60, {0, 0, 0}, 0.0, {0.0, 0.0, 0.0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 using CoreClock = CoreTest;
 
@@ -122,8 +122,8 @@ TEST_F(CoreClock, TimeAndDeltaInsideTheFixedPhaseReadTheFixedStep) {
   frames(1, 0.05);
 
   ASSERT_EQ(fixedTimes.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(fixedTimes[i], static_cast<float>((i + 1) * kF));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(fixedTimes[i], static_cast<float>(static_cast<double>(i + 1) * kF));
     EXPECT_FLOAT_EQ(fixedDeltas[i], static_cast<float>(kF));
   }
   EXPECT_FLOAT_EQ(frameTime, 0.05f);

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"ChildAtPosition", true, false, {1.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f}},
                       PlaceCase{"RootUnderParent", false, true, {13.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 0.0f}},
                       PlaceCase{"ChildUnderParent", true, true, {13.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace zibbly::core_test

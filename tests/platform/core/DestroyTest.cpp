@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(CorePasses, CoreDestroyPass,
                                            PassCase{"Routine", "routine", nullptr, 3, "after"},
                                            PassCase{"AfterFrame", "after", nullptr, 3, "overlay"},
                                            PassCase{"Overlay", "overlay", nullptr, 3, "none"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(CoreDestroy, TimedDestroyFiresInTheRoutinePassThatReachesItsTime) {
   Ref<GameObject> x;

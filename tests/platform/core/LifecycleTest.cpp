@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(CorePasses, CoreLifecycleBecomeLive,
                                            BecomeLiveCase{"CloneDuringOverlay", "overlay", false, 5, 6, 6},
                                            BecomeLiveCase{"CloneFromRoutine", "routine", false, 5, 5, 6},
                                            BecomeLiveCase{"ActivateFromRoutine", "routine", true, 9, 9, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(CoreLifecycle, ComponentDisablingItselfInStartIsNeverStartedAgain) {
   Probe* p = nullptr;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(CoreFailures, CoreHookGuard,
                                            GuardCase{"IndexInAfterFrame", "after", "after-frame", indexOutOfRange, 3},
                                            GuardCase{"MissingRefInStart", "start", "start", derefMissing, 1},
                                            GuardCase{"IndexInCreated", "created", "created", indexOutOfRange, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace zibbly::core_test

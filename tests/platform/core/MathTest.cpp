@@ -31,7 +31,7 @@ TEST_P(CoreMathSmoothDamp, FirstStepFromRestTowardTen) {
 INSTANTIATE_TEST_SUITE_P(CoreSteps, CoreMathSmoothDamp,
                          ::testing::Values(DampCase{"Unlimited", kInfinity, 0.0075245f, 0.76865f, 4 * 9.6e-7f},
                                            DampCase{"MaxSpeedOne", 1.0f, 0.00075245f, 0.076865f, 4 * 1.2e-7f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(CoreMath, SmoothDampApproachesWithoutEverPassingTheGoal) {
   for (float start : {0.0f, 20.0f}) {

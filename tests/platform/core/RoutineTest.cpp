@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(CoreWaits, CoreRoutineShortWait,
                                            ShortWaitCase{"ZeroSecondsFromStart", "start", 1},
                                            ShortWaitCase{"NegativeSecondsFromFixed", "fixed", 2},
                                            ShortWaitCase{"TinyWaitFromFrame", "frame", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 Routine manyFrames(Engine* e, Frames* doneAt, int count) {
   for (int i = 0; i < count; ++i) co_await nextFrame();
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"DestroyObject", [](GameObject&, GameObject& c, Component&) { c.scene().destroy(c); }, {}, 3, 3},
         StopCase{"DestroyParent", [](GameObject& p, GameObject&, Component&) { p.scene().destroy(p); }, {}, 3, 3},
         StopCase{"StopAll", [](GameObject&, GameObject&, Component& o) { o.stopAllRoutines(); }, {}, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 Routine markRan(bool* ran) {
   *ran = true;
@@ -243,7 +243,7 @@ TEST_F(CoreRoutine, ParentResumesWhenItsChildFinishes) {
         "T" + std::to_string(childFrames));
     const std::uint64_t start = engine.clock().frameCount() + 1;
     frames(5);
-    const std::string doneAt = std::to_string(start + childFrames);
+    const std::string doneAt = std::to_string(start + static_cast<std::uint64_t>(childFrames));
     EXPECT_EQ(t, (Trace{"child-done@" + doneAt, "parent-resumed@" + doneAt})) << "child waits " << childFrames;
   }
 }

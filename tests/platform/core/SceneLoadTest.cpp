@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(CoreRequests, CoreSceneLoadRequests,
                                            RequestCase{
                                                "UnknownNameKeepsTheEarlierRequest", {"Shop", "Nowhere"}, "Shop", true},
                                            RequestCase{"BadIndexAloneChangesNothing", {"7"}, "Menu", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(CoreSceneLoad, UnknownSceneIsLoggedAndLoadNowThrows) {
   engine.registerScene("Menu", [](Engine&) {});

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CamCase{"ScreenCentreAtDepth10", Conv::ScreenToWorld, {540, 960, 10}, {0, 3, 0}, true},
                       CamCase{"WorldTopCentre", Conv::WorldToScreen, {0, 8}, {540, 1920}, false},
                       CamCase{"WorldDepth", Conv::WorldToViewport, {2.8125f, -2, 5}, {1, 0, 15}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(CoreCamera, UsesTheCameraTransformAtTheTimeOfTheCall) {
   Camera& cam = camera();

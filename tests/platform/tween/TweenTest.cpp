@@ -40,7 +40,7 @@ TEST(TweenEase, SpringMatchesTheCurveAtHandComputedPoints) {
 
 TEST(TweenEase, SpringOvershootsThenSettles) {
   float peak = 0.0f;
-  for (int i = 0; i <= 1000; ++i) peak = std::max(peak, easeValue(Ease::Spring, i / 1000.0f));
+  for (int i = 0; i <= 1000; ++i) peak = std::max(peak, easeValue(Ease::Spring, static_cast<float>(i) / 1000.0f));
   EXPECT_GT(peak, 1.04f);
   EXPECT_LT(peak, 1.1f);
 }
