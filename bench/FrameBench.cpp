@@ -16,7 +16,7 @@
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
-#include "scene/InGaneScene.hpp"
+#include "scene/GameScene.hpp"
 
 namespace zibbly {
 namespace {
@@ -44,7 +44,7 @@ BENCHMARK(BM_MenuFrame);
 
 // Enemies end runs; to measure late in a long climb they are kept out of it.
 void withoutEnemies(Engine& e) {
-  for (GameManager* gm : e.scene().liveComponents<GameManager>()) gm->Advanced.enemyProbability = 0;
+  for (GameManager* gm : e.scene().liveComponents<GameManager>()) gm->settings.enemyProbability = 0;
   for (GameObject* o : e.scene().objects())
     if (o->tag().rfind("EnemyType", 0) == 0 && o->activeSelf()) o->setActive(false);
 }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "hazards/Enemy.hpp"
-#include "hazards/Mrenem.hpp"
+#include "hazards/RoamingEnemy.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "player/playerControls.hpp"
+#include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
@@ -50,7 +50,7 @@ void Autopilot::step(Engine& engine) {
   GameObject* player = engine.scene().find("Player");
   if (!player || !player->activeInHierarchy()) return;
   auto* body = player->getComponent<Rigidbody2D>();
-  auto* controls = player->getComponent<playerControls>();
+  auto* controls = player->getComponent<PlayerSteering>();
   if (!body || !controls) return;
 
   const Vec3 p = player->position();
@@ -79,7 +79,8 @@ void Autopilot::step(Engine& engine) {
       enemies.push_back({std::min(ep.x, centre.x - reach), std::max(ep.x, centre.x + reach), ep.y});
   };
   for (Enemy* en : engine.scene().liveComponents<Enemy>()) watch(en->gameObject(), en->startPosition, en->distance);
-  for (Mrenem* en : engine.scene().liveComponents<Mrenem>()) watch(en->gameObject(), en->startPosition, en->distance);
+  for (RoamingEnemy* en : engine.scene().liveComponents<RoamingEnemy>())
+    watch(en->gameObject(), en->startPosition, en->distance);
   // A landing spot is dangerous when an enemy patrols near it, or hangs in
   // the column between here and there.
   auto danger = [&](float x, float y) {
@@ -133,7 +134,7 @@ void Autopilot::step(Engine& engine) {
     }
   }
 
-  if (controls->sensorr) {
+  if (controls->tiltSteering) {
     // Tilt in g moves the character that many units this frame.
     const float dx = targetX_ - player->localPosition().x;
     log_.feed(in, InputEvent::acceleration({std::clamp(dx, -1.0f, 1.0f), 0, 0}));

@@ -31,8 +31,8 @@
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/GameServices.hpp"
-#include "scene/InGaneScene.hpp"
 
 namespace zibbly {
 
@@ -258,7 +258,7 @@ int GameApp::runPlay() {
       report.key("isGamePaused").value(gm.isGamePaused);
       report.key("isGameOver").value(gm.isGameOver);
       report.key("dead").value(gm.dead);
-      report.key("enemyProbability").value(static_cast<double>(gm.Advanced.enemyProbability));
+      report.key("enemyProbability").value(static_cast<double>(gm.settings.enemyProbability));
       if (GameObject* p = engine.scene().find("Player")) {
         report.key("height").value(static_cast<double>(p->position().y));
         report.key("playerActive").value(p->activeInHierarchy());

@@ -10,7 +10,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -44,19 +44,19 @@ void Enemy::onEnabled() {
 
 void Enemy::onUpdate() {
   PrefStore& prefs = engine().prefs();
-  if (prefs.getInt(prefkeys::kMsfx) == 1) enemS->setVolume(kLoopVolume);
-  if (prefs.getInt(prefkeys::kMsfx) == 0) enemS->setVolume(0);
+  if (prefs.getInt(prefkeys::kMsfx) == 1) loopSound->setVolume(kLoopVolume);
+  if (prefs.getInt(prefkeys::kMsfx) == 0) loopSound->setVolume(0);
 
   GameObject& self = gameObject();
   patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
 
-  if (Game->belowFloorLine(self)) Game->addInactiveEnemy(self);
+  if (game->belowFloorLine(self)) game->addInactiveEnemy(self);
 }
 
 void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
-  const bool shieldUp = energy_Player->activeSelf();
+  const bool shieldUp = shield->activeSelf();
   PrefStore& prefs = engine().prefs();
   const int msfx = prefs.getInt(prefkeys::kMsfx);
   GameObject& self = gameObject();
@@ -73,7 +73,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   }
 
   if (msfx == 1) crush->play();
-  cmp->flip = true;
+  camera->flip = true;
   Rigidbody2D* body = col.attachedRigidbody();
   if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
   body->setVelocity({0, 0});
@@ -85,8 +85,8 @@ void Enemy::onTriggerBegin(Collider2D& col) {
 
 Routine Enemy::crt() {
   co_await waitSeconds(kCatchDelay);
-  ads_shhh->GameOver();
-  Game->endGame();
+  ads->GameOver();
+  game->endGame();
 }
 
 }  // namespace zibbly

@@ -13,7 +13,7 @@ class AudioSource;
 class GameManager;
 class PlayerCamera;
 class SpriteRenderer;
-class admobGoodle;
+class AdsController;
 
 /// A pooled enemy. Each placement draws one of six looks (picture, speed,
 /// patrol distance); the enemy then patrols left and right around where it
@@ -39,15 +39,15 @@ class Enemy : public Behaviour<Enemy> {
   Ref<AudioSource> crush;
   Ref<GameObject> explodeEnemy;
   /// The player's energy shield; it is up while this object is active.
-  Ref<GameObject> energy_Player;
-  Ref<PlayerCamera> cmp;
-  Ref<admobGoodle> ads_shhh;
-  Ref<GameManager> Game;
+  Ref<GameObject> shield;
+  Ref<PlayerCamera> camera;
+  Ref<AdsController> ads;
+  Ref<GameManager> game;
   Vec3 startPosition{};
   float distance = 0;
   float speed = 0;
   /// The enemy's own sound: only its volume is set here.
-  Ref<AudioSource> enemS;
+  Ref<AudioSource> loopSound;
   std::vector<Sprite> mySprites;
   std::vector<float> enemySpeed;
   std::vector<float> enemyDistance;

@@ -39,8 +39,8 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   if (itemType == 2) {
-    Game->score += kScoreBonus;
-    Game->addInactiveItem(gameObject());
+    game->score += kScoreBonus;
+    game->addInactiveItem(gameObject());
     return;
   }
   // The kind's entries are looked up first: a short list in the scene then
@@ -50,7 +50,7 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   (void)itemPower.at(kind);
   GameObject& visual = *myObjects.at(kind);
 
-  SFXManager->playSFX(1);
+  sfx->playSFX(1);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});
@@ -69,7 +69,7 @@ void JumpPowerup::onLateUpdate() {
     return;
   }
   GameObject& self = gameObject();
-  if (Game->belowFloorLine(self)) Game->addInactiveItem(self);
+  if (game->belowFloorLine(self)) game->addInactiveItem(self);
 }
 
 Routine JumpPowerup::stopJumping() {
@@ -79,7 +79,7 @@ Routine JumpPowerup::stopJumping() {
   shapeOf(p).setEnabled(true);
   myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
   jump = false;
-  SFXManager->stopSFX();
+  sfx->stopSFX();
 }
 
 }  // namespace zibbly

@@ -34,14 +34,14 @@ class JumpPowerup : public Behaviour<JumpPowerup> {
   Ref<GameObject> player;
   /// Flight seconds of kinds 0 and 1.
   std::vector<float> itemPower;
-  Ref<GameManager> Game;
+  Ref<GameManager> game;
   int itemType = 0;
   Ref<SpriteRenderer> mySpriteRenderer;
   /// The picture of each kind (three).
   std::vector<Sprite> mySprites;
   /// The flight visual of kinds 0 and 1, shown on the player during the flight.
   std::vector<Ref<GameObject>> myObjects;
-  Ref<SoundManager> SFXManager;
+  Ref<SoundManager> sfx;
 
   /// Waits out the flight, then gives the player its body and contacts back.
   Routine stopJumping();

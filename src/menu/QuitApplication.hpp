@@ -3,7 +3,7 @@
 
 namespace zibbly {
 
-/// A quit button handler that does nothing; the menu quits through allhandler::Quitt.
+/// A quit button handler that does nothing; the menu quits through MenuController::Quitt.
 class QuitApplication : public Behaviour<QuitApplication> {
  public:
   ZIBBLY_COMPONENT(QuitApplication)

@@ -17,17 +17,17 @@ namespace zibbly {
 
 void Player::onStart() {
   PrefStore& prefs = engine().prefs();
-  sensorr = applyControlMode(prefs, manual_buttons, sensorr);
+  tiltSteering = applyControlMode(prefs, manual_buttons, tiltSteering);
   thisRenderer = gameObject().getComponent<SpriteRenderer>();
   if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kPlayerS), leftSprite, rightSprite))
     thisRenderer->sprite = leftSprite;
 }
 
 void Player::onUpdate() {
-  if (Game->isGameOver || Game->isGamePaused) return;
+  if (game->isGameOver || game->isGamePaused) return;
   if (engine().input().keyDown(Key::Escape)) {
     // Pointer lock and visibility only matter on desktops; nothing to undo here.
-    Game->endGame();
+    game->endGame();
   }
 }
 
@@ -36,17 +36,17 @@ void Player::jump(float x) {
   if (!body) throw MissingReferenceError("the player has no Rigidbody2D");
   body->setVelocity({0, 0});
   body->addImpulse({0, kJumpImpulse * x});
-  SFXManager->playSFX(0);
+  sfx->playSFX(0);
 }
 
 void Player::onTriggerBegin(Collider2D& col) {
   const std::string& name = col.gameObject().name();
   if (name.find("platform") != std::string::npos) {
-    Game->player->jump(1);
+    game->player->jump(1);
     return;
   }
   auto* body = gameObject().getComponent<Rigidbody2D>();
-  if (body && body->velocity().y <= 0 && name.find("Floor") != std::string::npos) Game->endGame();
+  if (body && body->velocity().y <= 0 && name.find("Floor") != std::string::npos) game->endGame();
 }
 
 void Player::switchOn(const std::string& name) {

@@ -22,13 +22,13 @@ class Player : public Behaviour<Player> {
   static constexpr float kJumpImpulse = 16.0f;
 
   Ref<GameObject> manual_buttons;
-  Ref<GameManager> Game;
+  Ref<GameManager> game;
   Ref<GameObject> jumpBlue;
   Ref<GameObject> jumpOrange;
-  bool sensorr = true;
+  bool tiltSteering = true;
   Sprite leftSprite;
   Sprite rightSprite;
-  Ref<SoundManager> SFXManager;
+  Ref<SoundManager> sfx;
   Ref<SpriteRenderer> thisRenderer;
 
   /// Stops the body and pushes it up with an impulse of 16 * x; plays the jump sound.

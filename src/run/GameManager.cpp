@@ -11,7 +11,7 @@
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
-#include "run/GUIControl.hpp"
+#include "run/PanelController.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -32,7 +32,7 @@ void GameManager::onStart() {
 
 float GameManager::getTotalProbabilityWeight() const {
   float total = 0;
-  for (int k = 0; k < 6; ++k) total += Advanced.weight(k);
+  for (int k = 0; k < 6; ++k) total += settings.weight(k);
   return total;
 }
 
@@ -69,7 +69,7 @@ void GameManager::generateEnergy() {
   // The whole-number draw with the bounds swapped gives one of -3..4.
   const int x = engine().random().rangeInt(4, -4);
   const float y = player->gameObject().position().y + static_cast<float>(engine().random().rangeInt(15, 300));
-  GameObject& energy = scene().instantiate(*Energyy, Vec3{static_cast<float>(x), y, 0});
+  GameObject& energy = scene().instantiate(*energyTemplate, Vec3{static_cast<float>(x), y, 0});
   energy.setActive(true);
 }
 
@@ -89,7 +89,7 @@ int GameManager::getTileBasedOnRandomNumber(int randomNumber) const {
   const float n = static_cast<float>(randomNumber);
   float running = 0;
   for (int k = 0; k < 6; ++k) {
-    running += Advanced.weight(k);
+    running += settings.weight(k);
     if (n <= running) return k;
   }
   return -1;
@@ -109,7 +109,7 @@ void GameManager::generateTile() {
   }
   tile->setPosition({x, currentPosition, 0});
   float lo, hi;
-  Advanced.gap(kind, lo, hi);
+  settings.gap(kind, lo, hi);
   currentPosition += engine().random().range(lo, hi);
   tile->setTag("TileType" + std::to_string(kind));
   tile->setActive(true);
@@ -118,7 +118,7 @@ void GameManager::generateTile() {
 void GameManager::generateItem() {
   const float x = engine().random().range(-ScreenDistance, ScreenDistance);
   const float r = engine().random().range(0.0f, 1.0f);
-  if (!(r < Advanced.itemAppearProbability)) return;
+  if (!(r < settings.itemAppearProbability)) return;
   Ref<GameObject> item = take(itemPool, "item");
   if (!item) return;
   item->setTag("ItemType" + std::to_string(engine().random().rangeInt(0, 3)));
@@ -129,7 +129,7 @@ void GameManager::generateItem() {
 void GameManager::generateEnemy() {
   const float r = engine().random().range(0.0f, 1.0f);
   const float x = engine().random().range(-ScreenDistance, ScreenDistance);
-  if (!(r < Advanced.enemyProbability)) return;
+  if (!(r < settings.enemyProbability)) return;
   Ref<GameObject> enemy = take(enemyPool, "enemy");
   if (!enemy) return;
   enemy->setTag("EnemyType" + std::to_string(engine().random().rangeInt(0, 3)));
@@ -153,8 +153,8 @@ void GameManager::createTile() {
   }
   if (key) {
     if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
-    scoree->setText(std::to_string(score));
-    highs->setText(std::to_string(prefs.getInt(key)));
+    scoreText->setText(std::to_string(score));
+    bestText->setText(std::to_string(prefs.getInt(key)));
   }
   increaseDifficulty(10.0f);
 }
@@ -163,7 +163,7 @@ void GameManager::increaseDifficulty(float seconds) {
   const float now = engine().clock().time();
   if (now - lastTime > seconds) {
     lastTime = now;
-    Advanced.enemyProbability += 0.01f;
+    settings.enemyProbability += 0.01f;
   }
 }
 
@@ -202,15 +202,15 @@ void GameManager::endGame() {
     prefs.setInt(prefkeys::kSd, 1);
     prefs.setInt(prefkeys::kTd, 1);
   }
-  gCoins->setActive(false);
-  deadCoins->setActive(true);
-  plac->setActive(false);
-  endedd->setActive(false);
+  runCoins->setActive(false);
+  gameOverCoins->setActive(true);
+  runPlate->setActive(false);
+  runOverlay->setActive(false);
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
   if (auto* follow = cam->gameObject().getComponent<PlayerCamera>()) follow->setEnabled(false);
   isGameOver = true;
-  SGUI->showGameOverScreen();
+  panels->showGameOverScreen();
   cam->gameObject().setPosition(initCameraPosition);
   dead = true;
   if (!prefs.has(prefkeys::kBestScore) || prefs.getInt(prefkeys::kBestScore) < score)

@@ -9,7 +9,7 @@
 
 namespace zibbly {
 
-class GUIControl;
+class PanelController;
 class Player;
 class Text;
 
@@ -22,22 +22,22 @@ class GameManager : public Behaviour<GameManager> {
   ZIBBLY_COMPONENT(GameManager)
 
   Ref<GameObject> button_mnual;
-  Ref<GameObject> Energyy;
-  Ref<GameObject> gCoins;
-  Ref<GameObject> deadCoins;
-  Ref<GameObject> plac;
+  Ref<GameObject> energyTemplate;
+  Ref<GameObject> runCoins;
+  Ref<GameObject> gameOverCoins;
+  Ref<GameObject> runPlate;
   bool dead = false;
-  Ref<GameObject> endedd;
-  Ref<Text> scoree;
-  Ref<Text> highs;
-  Ref<GUIControl> SGUI;
+  Ref<GameObject> runOverlay;
+  Ref<Text> scoreText;
+  Ref<Text> bestText;
+  Ref<PanelController> panels;
   Ref<Player> player;
   float ScreenDistance = 0;
   bool isGamePaused = true;
   bool isGameOver = false;
   int score = 0;
   Ref<GameObject> floor;
-  GameSettings Advanced;
+  GameSettings settings;
   Ref<GameObject> defaultTile;
   Ref<GameObject> defaultItem;
   Ref<GameObject> defaultEnemy;

@@ -37,12 +37,12 @@ void Tile::onEnabled() {
 
   if (tileType == 4) {
     startPosition = gameObject().position();
-    distance = Game->Advanced.movingTilesHorizontal.distance;
-    speed = Game->Advanced.movingTilesHorizontal.speed;
+    distance = game->settings.movingTilesHorizontal.distance;
+    speed = game->settings.movingTilesHorizontal.speed;
   } else if (tileType == 5) {
     startPosition = gameObject().position();
-    distance = Game->Advanced.movingTilesVertical.distance;
-    speed = Game->Advanced.movingTilesVertical.speed;
+    distance = game->settings.movingTilesVertical.distance;
+    speed = game->settings.movingTilesVertical.speed;
   }
 }
 
@@ -63,9 +63,9 @@ void Tile::onUpdate() {
       if ((horizontal ? startPosition.x - p.x : startPosition.y - p.y) > distance) direction = 1;
     }
   }
-  if (Game->belowFloorLine(self)) {
+  if (game->belowFloorLine(self)) {
     bodyOf(self).setGravityScale(0);
-    Game->addInactiveTile(self);
+    game->addInactiveTile(self);
   }
 }
 
@@ -74,7 +74,7 @@ void Tile::onTriggerBegin(Collider2D& col) {
   if (!pooltags::isPlayer(other)) return;
   auto* otherBody = other.getComponent<Rigidbody2D>();
   if (!otherBody || otherBody->velocity().y > 0) return;
-  Player& player = *Game->player;
+  Player& player = *game->player;
   Rigidbody2D& body = bodyOf(gameObject());
   switch (tileType) {
     case 0: {
@@ -83,13 +83,13 @@ void Tile::onTriggerBegin(Collider2D& col) {
       player.jump(1.0f);
       if (looksBroken) {
         body.setGravityScale(1);
-        SFXManager->playSFX(2);
+        sfx->playSFX(2);
       }
       break;
     }
     case 1:
       body.setGravityScale(1);
-      SFXManager->playSFX(2);
+      sfx->playSFX(2);
       player.jump(1.0f);
       break;
     case 2:

@@ -19,12 +19,12 @@ class Tile : public Behaviour<Tile> {
  public:
   ZIBBLY_COMPONENT(Tile)
 
-  Ref<GameManager> Game;
+  Ref<GameManager> game;
   int tileType = 0;
   Ref<SpriteRenderer> mySpriteRenderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
   std::vector<Sprite> mySprites;
-  Ref<SoundManager> SFXManager;
+  Ref<SoundManager> sfx;
 
   int sweepDirection() const { return direction; }
 

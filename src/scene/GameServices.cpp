@@ -9,8 +9,8 @@
 
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
-#include "hazards/Mrenem.hpp"
-#include "menu/allhandler.hpp"
+#include "hazards/RoamingEnemy.hpp"
+#include "menu/MenuController.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/app/JsonWriter.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -19,7 +19,7 @@
 #include "platform/notify/LocalTime.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/render/SpriteLibrary.hpp"
-#include "player/checkcol.hpp"
+#include "player/PickupCollector.hpp"
 
 namespace zibbly {
 
@@ -67,10 +67,10 @@ void GameServices::reportCounts(JsonWriter& report) const {
   // The run's pickups and hazards, summed over the (pooled) objects.
   long long coinsTaken = 0, flights = 0, catches = 0;
   for (GameObject* o : engine_.scene().objects()) {
-    if (auto* c = o->getComponent<checkcol>()) coinsTaken += c->coinss;
+    if (auto* c = o->getComponent<PickupCollector>()) coinsTaken += c->coinsTaken;
     if (auto* j = o->getComponent<JumpPowerup>()) flights += j->flightsStarted();
     if (auto* en = o->getComponent<Enemy>()) catches += en->catches();
-    if (auto* m = o->getComponent<Mrenem>()) catches += m->catches();
+    if (auto* m = o->getComponent<RoamingEnemy>()) catches += m->catches();
   }
   report.key("coinsThisRun").value(coinsTaken);
   report.key("flights").value(flights);

@@ -6,8 +6,8 @@
 
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
-#include "hazards/Mrenem.hpp"
-#include "hazards/origenemy.hpp"
+#include "hazards/RoamerPush.hpp"
+#include "hazards/RoamingEnemy.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
@@ -16,15 +16,15 @@
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/checkcol.hpp"
-#include "player/coins.hpp"
+#include "player/CoinField.hpp"
+#include "player/PickupCollector.hpp"
 #include "run/GameManager.hpp"
-#include "run/Spawner.hpp"
-#include "scene/InGaneScene.hpp"
+#include "run/PlatformSpawner.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 
 namespace zibbly {
 
@@ -48,7 +48,7 @@ class InterfaceLinks : public Behaviour<InterfaceLinks> {
  public:
   ZIBBLY_COMPONENT(InterfaceLinks)
 
-  Ref<checkcol> pickups;
+  Ref<PickupCollector> pickups;
   /// Rides with the start panel, so it only runs while the menu is on screen.
   Ref<GameObject> menuDrift;
 
@@ -87,12 +87,12 @@ void buildItems(Engine& e, SceneRefs& refs) {
   auto& picture = addSprite(e, itemT, "item_score", 3);
   addBox(itemT, {tuning::kItemBox, tuning::kItemBox});
   auto& item = itemT.addComponent<JumpPowerup>();
-  item.Game = gm;
+  item.game = gm;
   item.itemPower = {tuning::kFlightSeconds[0], tuning::kFlightSeconds[1]};
   item.mySpriteRenderer = picture;
   for (const char* s : {"item_flight0", "item_flight1", "item_score"}) item.mySprites.push_back(e.sprites().load(s));
   item.myObjects = {Ref<GameObject>(propeller), Ref<GameObject>(rocket)};
-  item.SFXManager = refs.sfx;
+  item.sfx = refs.sfx;
   gm.defaultItem = itemT;
 }
 
@@ -119,11 +119,11 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   enemy.enemy_explode = boomSound;
   enemy.crush = crush;
   enemy.explodeEnemy = boomT;
-  enemy.energy_Player = shield;
-  enemy.cmp = refs.follow;
-  enemy.ads_shhh = refs.ads;
-  enemy.Game = gm;
-  enemy.enemS = hum;
+  enemy.shield = shield;
+  enemy.camera = refs.follow;
+  enemy.ads = refs.ads;
+  enemy.game = gm;
+  enemy.loopSound = hum;
   enemy.mySpriteRenderer = picture;
   for (int k = 0; k < 6; ++k) {
     enemy.mySprites.push_back(e.sprites().load("enemy" + std::to_string(k)));
@@ -132,8 +132,8 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   }
   gm.defaultEnemy = enemyT;
 
-  // Roaming enemies: plain Mrenem enemies standing in the course from the
-  // start, each kept inside the side limits by an origenemy at height 0 (so
+  // Roaming enemies: plain RoamingEnemy enemies standing in the course from the
+  // start, each kept inside the side limits by an RoamerPush at height 0 (so
   // its push is purely sideways). Once below the floor line they join the run
   // manager's enemy pool and come back later among the pooled enemies.
   for (int k = 0; k < 3; ++k) {
@@ -143,8 +143,8 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
     roamer.setPosition({0, tuning::kRoamerHeights[k], 0});
     auto& look = addSprite(e, roamer, "mrenem" + n, 4);
     addCircle(roamer, tuning::kRoamerRadius);
-    auto& m = roamer.addComponent<Mrenem>();
-    m.Game = gm;
+    auto& m = roamer.addComponent<RoamingEnemy>();
+    m.game = gm;
     m.mySpriteRenderer = look;
     for (int j = 0; j < 3; ++j) {
       m.mySprites.push_back(e.sprites().load("mrenem" + std::to_string(j)));
@@ -152,7 +152,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
       m.enemyDistance.push_back(tuning::kRoamerDistance[j]);
     }
     GameObject& guard = scene.createObject("Roamer guard" + n);
-    guard.addComponent<origenemy>().enemyleft = roamer;
+    guard.addComponent<RoamerPush>().enemy = roamer;
   }
 }
 
@@ -163,7 +163,7 @@ GameObject& buildMenuDrift(Engine& e) {
   GameObject& holder = inactive(scene, "menu drift templates");
   GameObject& drift = inactive(scene, "menu drift");
   drift.setPosition({0, tuning::kDriftTop, 0});
-  auto& spawner = drift.addComponent<Spawner>();
+  auto& spawner = drift.addComponent<PlatformSpawner>();
   spawner.spawnrate = tuning::kDriftEvery;
   spawner.xRange = tuning::kDriftHalfWidth;
   spawner.yRange = 0.2f;
@@ -191,7 +191,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
 
   if (!refs.ads) {
     GameObject& adsObj = scene.createObject("Ads");
-    refs.ads = adsObj.addComponent<admobGoodle>();
+    refs.ads = adsObj.addComponent<AdsController>();
   }
 
   // The energy shield: a bubble on the character, up while it is active.
@@ -207,7 +207,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   energyT.setTag("energyy");
   addSprite(e, energyT, "energy", 3);
   addCircle(energyT, 0.27f);
-  gm.Energyy = energyT;
+  gm.energyTemplate = energyT;
 
   // The coin field. The coin sound is its own object, found by name by the
   // sound-effect setting of the menu.
@@ -216,17 +216,17 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   coinT.setPosition({0, tuning::kFirstCoinY, 0});
   addSprite(e, coinT, "coin", 2);
   addCircle(coinT, tuning::kCoinRadius);
-  auto& field = scene.createObject("Coins").addComponent<coins>();
+  auto& field = scene.createObject("Coins").addComponent<CoinField>();
   field.coin = coinT;
   field.player = playerObj;
   GameObject& coinAudio = scene.createObject("coins_audio");
   AudioSource& chime = addSound(e, coinAudio, "coin");
 
-  auto& pickups = playerObj.addComponent<checkcol>();
-  pickups.energy_player = shield;
-  pickups.audioo = chime;
+  auto& pickups = playerObj.addComponent<PickupCollector>();
+  pickups.shield = shield;
+  pickups.coinSound = chime;
   pickups.electric_audio = hum;
-  pickups.gmc = gm;
+  pickups.game = gm;
 
   auto& links = scene.createObject("interface links").addComponent<InterfaceLinks>();
   links.pickups = pickups;

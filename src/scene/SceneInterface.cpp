@@ -11,11 +11,11 @@
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
-#include "player/playerControls.hpp"
-#include "run/ButtonListener.hpp"
-#include "run/GUIControl.hpp"
+#include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
-#include "scene/InGaneScene.hpp"
+#include "run/PanelButton.hpp"
+#include "run/PanelController.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
 
@@ -52,7 +52,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   ui::image(e, coinBox, "coin icon", "ui_coin_icon", {-60, 0}, {90, 90});
   ui::text(e, coinBox, "inGameAfter", "0", {70, 0}, {200, 90}, 64).align = LabelStyle::Align::Left;
   GameObject& plac = ui::node(e, hud, "plac", {0, 0});
-  GameObject& endedd = ui::node(e, hud, "endedd", {0, 0});
+  GameObject& runOverlay = ui::node(e, hud, "endedd", {0, 0});
   hud.setActive(false);
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
@@ -65,7 +65,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   manual.setActive(false);
   refs.manualButtons = manual;
   refs.player->manual_buttons = manual;
-  refs.playerObj->getComponent<playerControls>()->manual_buttons = manual;
+  refs.playerObj->getComponent<PlayerSteering>()->manual_buttons = manual;
 
   // ----- Start panel -----
   GameObject& start = ui::node(e, canvasObj, "StartPanel");
@@ -82,8 +82,8 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   ui::panel(e, over, "card", {0, 120}, {860, 900}, Color::rgb(0xFFF8E7));
   ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(0xFF7A3D));
   ui::text(e, over, "score caption", "Score", {-200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
-  Text& scoree = ui::text(e, over, "scoree", "0", {-200, 160}, {360, 130}, 110, Color::rgb(0x203040));
-  scoree.outline.a = 0;
+  Text& scoreText = ui::text(e, over, "scoree", "0", {-200, 160}, {360, 130}, 110, Color::rgb(0x203040));
+  scoreText.outline.a = 0;
   ui::text(e, over, "best caption", "Best", {200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
   Text& highs = ui::text(e, over, "highs", "0", {200, 160}, {360, 130}, 110, Color::rgb(0x203040));
   highs.outline.a = 0;
@@ -98,40 +98,40 @@ void buildInterface(Engine& e, SceneRefs& refs) {
 
   // ----- The panel controller and its buttons -----
   GameObject& guiObj = scene.createObject("GUIControl");
-  auto& gui = guiObj.addComponent<GUIControl>();
+  auto& gui = guiObj.addComponent<PanelController>();
   gui.easy = refs.easy;
   gui.normalls = refs.normalls;
   gui.hardss = refs.hardss;
   gui.rains_cloudy = refs.rains_cloudy;
   gui.easyclouds = refs.easyclouds;
   gui.snowfall = refs.snowfall;
-  gui.menu_cont = menuContent;
-  gui.coinss = coinBox;
-  gui.menuus = hud;
-  gui.p3 = refs.snowfall->getComponent<ParticleEffect>();
-  gui.Game = gm;
+  gui.menuContent = menuContent;
+  gui.runCoins = coinBox;
+  gui.hud = hud;
+  gui.snow = refs.snowfall->getComponent<ParticleEffect>();
+  gui.game = gm;
   gui.StartPanel = start;
   gui.GameOverPanel = over;
   refs.gui = gui;
 
   auto listen = [&](Button& b) {
-    auto& l = b.gameObject().addComponent<ButtonListener>();
-    l.SGUI = gui;
-    l.gc = hud;
-    Ref<ButtonListener> ref(l);
+    auto& l = b.gameObject().addComponent<PanelButton>();
+    l.panels = gui;
+    l.hud = hud;
+    Ref<PanelButton> ref(l);
     b.addListener([ref] { ref->onPressed(); });
   };
   listen(ui::button(e, start, "playBtn", "ui_play", {0, -330}, {300, 300}));
   listen(ui::button(e, over, "restartBtn", "ui_restart", {0, -220}, {260, 260}));
 
   gm.button_mnual = manual;
-  gm.gCoins = coinBox;
-  gm.deadCoins = deadCoins;
-  gm.plac = plac;
-  gm.endedd = endedd;
-  gm.scoree = scoree;
-  gm.highs = highs;
-  gm.SGUI = gui;
+  gm.runCoins = coinBox;
+  gm.gameOverCoins = deadCoins;
+  gm.runPlate = plac;
+  gm.runOverlay = runOverlay;
+  gm.scoreText = scoreText;
+  gm.bestText = highs;
+  gm.panels = gui;
 }
 
 }  // namespace zibbly

@@ -16,8 +16,8 @@
 
 #include "menu/EventSystemChecker.hpp"
 #include "menu/GameConfig.hpp"
-#include "menu/allhandler.hpp"
-#include "menu/tweenings.hpp"
+#include "menu/MenuController.hpp"
+#include "menu/SettingsSlideIn.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
@@ -28,16 +28,16 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/current_pl.hpp"
-#include "player/left_canv.hpp"
-#include "player/sess.hpp"
-#include "run/GUIControl.hpp"
+#include "player/CharacterBadge.hpp"
+#include "player/HintFade.hpp"
+#include "player/SteeringHints.hpp"
 #include "run/GameManager.hpp"
-#include "scene/InGaneScene.hpp"
+#include "run/PanelController.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 #include "shared/CharacterRoster.hpp"
 
 namespace zibbly {
@@ -125,12 +125,14 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   GameObject& start = *refs.startPanel;
   GameObject& content = *refs.menuContent;
   GameManager& gm = *refs.game;
-  GUIControl& gui = *refs.gui;
+  PanelController& gui = *refs.gui;
 
   GameObject& hObj = scene.createObject("allhandler");
-  allhandler& h = hObj.addComponent<allhandler>();
-  Ref<allhandler> ref(h);
-  auto bind = [&](const char* name, void (allhandler::*op)()) { e.bindHandler(name, [ref, op] { ((*ref).*op)(); }); };
+  MenuController& h = hObj.addComponent<MenuController>();
+  Ref<MenuController> ref(h);
+  auto bind = [&](const char* name, void (MenuController::*op)()) {
+    e.bindHandler(name, [ref, op] { ((*ref).*op)(); });
+  };
 
   const GameConfig cfg = GameConfig::load(GameConfig::fileIn(e.sprites().assetDir()));
   for (const std::string& p : cfg.problems()) e.log().warn("game configuration: {}", p);
@@ -139,20 +141,20 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.developerAccount = cfg.get(GameConfig::kDeveloperAccount);
 
   h.startPanel = start;
-  h.SGUI = gui;
-  h.aAdvanced = gm;
-  h.gc = refs.hud;
+  h.panels = gui;
+  h.game = gm;
+  h.hud = refs.hud;
   h.easy = refs.easy;
   h.normalls = refs.normalls;
   h.hardss = refs.hardss;
   h.easyclouds = refs.easyclouds;
   h.rains_cloudy = refs.rains_cloudy;
   h.snowfall = refs.snowfall;
-  h.visibledCoin = gm.gCoins;
+  h.runCoins = gm.runCoins;
   h.sfx_manager = refs.sfxObject;
 
   // ----- Weather: rain in two layers for the normal sky, snow for the hard one -----
-  h.p1 = refs.rains_cloudy->getComponent<ParticleEffect>();
+  h.rain = refs.rains_cloudy->getComponent<ParticleEffect>();
   GameObject& rain2 = scene.createObject("rain2", refs.rains_cloudy.get());
   auto& farRain = rain2.addComponent<ParticleEffect>(ParticleEffect::Preset::Rain);
   farRain.playOnStart = false;
@@ -162,8 +164,8 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   farRain.particleSize = farRain.particleSize * 0.7f;
   farRain.color.a *= 0.6f;
   farRain.sortingOrder -= 1;
-  h.p2 = farRain;
-  h.p3 = refs.snowfall->getComponent<ParticleEffect>();
+  h.farRain = farRain;
+  h.snow = refs.snowfall->getComponent<ParticleEffect>();
 
   // ----- Sound: the music and the menu's effect loop -----
   GameObject& musicObj = scene.createObject("Music");
@@ -171,13 +173,13 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   music.clip = clip(e, "music");
   music.loop = true;
   music.volume = 0.35f;  // well below the effects
-  h.audd = music;
+  h.music = music;
   GameObject& loopObj = scene.createObject("menu effect");
   auto& effectLoop = loopObj.addComponent<AudioSource>();
   effectLoop.clip = clip(e, "menu_effect");
   effectLoop.loop = true;
   effectLoop.volume = 0.5f;
-  h.enem = effectLoop;
+  h.effectLoop = effectLoop;
   GameObject* coinSound = scene.find("coins_audio");
   if (!coinSound) {
     coinSound = &scene.createObject("coins_audio");
@@ -196,7 +198,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.menuss = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
-  auto& hinter = hints.addComponent<left_canv>();
+  auto& hinter = hints.addComponent<SteeringHints>();
   auto hint = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) -> GameObject& {
     Image& img = ui::image(e, hints, name, sprite, pos, size);
     img.raycastTarget = false;  // a hint never swallows a press
@@ -224,7 +226,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   // Where the badge stands: a soft light behind it.
   ui::panel(e, content, "badge glow", {0, 190}, {420, 420}, Color::rgb(0xFFFFFF, 0.22f)).cornerRadius = 210;
   Button& badge = ui::button(e, content, "current_pl", "left_P1", {0, 190}, {380, 418}, "openSelect");
-  auto& badgeLook = badge.gameObject().addComponent<current_pl>();
+  auto& badgeLook = badge.gameObject().addComponent<CharacterBadge>();
   badgeLook.button = badge;
   badgeLook.leftSprite = e.sprites().load("left_P1");
   badgeLook.rightSprite = e.sprites().load("right_P1");
@@ -242,7 +244,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, "highscore", "Best");
   // The quit button waits 2 seconds after the menu comes up, so a tap meant
   // for the previous screen does not land on it.
-  h.bbt = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, "confirm_QQuit", "Quit");
+  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, "confirm_QQuit", "Quit");
   ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, "aboutus");
 
   // ----- Difficulty panel -----
@@ -294,12 +296,13 @@ void buildMenu(Engine& e, SceneRefs& refs) {
       ui::panel(e, locked, "u" + n + " veil", {0, 50}, {260, 250}, Color::rgb(kInk, 0.35f)).shadowColor.a = 0;
       ui::image(e, locked, "u" + n + " lock", "ui_lock", {0, 50}, {120, 120}).raycastTarget = false;
       Button& buy = ui::labelButton(e, card, "uc" + n, "", buttonAt, buttonSize, "unlockP" + n);
-      coinAmount(e, buy.gameObject(), "uc" + n + " price", std::to_string(allhandler::kPrice), {-30, 4}, 60,
+      coinAmount(e, buy.gameObject(), "uc" + n + " price", std::to_string(MenuController::kPrice), {-30, 4}, 60,
                  Color::rgb(0xFFFFFF));
       Button& pick = ui::labelButton(e, card, "e" + n, "Select", buttonAt, buttonSize, "player" + n + n, 46);
-      h.lockedWidget(slot) = locked;
-      h.lockedWidget2(slot) = buy.gameObject();
-      h.unlockedWidget(slot) = inactive(pick.gameObject());
+      const auto index = static_cast<std::size_t>(slot);
+      h.lockVeil.at(index) = locked;
+      h.buyButton.at(index) = buy.gameObject();
+      h.selectButton.at(index) = inactive(pick.gameObject());
     }
     h.selectP = inactive(shop);
   }
@@ -338,9 +341,9 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     auto rowLabel = [&](const char* name, const char* text, float y) {
       cardText(e, set, name, text, {-100, y}, {560, 90}, 58).align = LabelStyle::Align::Left;
     };
-    rowLabel("music label", "Music", tweenings::kMusicRowY);
-    rowLabel("effects label", "Sound effects", tweenings::kEffectsRowY);
-    rowLabel("control label", "Steering", tweenings::kControlRowY);
+    rowLabel("music label", "Music", SettingsSlideIn::kMusicRowY);
+    rowLabel("effects label", "Sound effects", SettingsSlideIn::kEffectsRowY);
+    rowLabel("control label", "Steering", SettingsSlideIn::kControlRowY);
     // The switches wait below the screen; the settings button slides them in.
     constexpr float kParked = -1200;
     auto sw = [&](const char* name, const char* sprite, float x, const char* handler) -> GameObject& {
@@ -365,20 +368,20 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     h.sfx_on = sfxOn;
     h.sfx_off = sfxOff;
     // What each steering mode means, shown for a while when it is picked.
-    auto fading = [&](const char* name, const char* text, float y) -> sess& {
+    auto fading = [&](const char* name, const char* text, float y) -> HintFade& {
       Text& t = cardText(e, set, name, text, {0, y}, {780, 60}, 42, Color::rgb(kMuted));
       auto& group = t.gameObject().addComponent<CanvasGroup>();
       group.alpha = 0;
-      auto& f = t.gameObject().addComponent<sess>();
-      f.ll = group;
-      f.a = -1;  // nothing to show until a mode is picked
+      auto& f = t.gameObject().addComponent<HintFade>();
+      f.group = group;
+      f.fade = -1;  // nothing to show until a mode is picked
       return f;
     };
-    h.ssc = fading("ssc", "Tilt the phone to steer", -445);
-    h.ssc2 = fading("ssc2", "Hold a side of the screen to steer", -505);
+    h.tiltHint = fading("ssc", "Tilt the phone to steer", -445);
+    h.touchHint = fading("ssc2", "Hold a side of the screen to steer", -505);
 
     GameObject& tw = scene.createObject("tweenings");
-    auto& slides = tw.addComponent<tweenings>();
+    auto& slides = tw.addComponent<SettingsSlideIn>();
     slides.sound_on = soundOn;
     slides.sound_off = soundOff;
     slides.sfx_on = sfxOn;
@@ -386,7 +389,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     slides.sensor = tilt;
     slides.manul = touch;
     slides.setting = set;
-    Ref<tweenings> tref(slides);
+    Ref<SettingsSlideIn> tref(slides);
     e.bindHandler("setting_press", [tref] { tref->setting_press(); });
     set.setActive(false);
   }
@@ -493,68 +496,68 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   // ----- The ads controller's menu objects -----
   if (!refs.ads) {
     GameObject& adsObj = scene.createObject("Ads");
-    refs.ads = adsObj.addComponent<admobGoodle>();
+    refs.ads = adsObj.addComponent<AdsController>();
     e.log().warn("the scene had no ads controller: the menu made one");
   }
-  admobGoodle& ads = *refs.ads;
-  ads.coin_totals = h.totalCoins;
-  ads.Rewrd_close = h.videoWatchPanel;  // the offer closes when its reward is granted
-  ads.okay_GOT = h.okyOB;
-  h.adss = ads;
-  Ref<admobGoodle> adsRef(ads);
+  AdsController& ads = *refs.ads;
+  ads.coinTotal = h.totalCoins;
+  ads.rewardOffer = h.videoWatchPanel;  // the offer closes when its reward is granted
+  ads.rewardConfirmation = h.okyOB;
+  h.ads = ads;
+  Ref<AdsController> adsRef(ads);
   e.bindHandler("UserChoseToWatchAd", [adsRef] { adsRef->UserChoseToWatchAd(); });
 
   // Scenes loaded later must keep their interface input.
   scene.createObject("EventSystemChecker").addComponent<EventSystemChecker>();
 
   // ----- Every operation of the menu controller, by name -----
-  bind("Playy", &allhandler::Playy);
-  bind("ChoseDif", &allhandler::ChoseDif);
-  bind("back_Difficulty", &allhandler::back_Difficulty);
-  bind("NormalD", &allhandler::NormalD);
-  bind("HardD", &allhandler::HardD);
-  bind("onpenal", &allhandler::onpenal);
-  bind("resume", &allhandler::resume);
-  bind("againPPlay", &allhandler::againPPlay);
-  bind("Retryy", &allhandler::Retryy);
-  bind("reload", &allhandler::reload);
-  bind("confirm_QQuit", &allhandler::confirm_QQuit);
-  bind("No_Quit", &allhandler::No_Quit);
-  bind("Quitt", &allhandler::Quitt);
-  bind("aboutus", &allhandler::aboutus);
-  bind("back_from_about", &allhandler::back_from_about);
-  bind("highscore", &allhandler::highscore);
-  bind("highscore_bck", &allhandler::highscore_bck);
-  bind("Rate_Us", &allhandler::Rate_Us);
-  bind("more_games", &allhandler::more_games);
-  bind("openSelect", &allhandler::openSelect);
-  bind("gobackselect", &allhandler::gobackselect);
-  bind("player11", &allhandler::player11);
-  bind("playeees", &allhandler::playeees);
-  bind("player22", &allhandler::player22);
-  bind("player33", &allhandler::player33);
-  bind("player44", &allhandler::player44);
-  bind("player55", &allhandler::player55);
-  bind("player66", &allhandler::player66);
-  bind("player77", &allhandler::player77);
-  bind("player88", &allhandler::player88);
-  bind("player99", &allhandler::player99);
-  bind("unlockP2", &allhandler::unlockP2);
-  bind("unlockP3", &allhandler::unlockP3);
-  bind("unlockP4", &allhandler::unlockP4);
-  bind("unlockP5", &allhandler::unlockP5);
-  bind("unlockP6", &allhandler::unlockP6);
-  bind("unlockP7", &allhandler::unlockP7);
-  bind("unlockP8", &allhandler::unlockP8);
-  bind("unlockP9", &allhandler::unlockP9);
-  bind("backVid", &allhandler::backVid);
-  bind("okayGOT", &allhandler::okayGOT);
-  bind("sennsor", &allhandler::sennsor);
-  bind("mannual", &allhandler::mannual);
-  bind("mute_audio", &allhandler::mute_audio);
-  bind("on_audio", &allhandler::on_audio);
-  bind("mutesfx", &allhandler::mutesfx);
-  bind("onsfx", &allhandler::onsfx);
+  bind("Playy", &MenuController::Playy);
+  bind("ChoseDif", &MenuController::ChoseDif);
+  bind("back_Difficulty", &MenuController::back_Difficulty);
+  bind("NormalD", &MenuController::NormalD);
+  bind("HardD", &MenuController::HardD);
+  bind("onpenal", &MenuController::onpenal);
+  bind("resume", &MenuController::resume);
+  bind("againPPlay", &MenuController::againPPlay);
+  bind("Retryy", &MenuController::Retryy);
+  bind("reload", &MenuController::reload);
+  bind("confirm_QQuit", &MenuController::confirm_QQuit);
+  bind("No_Quit", &MenuController::No_Quit);
+  bind("Quitt", &MenuController::Quitt);
+  bind("aboutus", &MenuController::aboutus);
+  bind("back_from_about", &MenuController::back_from_about);
+  bind("highscore", &MenuController::highscore);
+  bind("highscore_bck", &MenuController::highscore_bck);
+  bind("Rate_Us", &MenuController::Rate_Us);
+  bind("more_games", &MenuController::more_games);
+  bind("openSelect", &MenuController::openSelect);
+  bind("gobackselect", &MenuController::gobackselect);
+  bind("player11", &MenuController::player11);
+  bind("playeees", &MenuController::playeees);
+  bind("player22", &MenuController::player22);
+  bind("player33", &MenuController::player33);
+  bind("player44", &MenuController::player44);
+  bind("player55", &MenuController::player55);
+  bind("player66", &MenuController::player66);
+  bind("player77", &MenuController::player77);
+  bind("player88", &MenuController::player88);
+  bind("player99", &MenuController::player99);
+  bind("unlockP2", &MenuController::unlockP2);
+  bind("unlockP3", &MenuController::unlockP3);
+  bind("unlockP4", &MenuController::unlockP4);
+  bind("unlockP5", &MenuController::unlockP5);
+  bind("unlockP6", &MenuController::unlockP6);
+  bind("unlockP7", &MenuController::unlockP7);
+  bind("unlockP8", &MenuController::unlockP8);
+  bind("unlockP9", &MenuController::unlockP9);
+  bind("backVid", &MenuController::backVid);
+  bind("okayGOT", &MenuController::okayGOT);
+  bind("sennsor", &MenuController::sennsor);
+  bind("mannual", &MenuController::mannual);
+  bind("mute_audio", &MenuController::mute_audio);
+  bind("on_audio", &MenuController::on_audio);
+  bind("mutesfx", &MenuController::mutesfx);
+  bind("onsfx", &MenuController::onsfx);
 }
 
 }  // namespace zibbly

@@ -5,7 +5,7 @@
 namespace zibbly {
 
 class GameManager;
-class GUIControl;
+class PanelController;
 class Player;
 class SoundManager;
 class PlayerCamera;
@@ -18,11 +18,11 @@ struct SceneRefs {
   Ref<GameObject> playerObj;
   Ref<Player> player;
   Ref<GameManager> game;
-  Ref<GUIControl> gui;
+  Ref<PanelController> gui;
   Ref<SoundManager> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;
-  Ref<class admobGoodle> ads;  // the ads controller ("Ads"), shared by the enemies and the menu
+  Ref<class AdsController> ads;  // the ads controller ("Ads"), shared by the enemies and the menu
   // Interface.
   Ref<GameObject> canvas;
   Ref<GameObject> startPanel;

@@ -1,24 +1,24 @@
 // The services half of the game scene: the ads controller ("Ads") with its
 // advertising identifiers, and the reminder ("NotificationManager"). The
-// menu builder wires the controller's menu objects (coin_totals, Rewrd_close,
-// okay_GOT), the hazards builder hands it to the enemies; whichever builder
+// menu builder wires the controller's menu objects (coinTotal, rewardOffer,
+// rewardConfirmation), the hazards builder hands it to the enemies; whichever builder
 // runs first makes "Ads", and this one fills in what is still missing.
 #include <spdlog/spdlog.h>
 
 #include "menu/GameConfig.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/render/SpriteLibrary.hpp"
-#include "scene/InGaneScene.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
+#include "services/AdsController.hpp"
 #include "services/NotificationManager.hpp"
-#include "services/admobGoodle.hpp"
 
 namespace zibbly {
 
 void buildServices(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
-  if (!refs.ads) refs.ads = scene.createObject("Ads").addComponent<admobGoodle>();
-  admobGoodle& ads = *refs.ads;
+  if (!refs.ads) refs.ads = scene.createObject("Ads").addComponent<AdsController>();
+  AdsController& ads = *refs.ads;
 
   // The identifiers belong to the publisher's advertising account, not to the
   // scene: they come from the configuration file.
@@ -29,14 +29,14 @@ void buildServices(Engine& e, SceneRefs& refs) {
     field = cfg.get(key);
     if (field.empty()) e.log().error("game.cfg has no {}: those ads cannot load", key);
   };
-  fill(ads.app_Id, GameConfig::kAppId);
-  fill(ads.adUnitId, GameConfig::kBannerUnit);
-  fill(ads.Interstial_adshere, GameConfig::kInterstitialUnit);
-  fill(ads.videoReward_id, GameConfig::kRewardedUnit);
+  fill(ads.appId, GameConfig::kAppId);
+  fill(ads.bannerUnitId, GameConfig::kBannerUnit);
+  fill(ads.interstitialUnitId, GameConfig::kInterstitialUnit);
+  fill(ads.rewardedUnitId, GameConfig::kRewardedUnit);
 
   // The video offer's control runs this; scenarios can call it too.
   if (!e.hasHandler("UserChoseToWatchAd")) {
-    Ref<admobGoodle> ref(ads);
+    Ref<AdsController> ref(ads);
     e.bindHandler("UserChoseToWatchAd", [ref] { ref->UserChoseToWatchAd(); });
   }
 

@@ -11,10 +11,10 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
-#include "player/playerControls.hpp"
+#include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
-#include "scene/InGaneScene.hpp"
+#include "scene/GameScene.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
@@ -89,13 +89,13 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   body.gravityScale = tuning::kPlayerGravityScale;
   addBox(playerObj, {tuning::kPlayerBoxW, tuning::kPlayerBoxH}, {0, tuning::kPlayerBoxOffsetY});
   auto& player = playerObj.addComponent<Player>();
-  auto& controls = playerObj.addComponent<playerControls>();
+  auto& controls = playerObj.addComponent<PlayerSteering>();
   player.leftSprite = e.sprites().load("left_P1");
   player.rightSprite = e.sprites().load("right_P1");
-  player.SFXManager = sfx;
+  player.sfx = sfx;
   controls.leftSprite = player.leftSprite;
   controls.rightSprite = player.rightSprite;
-  controls.playerthis = playerObj;
+  controls.character = playerObj;
   for (auto [ref, name, sprite] : {std::tuple{&player.jumpOrange, "jumpOrange", "fx_jump_orange"},
                                    std::tuple{&player.jumpBlue, "jumpBlue", "fx_jump_blue"}}) {
     GameObject& fx = scene.createObject(name, &playerObj);
@@ -112,13 +112,13 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   // ----- The run manager and its templates -----
   GameObject& gmObj = scene.createObject("GameManager");
   auto& gm = gmObj.addComponent<GameManager>();
-  gm.Advanced = tuning::gameSettings();
+  gm.settings = tuning::gameSettings();
   gm.ScreenDistance = tuning::kScreenDistance;
   gm.floor = floor;
   gm.player = player;
   gm.scoreLabel.fontSize = 44;
   refs.game = gm;
-  player.Game = gm;
+  player.game = gm;
 
   GameObject& tileT = scene.createObject("Tile");
   tileT.setActive(false);
@@ -128,9 +128,9 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   tileBody.gravityScale = 0;
   addBox(tileT, {tuning::kTileBoxW, tuning::kTileBoxH});
   auto& tile = tileT.addComponent<Tile>();
-  tile.Game = gm;
+  tile.game = gm;
   tile.mySpriteRenderer = tileSprite;
-  tile.SFXManager = sfx;
+  tile.sfx = sfx;
   for (const char* s : {"tile_normal", "tile_broken", "tile_onetime", "tile_spring", "tile_moving_h", "tile_moving_v"})
     tile.mySprites.push_back(e.sprites().load(s));
   gm.defaultTile = tileT;

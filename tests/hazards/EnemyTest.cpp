@@ -4,21 +4,21 @@
 
 #include "hazards/Enemy.hpp"
 #include "hazards/HazardFixture.hpp"
-#include "hazards/Mrenem.hpp"
+#include "hazards/RoamingEnemy.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "player/PlayerCamera.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 
 namespace zibbly::test {
 namespace {
 
 // A run whose enemy pool holds clones of an Enemy template wired like the
 // scene's, with an explosion template and an ads controller; plus one
-// inactive Mrenem ("Roamer") for the cases both kinds share.
+// inactive RoamingEnemy ("Roamer") for the cases both kinds share.
 struct EnemyRun : HazardFixture {
   Ref<GameObject> explosionT;
   Ref<GameObject> roamer;
-  Ref<admobGoodle> ads;
+  Ref<AdsController> ads;
   std::vector<float> speeds{1, 2, 3, 4, 5, 6};
   std::vector<float> distances{1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};
 
@@ -32,9 +32,9 @@ struct EnemyRun : HazardFixture {
       explosionT = boom;
 
       GameObject& adsObj = s.createObject("Ads");
-      auto& a = adsObj.addComponent<admobGoodle>();
-      a.app_Id = "app";
-      a.Interstial_adshere = "interstitial";
+      auto& a = adsObj.addComponent<AdsController>();
+      a.appId = "app";
+      a.interstitialUnitId = "interstitial";
       ads = a;
 
       GameObject& t = s.createObject("Enemy");
@@ -51,11 +51,11 @@ struct EnemyRun : HazardFixture {
       e.enemy_explode = boomSound;
       e.crush = crush;
       e.explodeEnemy = boom;
-      e.energy_Player = shield;
-      e.cmp = camera->getComponent<PlayerCamera>();
-      e.ads_shhh = a;
-      e.Game = g;
-      e.enemS = hum;
+      e.shield = shield;
+      e.camera = camera->getComponent<PlayerCamera>();
+      e.ads = a;
+      e.game = g;
+      e.loopSound = hum;
       e.mySpriteRenderer = picture;
       for (int k = 0; k < 6; ++k) e.mySprites.push_back(Sprite{"enemy" + std::to_string(k)});
       e.enemySpeed = speeds;
@@ -66,8 +66,8 @@ struct EnemyRun : HazardFixture {
       m.setActive(false);
       auto& mp = m.addComponent<SpriteRenderer>();
       m.addComponent<Collider2D>().radius = 0.3f;
-      auto& mr = m.addComponent<Mrenem>();
-      mr.Game = g;
+      auto& mr = m.addComponent<RoamingEnemy>();
+      mr.game = g;
       mr.mySpriteRenderer = mp;
       mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
       mr.enemySpeed = {speeds[0], speeds[1], speeds[2]};
@@ -87,7 +87,7 @@ struct EnemyRun : HazardFixture {
     place(*o, at);
     return *o->getComponent<Enemy>();
   }
-  AudioSource& hum(Enemy& e) { return *e.enemS; }
+  AudioSource& hum(Enemy& e) { return *e.loopSound; }
 };
 
 TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
@@ -113,7 +113,7 @@ TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
 // second at 1/60 s), first to the left.
 TEST(EnemyPatrol, TurnsInTheFirstFrameStrictlyPastEachBoundAndMirrorsOnTheWayRight) {
   for (bool plain : {false, true}) {
-    SCOPED_TRACE(plain ? "Mrenem" : "Enemy");
+    SCOPED_TRACE(plain ? "RoamingEnemy" : "Enemy");
     EnemyRun r;
     r.speeds.assign(6, 30.0f);
     r.distances.assign(6, 2.0f);

@@ -3,21 +3,21 @@
 
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
-#include "hazards/Mrenem.hpp"
-#include "hazards/origenemy.hpp"
+#include "hazards/RoamerPush.hpp"
+#include "hazards/RoamingEnemy.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/checkcol.hpp"
-#include "run/GUIControl.hpp"
+#include "player/PickupCollector.hpp"
 #include "run/GameManager.hpp"
-#include "run/Spawner.hpp"
+#include "run/PanelController.hpp"
+#include "run/PlatformSpawner.hpp"
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/GameFixture.hpp"
 
@@ -61,22 +61,22 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
   EXPECT_GT(item.myObjects[0]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "propeller in front";
   EXPECT_LT(item.myObjects[1]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "rocket pack behind";
 
-  const checkcol& pickups = *player.getComponent<checkcol>();
+  const PickupCollector& pickups = *player.getComponent<PickupCollector>();
   EXPECT_EQ(pickups.inGameAfter.get(), s.obj("inGameAfter").getComponent<Text>());
   EXPECT_EQ(pickups.totalCoins.get(), s.obj("totalCoins").getComponent<Text>());
-  EXPECT_EQ(pickups.audioo.get(), s.obj("coins_audio").getComponent<AudioSource>());
-  EXPECT_EQ(pickups.energy_player->parent(), &player);
+  EXPECT_EQ(pickups.coinSound.get(), s.obj("coins_audio").getComponent<AudioSource>());
+  EXPECT_EQ(pickups.shield->parent(), &player);
 
   const Enemy& enemy = *s.gm->defaultEnemy->getComponent<Enemy>();
   EXPECT_EQ(enemy.mySprites.size(), 6u);
   EXPECT_EQ(enemy.enemy_explode.get(), enemy.explodeEnemy->getComponent<AudioSource>());
-  EXPECT_EQ(enemy.energy_Player, pickups.energy_player);
-  EXPECT_EQ(enemy.ads_shhh.get(), s.obj("Ads").getComponent<admobGoodle>());
+  EXPECT_EQ(enemy.shield, pickups.shield);
+  EXPECT_EQ(enemy.ads.get(), s.obj("Ads").getComponent<AdsController>());
 
   for (int k = 0; k < 3; ++k) {
     GameObject& roamer = s.obj("Roamer" + std::to_string(k));
-    EXPECT_EQ(roamer.getComponent<Mrenem>()->enemyType, k);
-    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<origenemy>()->enemyleft.get(), &roamer);
+    EXPECT_EQ(roamer.getComponent<RoamingEnemy>()->enemyType, k);
+    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<RoamerPush>()->enemy.get(), &roamer);
     EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).position().y, 0.0f) << "a sideways push only";
   }
 }
@@ -102,7 +102,7 @@ TEST(HazardScene, WithTheShieldFromAnEnergyItemAnEnemyOnThePlayerExplodes) {
   HazardScene s;
   s.open();
   s.play();
-  GameObject& energy = s.engine.scene().instantiate(*s.gm->Energyy, s.obj("Player").position());
+  GameObject& energy = s.engine.scene().instantiate(*s.gm->energyTemplate, s.obj("Player").position());
   energy.setActive(true);
   s.frames(2);
   ASSERT_TRUE(s.obj("energy_player").activeSelf());
@@ -131,7 +131,7 @@ TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShown) {
   };
   const int inMenu = drifting();
   EXPECT_GE(inMenu, 2);
-  s.gm->SGUI->Action("playBtn");
+  s.gm->panels->Action("playBtn");
   s.frames(6 * 60);
   EXPECT_EQ(drifting(), inMenu) << "the spawner rides with the start panel";
 }

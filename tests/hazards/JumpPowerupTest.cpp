@@ -24,12 +24,12 @@ struct ItemRun : HazardFixture {
       auto& r = t.addComponent<SpriteRenderer>();
       t.addComponent<Collider2D>().size = {0.55f, 0.55f};
       auto& j = t.addComponent<JumpPowerup>();
-      j.Game = g;
+      j.game = g;
       j.itemPower = {0.5f, 0.75f};
       j.mySpriteRenderer = r;
       j.mySprites = {Sprite{"flight0"}, Sprite{"flight1"}, Sprite{"score"}};
       j.myObjects = {visual[0], visual[1]};
-      j.SFXManager = sfx;
+      j.sfx = sfx;
       g.defaultItem = t;
     });
     frames(1);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "hazards/HazardFixture.hpp"
-#include "hazards/Mrenem.hpp"
-#include "hazards/origenemy.hpp"
+#include "hazards/RoamerPush.hpp"
+#include "hazards/RoamingEnemy.hpp"
 
 namespace zibbly::test {
 namespace {
 
-// A run with one inactive Mrenem ("Roamer") of three looks.
+// A run with one inactive RoamingEnemy ("Roamer") of three looks.
 struct RoamerRun : HazardFixture {
-  Ref<Mrenem> roamer;
+  Ref<RoamingEnemy> roamer;
 
   void start() {
     build([this](GameManager& g, Scene& s) {
@@ -17,8 +17,8 @@ struct RoamerRun : HazardFixture {
       m.setActive(false);
       auto& picture = m.addComponent<SpriteRenderer>();
       m.addComponent<Collider2D>().radius = 0.3f;
-      auto& mr = m.addComponent<Mrenem>();
-      mr.Game = g;
+      auto& mr = m.addComponent<RoamingEnemy>();
+      mr.game = g;
       mr.mySpriteRenderer = picture;
       mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
       mr.enemySpeed = {1.0f, 2.0f, 3.0f};
@@ -35,7 +35,7 @@ struct RoamerRun : HazardFixture {
   }
 };
 
-TEST(Mrenem, TheTagPicksTheLookAndTheLogSaysWhich) {
+TEST(RoamingEnemy, TheTagPicksTheLookAndTheLogSaysWhich) {
   RoamerRun r;
   r.start();
   r.place("EnemyType1");
@@ -49,7 +49,7 @@ TEST(Mrenem, TheTagPicksTheLookAndTheLogSaysWhich) {
   EXPECT_NEAR(r.roamer->gameObject().position().x, 1.0f - 2.0f * 0.5f, 1e-4f) << "half a second left at speed 2";
 }
 
-TEST(Mrenem, ATouchEndsTheRunAtOnceShieldOrNotWithoutSound) {
+TEST(RoamingEnemy, ATouchEndsTheRunAtOnceShieldOrNotWithoutSound) {
   for (bool shieldUp : {false, true}) {
     RoamerRun r;
     r.engine.prefs().setInt(prefkeys::kMsfx, 1);
@@ -68,7 +68,7 @@ TEST(Mrenem, ATouchEndsTheRunAtOnceShieldOrNotWithoutSound) {
   }
 }
 
-TEST(Mrenem, OnlyAnObjectNamedPlayerEndsTheRun) {
+TEST(RoamingEnemy, OnlyAnObjectNamedPlayerEndsTheRun) {
   for (const char* name : {"Enemy3", "coin(Clone)", "Tile4", "player"}) {
     RoamerRun r;
     r.start();
@@ -80,7 +80,7 @@ TEST(Mrenem, OnlyAnObjectNamedPlayerEndsTheRun) {
   }
 }
 
-TEST(Mrenem, ATagThatNamesNoLookFailsTheHookAndTheGameGoesOn) {
+TEST(RoamingEnemy, ATagThatNamesNoLookFailsTheHookAndTheGameGoesOn) {
   for (const char* tag : {"EnemyType", "EnemyTypeX", "EnemyType7", "Untagged"}) {
     RoamerRun r;
     r.start();
@@ -91,7 +91,7 @@ TEST(Mrenem, ATagThatNamesNoLookFailsTheHookAndTheGameGoesOn) {
   }
 }
 
-TEST(origenemy, PushesAtTheSideLimitsByTheFrameTimePlusAFifth) {
+TEST(RoamerPush, PushesAtTheSideLimitsByTheFrameTimePlusAFifth) {
   struct Case {
     float x, carrierY;
     float wantX, wantDy;
@@ -113,7 +113,7 @@ TEST(origenemy, PushesAtTheSideLimitsByTheFrameTimePlusAFifth) {
       roamer = m;
       GameObject& carrier = e.scene().createObject("guard");
       carrier.setPosition({0, c.carrierY, 0});
-      carrier.addComponent<origenemy>().enemyleft = m;
+      carrier.addComponent<RoamerPush>().enemy = m;
     });
     t.engine.loadSceneNow("Push");
     t.engine.runFrame(0.02);

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "menu/allhandler.hpp"
+#include "menu/MenuController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
@@ -15,13 +15,13 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/HintFade.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
-#include "player/sess.hpp"
-#include "run/GUIControl.hpp"
 #include "run/GameManager.hpp"
-#include "scene/InGaneScene.hpp"
-#include "services/admobGoodle.hpp"
+#include "run/PanelController.hpp"
+#include "scene/GameScene.hpp"
+#include "services/AdsController.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly::test {
@@ -32,10 +32,10 @@ namespace zibbly::test {
 /// after the field), with silent audio and tweens but no art or physics.
 /// Set preferences before load(); `before` runs at the end of each build.
 struct MenuFixture : TestEngine {
-  Ref<allhandler> h;
+  Ref<MenuController> h;
   Ref<GameManager> gm;
-  Ref<GUIControl> gui;
-  std::function<void(allhandler&)> before;
+  Ref<PanelController> gui;
+  std::function<void(MenuController&)> before;
 
   MenuFixture() {
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
@@ -81,20 +81,20 @@ struct MenuFixture : TestEngine {
     g.defaultTile = plain("Tile", false);
     g.defaultItem = plain("Item", false);
     g.defaultEnemy = plain("Enemy", false);
-    g.Energyy = plain("Energy", false);
+    g.energyTemplate = plain("Energy", false);
     g.button_mnual = player.manual_buttons;
-    g.gCoins = plain("gCoins", false);
-    g.deadCoins = plain("deadCoins", false);
-    g.plac = plain("plac");
-    g.endedd = plain("endedd");
-    g.scoree = textObj("scoree");
-    g.highs = textObj("highs");
+    g.runCoins = plain("gCoins", false);
+    g.gameOverCoins = plain("deadCoins", false);
+    g.runPlate = plain("plac");
+    g.runOverlay = plain("endedd");
+    g.scoreText = textObj("scoree");
+    g.bestText = textObj("highs");
     g.player = player;
     g.floor = floor;
     g.ScreenDistance = 3.6f;
-    g.Advanced.normalTiles = {1, 1.5f, 1.5f};
-    g.Advanced.enemyProbability = 0.01f;  // the scene's value
-    player.Game = g;
+    g.settings.normalTiles = {1, 1.5f, 1.5f};
+    g.settings.enemyProbability = 0.01f;  // the scene's value
+    player.game = g;
     gm = g;
 
     // ----- Scenery and weather -----
@@ -116,47 +116,47 @@ struct MenuFixture : TestEngine {
     // ----- Panels -----
     GameObject& startPanel = plain("StartPanel", false);
     GameObject& hud = plain("gc", false);
-    auto& gc = plain("GUIControl").addComponent<GUIControl>();
+    auto& gc = plain("GUIControl").addComponent<PanelController>();
     gc.easy = easy;
     gc.normalls = normalls;
     gc.hardss = hardss;
     gc.rains_cloudy = rains;
     gc.easyclouds = easyclouds;
     gc.snowfall = snow;
-    gc.menu_cont = plain("menu content");
-    gc.coinss = g.gCoins;
-    gc.menuus = hud;
-    gc.p3 = snowFx;
-    gc.Game = g;
+    gc.menuContent = plain("menu content");
+    gc.runCoins = g.runCoins;
+    gc.hud = hud;
+    gc.snow = snowFx;
+    gc.game = g;
     gc.StartPanel = startPanel;
     gc.GameOverPanel = plain("GameOverPanel", false);
-    g.SGUI = gc;
+    g.panels = gc;
     gui = gc;
 
     // ----- The menu controller -----
-    auto& m = plain("allhandler").addComponent<allhandler>();
+    auto& m = plain("allhandler").addComponent<MenuController>();
     m.startPanel = startPanel;
-    m.adss = plain("Ads").addComponent<admobGoodle>();
-    auto fading = [&](const char* name) -> sess& {
+    m.ads = plain("Ads").addComponent<AdsController>();
+    auto fading = [&](const char* name) -> HintFade& {
       GameObject& o = plain(name);
-      auto& f = o.addComponent<sess>();
-      f.ll = o.addComponent<CanvasGroup>();
-      f.a = -1;
+      auto& f = o.addComponent<HintFade>();
+      f.group = o.addComponent<CanvasGroup>();
+      f.fade = -1;
       return f;
     };
-    m.ssc = fading("ssc");
-    m.ssc2 = fading("ssc2");
-    m.bbt = plain("bbt").addComponent<Button>();
+    m.tiltHint = fading("ssc");
+    m.touchHint = fading("ssc2");
+    m.quitButton = plain("bbt").addComponent<Button>();
     m.easy = easy;
     m.normalls = normalls;
     m.hardss = hardss;
     m.rains_cloudy = rains;
     m.easyclouds = easyclouds;
     m.snowfall = snow;
-    m.p1 = rain1;
-    m.p2 = rain2;
-    m.p3 = snowFx;
-    m.aAdvanced = g;
+    m.rain = rain1;
+    m.farRain = rain2;
+    m.snow = snowFx;
+    m.game = g;
     m.Chose_Dificulty = plain("Chose_Dificulty", false);
     m.confirm_Quit = plain("confirm_Quit", false);
     m.confirm_Quit2 = plain("confirm_Quit2", false);
@@ -166,7 +166,7 @@ struct MenuFixture : TestEngine {
     m.manuall = plain("manuall");
     m.sensorr = plain("sensorr");
     m.menuss = plain("menuss", false);
-    m.visibledCoin = g.gCoins;
+    m.runCoins = g.runCoins;
     m.videoWatchPanel = plain("videoWatchPanel", false);
     m.cointotal = plain("cointotal", false);
     m.coinCount = plain("coinCount");
@@ -176,13 +176,14 @@ struct MenuFixture : TestEngine {
     m.high_normal = textObj("high_normal");
     m.high_hard = textObj("high_hard");
     m.totalCoins = textObj("totalCoins");
-    m.SGUI = gc;
-    m.gc = hud;
+    m.panels = gc;
+    m.hud = hud;
     for (int n = 2; n <= 9; ++n) {
       const std::string k = std::to_string(n);
-      m.lockedWidget(n) = plain("u" + k);
-      m.unlockedWidget(n) = plain("e" + k, false);
-      m.lockedWidget2(n) = plain("uc" + k);
+      const auto slot = static_cast<std::size_t>(n);
+      m.lockVeil.at(slot) = plain("u" + k);
+      m.selectButton.at(slot) = plain("e" + k, false);
+      m.buyButton.at(slot) = plain("uc" + k);
     }
     auto source = [&](const char* name, const char* clip, float volume) -> AudioSource& {
       auto& a = plain(name).addComponent<AudioSource>();
@@ -191,8 +192,8 @@ struct MenuFixture : TestEngine {
       a.volume = volume;
       return a;
     };
-    m.audd = source("audd", "music", 0.35f);
-    m.enem = source("enem", "menu_effect", 0.5f);
+    m.music = source("audd", "music", 0.35f);
+    m.effectLoop = source("enem", "menu_effect", 0.5f);
     m.coins_audio = source("coins_audio", "coin", 1.0f);
     for (auto [field, name] :
          {std::pair{&m.sound_on, "sound_on"}, std::pair{&m.sound_off, "sound_off"}, std::pair{&m.sfx_on, "sfx_on"},

@@ -4,8 +4,8 @@
 // the settings in.
 #include <gtest/gtest.h>
 
-#include "menu/allhandler.hpp"
-#include "menu/tweenings.hpp"
+#include "menu/MenuController.hpp"
+#include "menu/SettingsSlideIn.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,7 +13,7 @@
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
-#include "services/admobGoodle.hpp"
+#include "services/AdsController.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/GameFixture.hpp"
 
@@ -44,7 +44,7 @@ struct Driver : Base {
     this->engine.runFrame(1.0 / 60.0);
   }
   bool shown(const std::string& name) { return this->obj(name).activeInHierarchy(); }
-  allhandler& menu() { return this->template comp<allhandler>("allhandler"); }
+  MenuController& menu() { return this->template comp<MenuController>("allhandler"); }
   GameManager& game() { return this->template comp<GameManager>("GameManager"); }
 };
 
@@ -150,7 +150,7 @@ TEST(MenuScene, NormalRunRainsInTwoLayers) {
   EXPECT_TRUE(f.comp<ParticleEffect>("rains_cloudy").isPlaying());
   EXPECT_TRUE(f.comp<ParticleEffect>("rain2").isPlaying());
   EXPECT_FALSE(f.comp<ParticleEffect>("snowfall").isPlaying());
-  EXPECT_FLOAT_EQ(f.game().Advanced.enemyProbability, 0.02f);
+  EXPECT_FLOAT_EQ(f.game().settings.enemyProbability, 0.02f);
 }
 
 TEST(MenuScene, TheQuitButtonIgnoresTapsDuringItsFirstTwoSeconds) {
@@ -177,10 +177,10 @@ TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
   f.click("settings");
   EXPECT_TRUE(f.shown("settingsPanel"));
   f.step(12);
-  const std::pair<const char*, float> shownRows[] = {{"sound_on", tweenings::kMusicRowY},
-                                                     {"sfx_on", tweenings::kEffectsRowY},
-                                                     {"sensor", tweenings::kControlRowY},
-                                                     {"manul", tweenings::kControlRowY}};
+  const std::pair<const char*, float> shownRows[] = {{"sound_on", SettingsSlideIn::kMusicRowY},
+                                                     {"sfx_on", SettingsSlideIn::kEffectsRowY},
+                                                     {"sensor", SettingsSlideIn::kControlRowY},
+                                                     {"manul", SettingsSlideIn::kControlRowY}};
   for (auto [w, y] : shownRows) EXPECT_FLOAT_EQ(f.obj(w).position().y, y) << w;
   // A hidden switch holds its slide until it is shown: switching music off
   // brings "sound_off" in from below, to the same row.
@@ -189,7 +189,7 @@ TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
   EXPECT_EQ(f.engine.prefs().getInt(kAudio), 0);
   EXPECT_TRUE(f.shown("sound_off"));
   f.step(12);
-  EXPECT_FLOAT_EQ(f.obj("sound_off").position().y, tweenings::kMusicRowY);
+  EXPECT_FLOAT_EQ(f.obj("sound_off").position().y, SettingsSlideIn::kMusicRowY);
   f.click("sound_off");
   EXPECT_EQ(f.engine.prefs().getInt(kAudio), 1);
   f.click("sensor");
@@ -243,11 +243,11 @@ TEST(MenuScene, TheRewardConfirmationIsTheAdsControllersAndUpdatesTheMenusTotal)
   MenuScene f;
   f.load();
   f.step(1);
-  admobGoodle& ads = f.comp<admobGoodle>("Ads");
-  EXPECT_EQ(ads.okay_GOT.get(), &f.obj("okyOB"));
-  EXPECT_EQ(ads.Rewrd_close.get(), &f.obj("videoWatchPanel"));
-  EXPECT_EQ(ads.coin_totals.get(), f.menu().totalCoins.get());
-  EXPECT_EQ(f.menu().adss.get(), &ads);
+  AdsController& ads = f.comp<AdsController>("Ads");
+  EXPECT_EQ(ads.rewardConfirmation.get(), &f.obj("okyOB"));
+  EXPECT_EQ(ads.rewardOffer.get(), &f.obj("videoWatchPanel"));
+  EXPECT_EQ(ads.coinTotal.get(), f.menu().totalCoins.get());
+  EXPECT_EQ(f.menu().ads.get(), &ads);
 }
 
 TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
@@ -255,11 +255,11 @@ TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
   AdNetwork& network = *f.network;
   f.engine.prefs().setInt(kCoins, 4999);
   f.load();
-  admobGoodle& ads = f.comp<admobGoodle>("Ads");
-  ads.app_Id = "app";
-  ads.adUnitId = "banner";
-  ads.videoReward_id = "rewarded";
-  ads.Interstial_adshere = "interstitial";
+  AdsController& ads = f.comp<AdsController>("Ads");
+  ads.appId = "app";
+  ads.bannerUnitId = "banner";
+  ads.rewardedUnitId = "rewarded";
+  ads.interstitialUnitId = "interstitial";
   f.step(30);
   f.click("openSelect");
   f.click("uc2");

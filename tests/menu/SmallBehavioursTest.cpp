@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "menu/Allegiance.hpp"
+#include "menu/AllegianceBackground.hpp"
+#include "menu/AllegianceVote.hpp"
 #include "menu/BlueRedFade.hpp"
-#include "menu/DontDestroy.hpp"
 #include "menu/EventSystemChecker.hpp"
-#include "menu/PlayerPrefBackground.hpp"
-#include "menu/Scale.hpp"
-#include "menu/tweenings.hpp"
+#include "menu/FitToViewWidth.hpp"
+#include "menu/KeepAcrossLoads.hpp"
+#include "menu/SettingsSlideIn.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -35,13 +35,13 @@ struct Bare : TestEngine {
 // ----- Settings slide-in -----
 
 struct SlideFixture : Bare {
-  Ref<tweenings> tw;
+  Ref<SettingsSlideIn> tw;
   std::vector<std::pair<Ref<GameObject>, float>> widgets;  // with their target heights
 
   SlideFixture() {
     engine.addSystem(std::make_unique<TweenSystem>());
     build([this](Scene& s) {
-      auto& t = s.createObject("tweenings").addComponent<tweenings>();
+      auto& t = s.createObject("tweenings").addComponent<SettingsSlideIn>();
       auto widget = [&](const char* name, float x, float target) {
         GameObject& o = s.createObject(name);
         o.setPosition({x, -1200, 3});
@@ -95,7 +95,7 @@ TEST(SettingsSlideIn, PressingAgainWhileMovingOrAfterStillEndsOnTheTargets) {
   }
 }
 
-// ----- Scale -----
+// ----- FitToViewWidth -----
 
 struct ScaleCase {
   const char* label;
@@ -105,7 +105,7 @@ struct ScaleCase {
   Vec3 expected;
 };
 
-TEST(ScaleBehaviour, StretchesTheSpriteToTheViewWidthOnly) {
+TEST(FitToViewWidth, StretchesTheSpriteToTheViewWidthOnly) {
   const ScaleCase cases[] = {
       // 800 x 1600 pixels, half-height 5: the view is 10 x 5 units; a 2-unit sprite needs 2.5.
       {"portrait", true, true, {1, 1, 1}, {2.5f, 1, 1}},
@@ -127,7 +127,7 @@ TEST(ScaleBehaviour, StretchesTheSpriteToTheViewWidthOnly) {
         auto& r = o.addComponent<SpriteRenderer>();
         if (c.sprite) r.sprite = Sprite{"bg", {2.0f, 4.0f}};
       }
-      o.addComponent<Scale>();
+      o.addComponent<FitToViewWidth>();
       target = o;
     });
     f.frames(1);
@@ -163,9 +163,9 @@ TEST(BlueRedFadeBehaviour, SwingsFromRedThroughPurpleToBlue) {
   }
 }
 
-// ----- Allegiance and PlayerPrefBackground -----
+// ----- AllegianceVote and AllegianceBackground -----
 
-TEST(AllegianceBehaviour, StoredSideColoursTheCameraAtTheNextStart) {
+TEST(AllegianceVote, StoredSideColoursTheCameraAtTheNextStart) {
   const Color unchanged = Color::rgb(0x123456);
   const struct {
     int choice;  // -1: never chosen
@@ -182,12 +182,12 @@ TEST(AllegianceBehaviour, StoredSideColoursTheCameraAtTheNextStart) {
       auto& camera = s.createObject("Main Camera").addComponent<Camera>();
       camera.backgroundColor = unchanged;
       cam = camera;
-      s.createObject("vote").addComponent<Allegiance>();
-      s.createObject("bg").addComponent<PlayerPrefBackground>().mainCamera = camera;
+      s.createObject("vote").addComponent<AllegianceVote>();
+      s.createObject("bg").addComponent<AllegianceBackground>().mainCamera = camera;
     };
     f.build(scene);
     f.frames(1);
-    if (c.choice != -1) f.engine.scene().find("vote")->getComponent<Allegiance>()->SetAllegiance(c.choice);
+    if (c.choice != -1) f.engine.scene().find("vote")->getComponent<AllegianceVote>()->SetAllegiance(c.choice);
     EXPECT_EQ(f.engine.prefs().getString("Vote", "(none)"), c.stored ? c.stored : "(none)") << c.choice;
     f.engine.loadScene("S");
     f.frames(2);
@@ -195,13 +195,13 @@ TEST(AllegianceBehaviour, StoredSideColoursTheCameraAtTheNextStart) {
   }
 }
 
-// ----- DontDestroy -----
+// ----- KeepAcrossLoads -----
 
-TEST(DontDestroyBehaviour, KeepsItsObjectAcrossLoadsWithoutLookingForCopies) {
+TEST(KeepAcrossLoads, KeepsItsObjectAcrossLoadsWithoutLookingForCopies) {
   Bare f;
   f.build([](Scene& s) {
     GameObject& keeper = s.createObject("keeper");
-    keeper.addComponent<DontDestroy>();
+    keeper.addComponent<KeepAcrossLoads>();
     s.createObject("keeper child", &keeper);
     s.createObject("plain");
   });
@@ -249,7 +249,7 @@ TEST(EventSystemCheckerBehaviour, ASurvivingCheckerMakesOnePerLoadedSceneThatLac
     ++loads;
     if (loads == 1) {
       GameObject& o = s.createObject("checker");
-      o.addComponent<DontDestroy>();
+      o.addComponent<KeepAcrossLoads>();
       o.addComponent<EventSystemChecker>();
     }
   });

@@ -6,9 +6,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
-#include "player/current_pl.hpp"
-#include "player/left_canv.hpp"
-#include "player/sess.hpp"
+#include "player/CharacterBadge.hpp"
+#include "player/HintFade.hpp"
+#include "player/SteeringHints.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/TestEngine.hpp"
 
@@ -19,13 +19,13 @@ using namespace prefkeys;
 
 // The hint overlay with its four hint objects (inactive, each with its group).
 struct HintFixture : TestEngine {
-  Ref<left_canv> hints;
+  Ref<SteeringHints> hints;
   Ref<GameObject> lc1, rc1, sensor1, pic1;
 
   void load() {
     engine.registerScene("S", [this](Engine& e) {
       Scene& s = e.scene();
-      auto& l = s.createObject("hints").addComponent<left_canv>();
+      auto& l = s.createObject("hints").addComponent<SteeringHints>();
       auto hint = [&](const char* name, Ref<CanvasGroup>& group) {
         GameObject& o = s.createObject(name);
         group = o.addComponent<CanvasGroup>();
@@ -120,35 +120,35 @@ TEST(HintFade, FollowsTheTimeScaleAndStandsStillAtZero) {
 
 TEST(FadingLabel, StartsAgainFromFullOpacityWhenItsValueIsSetToOne) {
   TestEngine t;
-  Ref<sess> label;
+  Ref<HintFade> label;
   t.engine.registerScene("S", [&](Engine& e) {
     GameObject& o = e.scene().createObject("label");
-    auto& s = o.addComponent<sess>();
-    s.ll = o.addComponent<CanvasGroup>();
+    auto& s = o.addComponent<HintFade>();
+    s.group = o.addComponent<CanvasGroup>();
     label = s;
   });
   t.engine.loadSceneNow("S");
   t.frames(300);
-  EXPECT_NEAR(label->ll->alpha, 0.5f, 0.01f);
+  EXPECT_NEAR(label->group->alpha, 0.5f, 0.01f);
   t.frames(600);  // 15 s: fully faded
-  EXPECT_LT(label->ll->alpha, 0.0f);
-  label->a = 1.0f;
+  EXPECT_LT(label->group->alpha, 0.0f);
+  label->fade = 1.0f;
   t.frames(1);
-  EXPECT_NEAR(label->ll->alpha, 1.0f, 0.01f);
+  EXPECT_NEAR(label->group->alpha, 1.0f, 0.01f);
   t.frames(600);
-  EXPECT_NEAR(label->ll->alpha, 0.0f, 0.01f);
+  EXPECT_NEAR(label->group->alpha, 0.0f, 0.01f);
 }
 
 // ----- The character badge -----
 
 struct BadgeFixture : TestEngine {
-  Ref<current_pl> badge;
+  Ref<CharacterBadge> badge;
   Ref<Image> image;
   void load() {
     engine.registerScene("S", [this](Engine& e) {
       GameObject& o = e.scene().createObject("current_pl");
       image = o.addComponent<Image>();
-      auto& b = o.addComponent<current_pl>();
+      auto& b = o.addComponent<CharacterBadge>();
       b.button = o.addComponent<Button>();
       b.leftSprite = Sprite{"scene_default", {1, 1}};
       badge = b;

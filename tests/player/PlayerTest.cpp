@@ -6,7 +6,7 @@
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
-#include "player/playerControls.hpp"
+#include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
 #include "scene/SceneTuning.hpp"
 #include "shared/CharacterRoster.hpp"
@@ -126,8 +126,8 @@ TEST(Player, SelectedCharacterSpritesAndControlMode) {
   for (const Case& c : cases) {
     PlayerRun r;
     r.start(c.sensor, c.playerS);
-    EXPECT_EQ(r.player->sensorr, c.tilt) << c.sensor;
-    EXPECT_EQ(r.obj("Player").getComponent<playerControls>()->sensorr, c.tilt);
+    EXPECT_EQ(r.player->tiltSteering, c.tilt) << c.sensor;
+    EXPECT_EQ(r.obj("Player").getComponent<PlayerSteering>()->tiltSteering, c.tilt);
     EXPECT_EQ(r.obj("ManualButtons").activeSelf(), c.buttons);
     EXPECT_EQ(r.obj("Player").getComponent<SpriteRenderer>()->sprite.name, c.sprite);
   }

@@ -5,7 +5,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
-#include "player/playerControls.hpp"
+#include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/GameFixture.hpp"
@@ -14,7 +14,7 @@ namespace zibbly::test {
 namespace {
 
 struct Steering : GameFixture {
-  playerControls* controls = nullptr;
+  PlayerSteering* controls = nullptr;
   GameObject* player = nullptr;
   void start(int sensor) {
     engine.prefs().setInt(prefkeys::kSensor, sensor);
@@ -23,7 +23,7 @@ struct Steering : GameFixture {
     comp<GameManager>("GameManager").resumeGame();
     frames(1);
     player = &obj("Player");
-    controls = player->getComponent<playerControls>();
+    controls = player->getComponent<PlayerSteering>();
   }
   // Runs one frame with the player held at x (its height is physics' business).
   float stepFrom(float x) {

@@ -20,12 +20,12 @@ TEST_P(GameManagerWeights, WholeNumberDrawPicksTheFirstKindWhoseRunningSumReache
   const WeightCase& c = GetParam();
   RunFixture f;
   f.build([&](GameManager& g) {
-    g.Advanced.normalTiles.probabilityWeight = c.w[0];
-    g.Advanced.brokenTiles.probabilityWeight = c.w[1];
-    g.Advanced.oneTimeOnlyTiles.probabilityWeight = c.w[2];
-    g.Advanced.springTiles.probabilityWeight = c.w[3];
-    g.Advanced.movingTilesHorizontal.probabilityWeight = c.w[4];
-    g.Advanced.movingTilesVertical.probabilityWeight = c.w[5];
+    g.settings.normalTiles.probabilityWeight = c.w[0];
+    g.settings.brokenTiles.probabilityWeight = c.w[1];
+    g.settings.oneTimeOnlyTiles.probabilityWeight = c.w[2];
+    g.settings.springTiles.probabilityWeight = c.w[3];
+    g.settings.movingTilesHorizontal.probabilityWeight = c.w[4];
+    g.settings.movingTilesVertical.probabilityWeight = c.w[5];
   });
   for (int n = 0; n < 12 && c.kinds[n] != -2; ++n)
     EXPECT_EQ(f.gm->getTileBasedOnRandomNumber(n), c.kinds[n]) << c.label << " n=" << n;
@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;
   f.build([](GameManager& g) {
-    g.Advanced.normalTiles = {1, 1.2f, 2.0f};
-    g.Advanced.springTiles = {1, 1.5f, 1.5f};
+    g.settings.normalTiles = {1, 1.2f, 2.0f};
+    g.settings.springTiles = {1, 1.5f, 1.5f};
   });
   f.frames(1);
   EXPECT_EQ(f.gm->tilePoolSize(), 0u);
@@ -103,11 +103,11 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   EXPECT_TRUE(t0.activeSelf());
   EXPECT_FLOAT_EQ(t0.position().y, top);
   EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 7) << "5 does not beat 7";
-  EXPECT_EQ(f.scoree->text, "5");
-  EXPECT_EQ(f.highs->text, "7");
+  EXPECT_EQ(f.scoreText->text, "5");
+  EXPECT_EQ(f.bestText->text, "7");
   f.gm->addInactiveTile(f.obj("Tile1"));
   EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 10);
-  EXPECT_EQ(f.highs->text, "10");
+  EXPECT_EQ(f.bestText->text, "10");
   EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), 200) << "a normal run raises bestScore only at its end";
 }
 
@@ -115,9 +115,9 @@ TEST(GameManager, NoDifficultySkipsTheBestScoreButEndGameStillRaisesBestScore) {
   RunFixture f;
   f.build();
   f.frames(1);
-  f.scoree->text = "keep";
+  f.scoreText->text = "keep";
   f.gm->addInactiveTile(f.obj("Tile0"));
-  EXPECT_EQ(f.scoree->text, "keep");
+  EXPECT_EQ(f.scoreText->text, "keep");
   EXPECT_FALSE(f.engine.prefs().has(prefkeys::kBestScore));
   f.gm->endGame();
   EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), 5);
@@ -125,18 +125,18 @@ TEST(GameManager, NoDifficultySkipsTheBestScoreButEndGameStillRaisesBestScore) {
 
 TEST(GameManager, DifficultyStepNeedsStrictlyMoreThanTenSecondsSinceTheLast) {
   RunFixture f;
-  f.build([](GameManager& g) { g.Advanced.enemyProbability = 0; });
+  f.build([](GameManager& g) { g.settings.enemyProbability = 0; });
   f.frames(599);  // game time 599/60 < 10
   f.gm->addInactiveTile(f.obj("Tile0"));
-  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.0f);
+  EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, 0.0f);
   f.frames(1);  // exactly 10 s
   f.gm->addInactiveTile(f.obj("Tile1"));
-  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.0f);
+  EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, 0.0f);
   f.frames(1);
   f.gm->addInactiveTile(f.obj("Tile2"));
-  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.01f);
+  EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, 0.01f);
   f.gm->addInactiveTile(f.obj("Tile3"));
-  EXPECT_FLOAT_EQ(f.gm->Advanced.enemyProbability, 0.01f) << "the next step is 10 s later";
+  EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, 0.01f) << "the next step is 10 s later";
 }
 
 TEST(GameManager, EndGameHintsAreDueAgainOnlyBelowOneHundred) {
@@ -172,7 +172,7 @@ TEST(GameManager, EndGameShowsGameOverStopsTheCameraAndPutsItBack) {
 
 TEST(GameManager, EmptyPoolSkipsThatPlacementAndTheRunGoesOn) {
   RunFixture f;
-  f.build([](GameManager& g) { g.Advanced.itemAppearProbability = 2.0f; });  // every step wants an item
+  f.build([](GameManager& g) { g.settings.itemAppearProbability = 2.0f; });  // every step wants an item
   f.frames(1);
   EXPECT_EQ(f.gm->itemPoolSize(), 0u);
   const int before = f.gm->skippedPlacements();

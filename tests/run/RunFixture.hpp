@@ -7,8 +7,8 @@
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
-#include "run/GUIControl.hpp"
 #include "run/GameManager.hpp"
+#include "run/PanelController.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly::test {
@@ -20,7 +20,7 @@ struct RunFixture : TestEngine {
   Ref<GameManager> gm;
   Ref<GameObject> camera;
   Ref<GameObject> gameOverPanel;
-  Ref<Text> scoree, highs;
+  Ref<Text> scoreText, bestText;
 
   template <class F>
   void build(F configure) {
@@ -48,30 +48,30 @@ struct RunFixture : TestEngine {
       g.defaultTile = plain("Tile");
       g.defaultItem = plain("Item");
       g.defaultEnemy = plain("Enemy");
-      g.Energyy = plain("Energy", "energyy");
+      g.energyTemplate = plain("Energy", "energyy");
       g.button_mnual = uiObj("buttons");
-      g.gCoins = uiObj("gCoins");
-      g.deadCoins = uiObj("deadCoins");
-      g.plac = uiObj("plac");
-      g.endedd = uiObj("endedd");
-      scoree = uiObj("scoree").template addComponent<Text>();
-      highs = uiObj("highs").template addComponent<Text>();
-      g.scoree = scoree;
-      g.highs = highs;
+      g.runCoins = uiObj("gCoins");
+      g.gameOverCoins = uiObj("deadCoins");
+      g.runPlate = uiObj("plac");
+      g.runOverlay = uiObj("endedd");
+      scoreText = uiObj("scoree").template addComponent<Text>();
+      bestText = uiObj("highs").template addComponent<Text>();
+      g.scoreText = scoreText;
+      g.bestText = bestText;
       g.player = p;
-      p.Game = g;
+      p.game = g;
       g.floor = floor;
       g.ScreenDistance = 3.6f;
-      g.Advanced.normalTiles = {1, 1.5f, 1.5f};
+      g.settings.normalTiles = {1, 1.5f, 1.5f};
       GameObject& guiObj = s.createObject("GUI");
-      auto& gui = guiObj.addComponent<GUIControl>();
+      auto& gui = guiObj.addComponent<PanelController>();
       GameObject& panel = s.createObject("GameOverPanel");
       panel.setActive(false);
       gameOverPanel = panel;
       gui.GameOverPanel = panel;
       gui.StartPanel = uiObj("StartPanel");
-      gui.Game = g;
-      g.SGUI = gui;
+      gui.game = g;
+      g.panels = gui;
       gm = g;
       configure(g);
     });

@@ -116,8 +116,8 @@ TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused)
 TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
   TileRun r;
   r.start();
-  r.gm->Advanced.movingTilesHorizontal.speed = 3;
-  r.gm->Advanced.movingTilesHorizontal.distance = 1;
+  r.gm->settings.movingTilesHorizontal.speed = 3;
+  r.gm->settings.movingTilesHorizontal.distance = 1;
   Tile& tile = r.place("Tile10", 4, {0, 30, 0});
   float lo = 0, hi = 0;
   for (int i = 0; i < 240; ++i) {
@@ -137,7 +137,7 @@ TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
   r.frames(1);
   EXPECT_NEAR(tile.gameObject().position().x, 2.0f + (dir == 1 ? step : -step), 1e-4f);
   // Distance 0 jitters by about a frame's step on either side.
-  r.gm->Advanced.movingTilesHorizontal.distance = 0;
+  r.gm->settings.movingTilesHorizontal.distance = 0;
   r.place("Tile10", 4, {0, 50, 0});
   for (int i = 0; i < 10; ++i) {
     r.frames(1);

@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "scene/InGaneScene.hpp"
+#include "scene/GameScene.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly::test {

@@ -1,0 +1,46 @@
+#include "hazards/RoamingEnemy.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "hazards/Enemy.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
+
+namespace zibbly {
+
+void RoamingEnemy::onEnabled() {
+  startPosition = gameObject().position();
+  enemyType = pooltags::numberAfter(gameObject().tag(), "EnemyType");
+  engine().log().info("Enemy type is {}", enemyType);
+  const auto look = static_cast<std::size_t>(enemyType);
+  mySpriteRenderer->sprite = mySprites.at(look);
+  speed = enemySpeed.at(look);
+  distance = enemyDistance.at(look);
+}
+
+void RoamingEnemy::onUpdate() {
+  GameObject& self = gameObject();
+  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
+  if (game->belowFloorLine(self)) game->addInactiveEnemy(self);
+}
+
+void RoamingEnemy::onTriggerBegin(Collider2D& col) {
+  GameObject& other = col.gameObject();
+  if (!pooltags::isPlayer(other)) return;
+  Rigidbody2D* body = col.attachedRigidbody();
+  if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
+  body->setVelocity({0, 0});
+  body->setGravityScale(Enemy::kCaughtGravityScale);
+  col.setEnabled(false);
+  ++caught;
+  game->endGame();
+}
+
+}  // namespace zibbly

@@ -1,0 +1,20 @@
+#include "menu/AllegianceBackground.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void AllegianceBackground::onStart() {
+  PrefStore& prefs = engine().prefs();
+  if (!prefs.has(prefkeys::kVote)) return;
+  const std::string vote = prefs.getString(prefkeys::kVote);
+  if (vote == "Ostrel")
+    mainCamera->backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
+  else if (vote == "Brindak")
+    mainCamera->backgroundColor = Color{0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+}  // namespace zibbly

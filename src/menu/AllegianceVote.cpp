@@ -1,0 +1,14 @@
+#include "menu/AllegianceVote.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void AllegianceVote::SetAllegiance(int choice) {
+  const char* side = choice == 0 ? "Ostrel" : choice == 1 ? "Brindak" : "NA";
+  engine().prefs().setString(prefkeys::kVote, side);
+}
+
+}  // namespace zibbly

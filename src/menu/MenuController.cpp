@@ -1,0 +1,473 @@
+#include "menu/MenuController.hpp"
+
+#include <array>
+#include <cctype>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/app/JsonWriter.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/HintFade.hpp"
+#include "run/GameManager.hpp"
+#include "run/PanelController.hpp"
+#include "scene/GameScene.hpp"
+#include "services/AdsController.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// The difficulties' time scales.
+constexpr float kEasyNormalScale = 1.4f;
+constexpr float kHardScale = 1.56f;
+// Volume of the coin sound while sound effects are on.
+constexpr float kCoinVolume = 0.3f;
+
+void show(const Ref<GameObject>& o) { o->setActive(true); }
+void hide(const Ref<GameObject>& o) { o->setActive(false); }
+
+}  // namespace
+
+// ----- Start-up -----
+
+void MenuController::onCreated() {
+  // The panel controller resets "againnn" at the end of its own start, which
+  // may run before this one: keep the value the scene was loaded with.
+  againAtLoad_ = engine().prefs().getInt(prefkeys::kAgainnn);
+}
+
+void MenuController::onStart() {
+  PrefStore& prefs = engine().prefs();
+  quitButton->interactable = false;
+  startRoutine(unlockQuitButtonLater());
+  hide(coinCount);
+  show(cointotal);
+  startRoutine(requestBannerLater());
+  if (againAtLoad_ == 1) show(menuss);
+
+  if (!prefs.has(prefkeys::kSensor)) prefs.setInt(prefkeys::kSensor, 0);
+  applyControlMode(prefs.getInt(prefkeys::kSensor));
+
+  for (int n = 2; n <= 9; ++n)
+    if (!prefs.has(prefkeys::kUnlock[n])) prefs.setInt(prefkeys::kUnlock[n], 0);
+  for (int n = 2; n <= 9; ++n)
+    if (prefs.getInt(prefkeys::kUnlock[n]) == 1) showUnlocked(n);
+
+  if (!prefs.has(prefkeys::kCoins)) prefs.setInt(prefkeys::kCoins, 0);
+  totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+  if (!prefs.has(prefkeys::kPlayerS)) prefs.setInt(prefkeys::kPlayerS, 0);
+
+  scorehigh->setText(std::to_string(prefs.getInt(prefkeys::kBestScore)));
+  high_normal->setText(std::to_string(prefs.getInt(prefkeys::kBestScore2)));
+  high_hard->setText(std::to_string(prefs.getInt(prefkeys::kBestScore3)));
+
+  if (!prefs.has(prefkeys::kAudio)) prefs.setInt(prefkeys::kAudio, 1);
+  if (!prefs.has(prefkeys::kMsfx)) prefs.setInt(prefkeys::kMsfx, 1);
+  applyMusic(prefs.getInt(prefkeys::kAudio));
+  applyEffects(prefs.getInt(prefkeys::kMsfx));
+}
+
+Routine MenuController::unlockQuitButtonLater() {
+  co_await waitSeconds(2.0);
+  quitButton->interactable = true;
+}
+
+Routine MenuController::requestBannerLater() {
+  co_await waitSeconds(1.0);
+  if (startPanel->activeInHierarchy()) ads->showAdd();
+}
+
+// ----- Difficulties -----
+
+void MenuController::Playy() {
+  show(easy);
+  show(easyclouds);
+  engine().prefs().setInt(prefkeys::kGamePlay, 1);
+  engine().clock().setTimeScale(kEasyNormalScale);
+  startRun();
+}
+
+void MenuController::NormalD() {
+  show(normalls);
+  show(rains_cloudy);
+  rain->play();
+  farRain->play();
+  engine().prefs().setInt(prefkeys::kGamePlay, 2);
+  engine().clock().setTimeScale(kEasyNormalScale);
+  game->settings.enemyProbability = 0.02f;
+  startRun();
+}
+
+void MenuController::HardD() {
+  show(snowfall);
+  show(hardss);
+  engine().prefs().setInt(prefkeys::kGamePlay, 3);
+  engine().clock().setTimeScale(kHardScale);
+  game->settings.enemyProbability = 0.05f;
+  snow->play();
+  startRun();
+}
+
+void MenuController::startRun() {
+  show(runCoins);
+  panels->Action("playBtn");
+  hide(cointotal);
+  show(menuss);
+  show(hud);
+  show(info_Desk);
+}
+
+void MenuController::ChoseDif() { show(Chose_Dificulty); }
+void MenuController::back_Difficulty() { hide(Chose_Dificulty); }
+
+// ----- Pause, resume and leaving the run -----
+
+void MenuController::onpenal() {
+  engine().clock().setTimeScale(0.0f);
+  show(goback_panel);
+}
+
+void MenuController::resume() {
+  const bool hard = engine().prefs().getInt(prefkeys::kGamePlay) == 3;
+  engine().clock().setTimeScale(hard ? kHardScale : kEasyNormalScale);
+  hide(goback_panel);
+}
+
+void MenuController::reloadScene() { engine().loadScene(kGameSceneName); }
+
+void MenuController::againPPlay() {
+  reloadScene();
+  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+  engine().clock().setTimeScale(1.0f);
+}
+
+void MenuController::Retryy() {
+  engine().prefs().setInt(prefkeys::kAgainnn, 1);
+  reloadScene();
+}
+
+void MenuController::reload() {
+  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+  reloadScene();
+  // The time scale is left as it is. The pause panel's home button runs
+  // againPPlay instead, so the menu does not come back frozen at scale 0.
+}
+
+// ----- Panels, quitting, store links -----
+
+void MenuController::confirm_QQuit() {
+  show(confirm_Quit);
+  show(confirm_Quit2);
+}
+
+void MenuController::No_Quit() {
+  hide(confirm_Quit);
+  hide(confirm_Quit2);
+}
+
+void MenuController::Quitt() { engine().quit(); }
+
+void MenuController::aboutus() {
+  hide(cointotal);
+  show(about_Panel);
+}
+
+void MenuController::back_from_about() {
+  show(cointotal);
+  hide(about_Panel);
+}
+
+void MenuController::highscore() {
+  hide(cointotal);
+  show(comePanel);
+}
+
+void MenuController::highscore_bck() {
+  show(cointotal);
+  hide(comePanel);
+}
+
+void MenuController::Rate_Us() {
+  if (auto url = ratingUrl(storePackage))
+    engine().openUrl(*url);
+  else
+    engine().log().error("rating link: no usable package identifier in the game's configuration");
+}
+
+void MenuController::more_games() {
+  if (auto url = developerPageUrl(storeHost, developerAccount))
+    engine().openUrl(*url);
+  else
+    engine().log().error(
+        "developer link: the store host or the account name in the game's configuration is not usable");
+}
+
+std::string MenuController::encodeQueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> MenuController::ratingUrl(std::string_view package) {
+  if (package.empty()) return std::nullopt;
+  return "market://details?id=" + encodeQueryValue(package);
+}
+
+std::optional<std::string> MenuController::developerPageUrl(std::string_view host, std::string_view account) {
+  // The host goes into the authority, where encoding cannot help: only a
+  // plain host name is accepted (letters, digits, dots and hyphens).
+  if (host.empty() || account.empty() || host.front() == '.' || host.front() == '-') return std::nullopt;
+  for (const char ch : host)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '-') return std::nullopt;
+  return "https://" + std::string(host) + "/store/apps/developer?id=" + encodeQueryValue(account) + "&hl=en";
+}
+
+// ----- Character shop -----
+
+void MenuController::showUnlocked(int n) {
+  const auto slot = static_cast<std::size_t>(n);
+  hide(lockVeil.at(slot));
+  show(selectButton.at(slot));
+  hide(buyButton.at(slot));
+}
+
+void MenuController::openSelect() { show(selectP); }
+void MenuController::gobackselect() { hide(selectP); }
+
+void MenuController::player11() {
+  engine().log().info("player1");
+  engine().prefs().setInt(prefkeys::kPlayerS, 0);
+  hide(selectP);
+}
+
+void MenuController::playeees() { player11(); }
+
+void MenuController::choose(int n) {
+  PrefStore& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::kUnlock[n]) != 1) return;
+  prefs.setInt(prefkeys::kPlayerS, n - 1);
+  hide(selectP);
+}
+
+void MenuController::player22() { choose(2); }
+void MenuController::player33() { choose(3); }
+void MenuController::player44() { choose(4); }
+void MenuController::player55() { choose(5); }
+void MenuController::player66() { choose(6); }
+void MenuController::player77() { choose(7); }
+void MenuController::player88() { choose(8); }
+void MenuController::player99() { choose(9); }
+
+void MenuController::unlock(int n) {
+  PrefStore& prefs = engine().prefs();
+  // A character is bought once: pressing its buy button again (a stale
+  // button, a double press) must not take another 5000 coins.
+  if (prefs.getInt(prefkeys::kUnlock[n]) == 1) return;
+  if (prefs.getInt(prefkeys::kCoins) >= kPrice) {
+    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice);
+    totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+    prefs.setInt(prefkeys::kUnlock[n], 1);
+    showUnlocked(n);
+  } else {
+    show(videoWatchPanel);
+    // Wide arithmetic: a stored total far below zero must not overflow here.
+    needCoin->setText(std::to_string(static_cast<long long>(kPrice) - prefs.getInt(prefkeys::kCoins)));
+  }
+}
+
+void MenuController::unlockP2() { unlock(2); }
+void MenuController::unlockP3() { unlock(3); }
+void MenuController::unlockP4() { unlock(4); }
+void MenuController::unlockP5() { unlock(5); }
+void MenuController::unlockP6() { unlock(6); }
+void MenuController::unlockP7() { unlock(7); }
+void MenuController::unlockP8() { unlock(8); }
+void MenuController::unlockP9() { unlock(9); }
+
+void MenuController::backVid() { hide(videoWatchPanel); }
+
+void MenuController::okayGOT() {
+  hide(okyOB);
+  totalCoins->setText(std::to_string(engine().prefs().getInt(prefkeys::kCoins)));
+}
+
+// ----- Settings -----
+
+void MenuController::applyControlMode(int sensor) {
+  if (sensor == 0) {
+    hide(sensorr);
+    show(manuall);
+  } else if (sensor == 1) {
+    show(sensorr);
+    hide(manuall);
+  }
+}
+
+void MenuController::applyMusic(int audio) {
+  if (audio == 1) {
+    show(sound_on);
+    hide(sound_off);
+    show(sound_on1);
+    hide(sound_off1);
+    music->play();
+  } else if (audio == 0) {
+    hide(sound_on);
+    show(sound_off);
+    hide(sound_on1);
+    show(sound_off1);
+    music->pause();
+  }
+}
+
+void MenuController::applyEffects(int msfx) {
+  // The start-up leaves the effect loop at its scene volume.
+  if (msfx == 1) {
+    show(sfx_on);
+    hide(sfx_off);
+    show(sfx_manager);
+    effectLoop->play();
+    coins_audio->setVolume(kCoinVolume);
+    show(sfx_on1);
+    hide(sfx_off1);
+  } else if (msfx == 0) {
+    hide(sfx_on);
+    show(sfx_off);
+    hide(sfx_manager);
+    effectLoop->pause();
+    coins_audio->setVolume(0.0f);
+    hide(sfx_on1);
+    show(sfx_off1);
+  }
+}
+
+void MenuController::mute_audio() {
+  engine().prefs().setInt(prefkeys::kAudio, 0);
+  music->pause();
+  hide(sound_on);
+  show(sound_off);
+  hide(sound_on1);
+  show(sound_off1);
+}
+
+void MenuController::on_audio() {
+  show(sound_on);
+  hide(sound_off);
+  engine().prefs().setInt(prefkeys::kAudio, 1);
+  music->play();
+  show(sound_on1);
+  hide(sound_off1);
+}
+
+void MenuController::mutesfx() {
+  engine().prefs().setInt(prefkeys::kMsfx, 0);
+  hide(sfx_on);
+  hide(sfx_manager);
+  show(sfx_off);
+  effectLoop->pause();
+  effectLoop->setVolume(0.0f);
+  coins_audio->setVolume(0.0f);
+  hide(sfx_on1);
+  show(sfx_off1);
+}
+
+void MenuController::onsfx() {
+  coins_audio->setVolume(kCoinVolume);
+  effectLoop->play();
+  effectLoop->setVolume(1.0f);
+  engine().prefs().setInt(prefkeys::kMsfx, 1);
+  show(sfx_on);
+  show(sfx_manager);
+  hide(sfx_off);
+  show(sfx_on1);
+  hide(sfx_off1);
+}
+
+void MenuController::sennsor() {
+  engine().prefs().setInt(prefkeys::kSensor, 1);
+  show(sensorr);
+  hide(manuall);
+  tiltHint->fade = 1.0f;
+}
+
+void MenuController::mannual() {
+  engine().prefs().setInt(prefkeys::kSensor, 0);
+  hide(sensorr);
+  show(manuall);
+  touchHint->fade = 1.0f;
+}
+
+// ----- The run report -----
+
+void writeMenuReport(Engine& engine, JsonWriter& report) {
+  Scene& scene = engine.scene();
+  auto join = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ",") + name; };
+  // Objects on screen, or (`own`) switched on themselves, whether their panel shows or not.
+  auto activeOf = [&](std::initializer_list<const char*> names, bool own = false) {
+    std::string out;
+    for (const char* n : names)
+      if (GameObject* o = scene.find(n); o && (own ? o->activeSelf() : o->activeInHierarchy())) join(out, n);
+    return out;
+  };
+  report.key("menu").beginObject();
+  report.key("panels").value(activeOf({"StartPanel", "Chose_Dificulty", "selectP", "videoWatchPanel", "okyOB",
+                                       "settingsPanel", "comePanel", "about_Panel", "confirm_Quit", "confirm_Quit2",
+                                       "goback_panel", "GameOverPanel", "cointotal", "menuss", "gc", "info_Desk"}));
+  report.key("switches")
+      .value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1", "sfx_on1", "sfx_off1",
+                       "sensorr", "manuall", "SFXManager"},
+                      true));
+  report.key("hints").value(activeOf({"lc1", "rc1", "sensor1", "pic1"}));
+  report.key("scenery").value(activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"}));
+  std::string playing;
+  for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
+    if (fx->isPlaying()) join(playing, fx->gameObject().name());
+  report.key("particles").value(playing);
+  if (GameObject* o = scene.find("current_pl"))
+    if (auto* img = o->getComponent<Image>()) report.key("badge").value(img->sprite.name);
+
+  auto handlers = scene.liveComponents<MenuController>();
+  if (!handlers.empty()) {
+    MenuController& h = *handlers.front();
+    std::string unlocked;
+    for (int n = 2; n <= 9; ++n)
+      if (GameObject* e = h.selectButton.at(static_cast<std::size_t>(n)).get(); e && e->activeSelf())
+        join(unlocked, e->name());
+    report.key("unlockedWidgets").value(unlocked);
+    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h.totalCoins},
+                                                              {"needCoin", &h.needCoin},
+                                                              {"scorehigh", &h.scorehigh},
+                                                              {"high_normal", &h.high_normal},
+                                                              {"high_hard", &h.high_hard}};
+    for (auto [key, text] : texts)
+      if (Text* t = text->get()) report.key(key).value(t->text);
+    if (Button* b = h.quitButton.get()) report.key("bbtClickable").value(b->interactable);
+    if (AudioSource* a = h.music.get()) report.key("musicPlaying").value(a->isPlaying());
+    if (AudioSource* a = h.effectLoop.get()) {
+      report.key("effectLoopPlaying").value(a->isPlaying());
+      report.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
+    }
+    if (AudioSource* a = h.coins_audio.get()) report.key("coinVolume").value(static_cast<double>(a->getVolume()));
+  }
+  report.endObject();
+}
+
+}  // namespace zibbly

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace zibbly {
+
+/// Slides the settings switches into place when the settings button is pressed.
+class SettingsSlideIn : public Behaviour<SettingsSlideIn> {
+ public:
+  ZIBBLY_COMPONENT(SettingsSlideIn)
+
+  /// Canvas heights the switches land on: the music row, the effects row and
+  /// the control-mode row of the settings panel (canvas units, y up).
+  static constexpr float kMusicRowY = -65.6f;
+  static constexpr float kEffectsRowY = -188.0f;
+  static constexpr float kControlRowY = -329.4f;
+  /// Length of each slide, seconds of game time.
+  static constexpr float kSlideTime = 0.2f;
+
+  Ref<GameObject> sound_on, sound_off;
+  Ref<GameObject> sfx_on, sfx_off;
+  Ref<GameObject> manul, sensor;
+  Ref<GameObject> setting;  // not used by any operation
+
+  /// Starts the six slides side by side (spring curve) and returns at once.
+  /// Pressing again while they run starts new slides toward the same heights.
+  void setting_press();
+};
+
+}  // namespace zibbly

@@ -1,0 +1,49 @@
+#include "player/PickupCollector.hpp"
+
+#include <string>
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Text.hpp"
+#include "run/GameManager.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void PickupCollector::onTriggerBegin(Collider2D& col) {
+  GameObject& other = col.gameObject();
+  PrefStore& prefs = engine().prefs();
+  if (other.tag() == "energyy") {
+    shield->setActive(true);
+    if (prefs.getInt(prefkeys::kMsfx) == 1) electric_audio->play();
+    shieldTimer = 1;
+    scene().destroy(other);
+  } else if (other.tag() == "coin") {
+    // Coins taken in a quick row share one chime rather than stuttering it.
+    if (coinSound->time() >= kCoinSoundRestart || !coinSound->isPlaying()) coinSound->play();
+    ++coinsTaken;
+    scene().destroy(other);
+    if (game->dead) return;
+    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) + 1);
+    const std::string shown = std::to_string(coinsTaken);
+    totalCoins->setText(shown);
+    inGameAfter->setText(shown);
+  }
+}
+
+void PickupCollector::onUpdate() {
+  if (shieldTimer > -1) {
+    shieldDown = false;
+    shieldTimer -= kDrain * engine().clock().deltaTime();
+  }
+  if (shieldTimer <= 0 && !shieldDown) {
+    shield->setActive(false);
+    electric_audio->pause();
+    shieldDown = true;
+    shieldTimer = -1;
+  }
+}
+
+}  // namespace zibbly

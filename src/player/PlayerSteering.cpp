@@ -1,0 +1,76 @@
+#include "player/PlayerSteering.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "player/ControlMode.hpp"
+#include "shared/CharacterRoster.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+void PlayerSteering::onStart() {
+  PrefStore& prefs = engine().prefs();
+  tiltSteering = applyControlMode(prefs, manual_buttons, tiltSteering);
+  thisRenderer = gameObject().getComponent<SpriteRenderer>();
+  const int index = prefs.getInt(prefkeys::kPlayerS);
+  if (CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite)) {
+    engine().log().debug("playerS {}", index);
+    thisRenderer->sprite = leftSprite;
+  }
+  Camera* cam = engine().mainCamera();
+  if (!cam) throw MissingReferenceError("no main camera");
+  const float w = thisRenderer->boundsSize().x;
+  const float d = (gameObject().position() - cam->gameObject().position()).z;
+  const float L = cam->viewportToWorld({0, 0, d}).x;
+  const float R = cam->viewportToWorld({1, 0, d}).x;
+  leftBorder = L + w / 2;
+  rightBorder = R - w / 2;
+}
+
+void PlayerSteering::onUpdate() {
+  Camera* cam = engine().mainCamera();
+  if (!cam) return;
+  const Input& in = engine().input();
+  const Vec2 screen = in.pointerScreen();
+  mousePosition = cam->screenToWorld({screen.x, screen.y, 0});
+  mousePosition.y = 0;
+  const float limit = 0.5f * engine().clock().time();
+  GameObject& self = gameObject();
+
+  if (tiltSteering) {
+    const float a = in.acceleration().x;
+    const Vec3 p = self.localPosition();
+    float x = moveTowards(p, p + Vec3{a, 0, 0}, limit).x;
+    if (x < leftBorder - 1)
+      x = rightBorder;
+    else if (x > rightBorder + 1)
+      x = leftBorder;
+    self.setLocalPosition({x, self.localPosition().y, 0});
+    return;
+  }
+
+  Vec3 offset{};
+  if (in.pointerHeld()) {
+    const float px = character->position().x;
+    if (mousePosition.x < px) {
+      thisRenderer->sprite = leftSprite;
+      offset.x = -0.1f;
+    }
+    if (mousePosition.x > px) {
+      thisRenderer->sprite = rightSprite;
+      offset.x = 0.1f;
+    }
+    engine().log().trace("pointer x {}", mousePosition.x);
+  }
+  const Vec3 p = self.localPosition();
+  self.setLocalPosition(moveTowards(p, p + offset, limit));
+}
+
+}  // namespace zibbly

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Vec.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace zibbly {
+
+class SpriteRenderer;
+
+/// Sideways steering of the character: by tilt, wrapping from one screen edge
+/// to the other, or by holding the pointer, stepping toward its side.
+///
+/// The steps are per frame (0.1 units in manual mode, the tilt in g in tilt
+/// mode), not scaled by frame time: the engine's fixed 60 Hz frame keeps
+/// them consistent. The step limit grows with game time since start-up, so it
+/// only binds during the first seconds of the application.
+class PlayerSteering : public Behaviour<PlayerSteering> {
+ public:
+  ZIBBLY_COMPONENT(PlayerSteering)
+
+  Vec3 mousePosition{};
+  float leftBorder = 0;
+  float rightBorder = 0;
+  Sprite leftSprite;
+  Sprite rightSprite;
+  bool tiltSteering = true;
+  Ref<SpriteRenderer> thisRenderer;
+  Ref<GameObject> manual_buttons;
+  Ref<GameObject> character;
+
+  void onStart() override;
+  void onUpdate() override;
+};
+
+}  // namespace zibbly

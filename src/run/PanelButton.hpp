@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace zibbly {
+
+class PanelController;
+
+/// On a pressable button object: passes the object's name to the panel
+/// controller, and handles the direct restart and one quit button itself.
+class PanelButton : public Behaviour<PanelButton> {
+ public:
+  ZIBBLY_COMPONENT(PanelButton)
+
+  Ref<PanelController> panels;
+  Ref<GameObject> hud;
+
+  void onPressed() override;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace zibbly {
+
+class GameManager;
+class ParticleEffect;
+
+/// Decides at scene start whether the scene opens on the start panel or goes
+/// straight into a run at the stored difficulty ("againnn" = 1), owns the
+/// start and game-over panels and the named button actions.
+class PanelController : public Behaviour<PanelController> {
+ public:
+  ZIBBLY_COMPONENT(PanelController)
+
+  Ref<GameObject> easy, normalls, hardss;
+  Ref<GameObject> rains_cloudy, easyclouds, snowfall;
+  Ref<GameObject> menuContent, runCoins, hud;
+  Ref<ParticleEffect> snow;
+  Ref<GameManager> game;
+  Ref<GameObject> StartPanel;
+  Ref<GameObject> GameOverPanel;
+
+  /// Performs the action named by a button.
+  void Action(const std::string& nameOfButton);
+  /// Shows the game-over panel.
+  void showGameOverScreen();
+
+  void onStart() override;
+  void onQuit() override;
+};
+
+}  // namespace zibbly

@@ -1,0 +1,31 @@
+#include "run/PlatformSpawner.hpp"
+
+#include <stdexcept>
+
+#include "platform/core/Engine.hpp"
+
+namespace zibbly {
+
+void PlatformSpawner::onStart() { delayTime = engine().clock().time(); }
+
+void PlatformSpawner::onUpdate() {
+  if (engine().clock().time() - delayTime >= spawnrate) spawn();
+}
+
+void PlatformSpawner::spawn() {
+  if (platforms.empty()) {
+    // A scene fault: reported once by the hook guard, not every frame.
+    setEnabled(false);
+    throw std::logic_error("Spawner has no templates");
+  }
+  Random& rnd = engine().random();
+  const Vec3 here = gameObject().position();
+  const float x = here.x + rnd.range(-xRange, xRange);
+  const float y = here.y + rnd.range(-yRange, yRange);
+  // Every template can come up, the last one included.
+  const int i = rnd.rangeInt(0, static_cast<int>(platforms.size()));
+  scene().instantiate(*platforms.at(static_cast<std::size_t>(i)), Vec3{x, y, 0});
+  delayTime = engine().clock().time();
+}
+
+}  // namespace zibbly

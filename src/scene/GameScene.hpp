@@ -1,0 +1,27 @@
+#pragma once
+
+namespace zibbly {
+
+class Engine;
+struct SceneRefs;
+
+/// The name of the game's one scene (menu and run).
+inline constexpr const char* kGameSceneName = "InGaneScene";
+
+/// Registers the game's scenes with the engine.
+void registerGameScenes(Engine& engine);
+/// Builds the game scene: the world, the player, the templates, the run
+/// manager, the panels and the menu, all wired together.
+void buildGameScene(Engine& engine);
+
+// Parts of the builder, in their own files.
+void buildWorld(Engine& engine, SceneRefs& refs);
+/// The ads controller and the reminder.
+void buildServices(Engine& engine, SceneRefs& refs);
+void buildInterface(Engine& engine, SceneRefs& refs);
+/// Items, enemies, energy items, coins and the pickups on the player.
+void buildHazards(Engine& engine, SceneRefs& refs);
+/// The menu inside the start panel, the shop, the settings, ads and reminders.
+void buildMenu(Engine& engine, SceneRefs& refs);
+
+}  // namespace zibbly

@@ -1,0 +1,187 @@
+#include "services/AdsController.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/ads/AdNetwork.hpp"
+#include "platform/ads/AdRequest.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "platform/ads/InterstitialAd.hpp"
+#include "platform/ads/RewardedAd.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// A double in plain decimal digits ("10", "2.5", "100000"); magnitudes of
+// 1e15 and above, and tiny ones too long to write out, keep the exponent form
+// ("1e+16"). The shortest form of std::to_chars alone turns 100000 into "1e+05".
+std::string decimal(double v) {
+  char buf[64];
+  if (std::abs(v) < 1e15)
+    if (const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed); ec == std::errc{})
+      return std::string(buf, end);
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace
+
+AdsController::AdsController(const AdsController& other)
+    : Behaviour<AdsController>(other),
+      coinTotal(other.coinTotal),
+      rewardOffer(other.rewardOffer),
+      rewardConfirmation(other.rewardConfirmation),
+      appId(other.appId),
+      bannerUnitId(other.bannerUnitId),
+      rewardedUnitId(other.rewardedUnitId),
+      interstitialUnitId(other.interstitialUnitId) {}
+
+AdNetwork* AdsController::network() {
+  AdNetwork* n = engine().system<AdNetwork>();
+  if (!n && !warnedNoNetwork_) {
+    engine().log().warn("no ad network in the engine: ads are off");
+    warnedNoNetwork_ = true;
+  }
+  return n;
+}
+
+template <class Args>
+std::function<void(Ad&, const Args&)> AdsController::to(void (AdsController::*handler)(Ad&, const Args&),
+                                                        const char* name) {
+  // A handle, not `this`: the ads outlive the controller.
+  Ref<AdsController> self(this);
+  return [self, handler, name](Ad& sender, const Args& args) {
+    AdsController* c = self.get();
+    if (!c) return;
+    c->scene().invoke(*c, name, [&] { (c->*handler)(sender, args); });
+  };
+}
+
+void AdsController::onStart() {
+  AdNetwork* ads = network();
+  if (!ads) return;
+  ads->initialise(appId);
+  RequestBanner();
+  requestVideoReward_ads();
+  request_Interstial_versions();
+}
+
+void AdsController::subscribeCommon(Ad& ad) {
+  ad.onAdLoaded += to(&AdsController::HandleOnAdLoaded, "HandleOnAdLoaded");
+  ad.onAdFailedToLoad += to(&AdsController::HandleOnAdFailedToLoad, "HandleOnAdFailedToLoad");
+  ad.onAdOpening += to(&AdsController::HandleOnAdOpened, "HandleOnAdOpened");
+  ad.onAdClosed += to(&AdsController::HandleOnAdClosed, "HandleOnAdClosed");
+  ad.onAdLeavingApplication += to(&AdsController::HandleOnAdLeavingApplication, "HandleOnAdLeavingApplication");
+}
+
+void AdsController::RequestBanner() {
+  AdNetwork* ads = network();
+  if (!ads) return;
+  bannerView = BannerView::create(*ads, bannerUnitId, AdSize::Banner, AdPosition::Bottom);
+  subscribeCommon(*bannerView);
+}
+
+void AdsController::requestVideoReward_ads() {
+  AdNetwork* ads = network();
+  if (!ads) return;
+  rewardedAd = RewardedAd::create(*ads, rewardedUnitId);
+  RewardedAd& r = *rewardedAd;
+  r.onAdLoaded += to(&AdsController::HandleRewardedAdLoaded, "HandleRewardedAdLoaded");
+  r.onAdFailedToLoad += to(&AdsController::HandleRewardedAdFailedToLoad, "HandleRewardedAdFailedToLoad");
+  r.onAdOpening += to(&AdsController::HandleRewardedAdOpening, "HandleRewardedAdOpening");
+  r.onAdFailedToShow += to(&AdsController::HandleRewardedAdFailedToShow, "HandleRewardedAdFailedToShow");
+  r.onUserEarnedReward += to(&AdsController::HandleUserEarnedReward, "HandleUserEarnedReward");
+  r.onAdClosed += to(&AdsController::HandleRewardedAdClosed, "HandleRewardedAdClosed");
+  r.loadAd(AdRequest::Builder().build());
+}
+
+void AdsController::request_Interstial_versions() {
+  AdNetwork* ads = network();
+  if (!ads) return;
+  // The previous interstitial is dropped, not destroyed: a shown one stays
+  // on screen (the network keeps it) until the player closes it.
+  interstitial = InterstitialAd::create(*ads, interstitialUnitId);
+  subscribeCommon(*interstitial);
+  interstitial->loadAd(AdRequest::Builder().build());
+}
+
+void AdsController::showAdd() {
+  const AdRequest request = AdRequest::Builder().build();
+  engine().log().info("shown add");
+  if (bannerView) bannerView->loadAd(request);
+}
+
+void AdsController::GameOver() {
+  if (interstitial && interstitial->isLoaded()) {
+    interstitial->show();
+    request_Interstial_versions();
+  }
+}
+
+void AdsController::UserChoseToWatchAd() {
+  if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+}
+
+void AdsController::onDestroy() {
+  if (bannerView) bannerView->destroy();
+}
+
+void AdsController::onDestroyed() { onDestroy(); }
+
+// ----- Event handlers -----
+
+void AdsController::HandleOnAdLoaded(Ad&, const AdEventArgs&) { engine().log().info("add loaded success"); }
+
+void AdsController::HandleOnAdFailedToLoad(Ad&, const AdErrorEventArgs&) { engine().log().info("add loaded failed"); }
+
+void AdsController::HandleOnAdOpened(Ad&, const AdEventArgs&) { engine().log().info("HandleAdOpened event received"); }
+
+void AdsController::HandleOnAdClosed(Ad&, const AdEventArgs&) { engine().log().info("HandleAdClosed event received"); }
+
+void AdsController::HandleOnAdLeavingApplication(Ad&, const AdEventArgs&) {
+  engine().log().info("HandleAdLeavingApplication event received");
+}
+
+void AdsController::HandleRewardedAdLoaded(Ad&, const AdEventArgs&) {
+  engine().log().info("HandleRewardedAdLoaded event received");
+}
+
+void AdsController::HandleRewardedAdFailedToLoad(Ad&, const AdErrorEventArgs& args) {
+  engine().log().info("HandleRewardedAdFailedToLoad event received with message: {}", args.message);
+}
+
+void AdsController::HandleRewardedAdOpening(Ad&, const AdEventArgs&) {
+  engine().log().info("HandleRewardedAdOpening event received");
+}
+
+void AdsController::HandleRewardedAdFailedToShow(Ad&, const AdErrorEventArgs& args) {
+  engine().log().info("HandleRewardedAdFailedToShow event received with message: {}", args.message);
+}
+
+void AdsController::HandleUserEarnedReward(Ad&, const Reward& args) {
+  engine().log().info("HandleRewardedAdRewarded event received for {} {}", decimal(args.amount), args.type);
+  PrefStore& prefs = engine().prefs();
+  // Saturate rather than overflow: a total near the top of the range must not
+  // wrap round to a debt.
+  const std::int32_t coins = prefs.getInt(prefkeys::kCoins);
+  const std::int32_t room = std::numeric_limits<std::int32_t>::max() - kRewardCoins;
+  prefs.setInt(prefkeys::kCoins, coins > room ? std::numeric_limits<std::int32_t>::max() : coins + kRewardCoins);
+  rewardOffer->setActive(false);
+  rewardConfirmation->setActive(true);
+  coinTotal->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+}
+
+void AdsController::HandleRewardedAdClosed(Ad&, const AdEventArgs&) {
+  engine().log().info("HandleRewardedAdClosed event received");
+}
+
+}  // namespace zibbly
