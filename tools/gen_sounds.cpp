@@ -1,5 +1,7 @@
 // gen_sounds: synthesizes every sound effect and the music loop of Zibbly and
-// writes them as 16-bit PCM mono 44100 Hz WAV files.
+// writes them as 16-bit PCM mono 22050 Hz WAV files (the mixer resamples them
+// to its own rate; half the CD rate keeps the folder small for a browser to
+// download, and none of these sounds has anything to say above 10 kHz).
 //
 //   usage: gen_sounds [output-directory]     (default: assets/sounds)
 //
@@ -9,7 +11,9 @@
 // Building blocks: oscillators (sine, soft-edged square, triangle, band-limited
 // saw), white noise, one-pole low/high-pass filters, ADSR and exponential
 // envelopes, pitch sweeps (phase accumulators), and a final stage that removes DC,
-// soft-limits, scales to a target peak and fades the ends. Loops are rendered
+// halves the rate through a low-pass, soft-limits, scales to a target peak and
+// fades the ends. Synthesis runs at 44100 Hz, so the oscillators' upper
+// harmonics fold back far less than they would at the output rate. Loops are rendered
 // circularly (note tails wrap to the start, filters are warmed up on one pass of
 // the buffer, every periodic part has a whole number of cycles per loop), so the
 // last sample flows into the first.
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,7 +32,8 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = 44100;     // synthesis
+constexpr int kOutRate = 22050;  // the files
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 using Buffer = std::vector<double>;
@@ -199,15 +205,51 @@ void finish(Buffer& b, double peakDb, double drive) {
   for (double& x : b) x = target * std::tanh(drive * x / p) / norm;
 }
 
-// Finishing for one-shots: a 15 Hz high-pass removes DC, then short fades at
-// both ends guarantee the sound starts and stops at zero without a click.
+// Halves the sample rate: a 10 kHz low-pass (a Blackman-windowed sinc of 95
+// taps, -74 dB from 11 kHz on) keeps what folds back inaudible, then every
+// other sample is kept. A loop is filtered circularly, so it stays seamless.
+Buffer halveRate(const Buffer& b, bool loop) {
+  constexpr int kHalf = 47;
+  double taps[2 * kHalf + 1];
+  const double cutoff = 10000.0 / kRate;  // cycles per sample
+  double sum = 0.0;
+  for (int k = -kHalf; k <= kHalf; ++k) {
+    const double x = kTwoPi * cutoff * k;
+    const double sinc = k == 0 ? 1.0 : std::sin(x) / x;
+    const double u = static_cast<double>(k + kHalf) / (2 * kHalf);
+    const double window = 0.42 - 0.5 * std::cos(kTwoPi * u) + 0.08 * std::cos(2.0 * kTwoPi * u);
+    taps[k + kHalf] = sinc * window;
+    sum += taps[k + kHalf];
+  }
+  const auto n = static_cast<long>(b.size());
+  Buffer out(static_cast<std::size_t>((n + 1) / 2));
+  for (long m = 0; m < static_cast<long>(out.size()); ++m) {
+    double v = 0.0;
+    for (int k = -kHalf; k <= kHalf; ++k) {
+      long i = 2 * m + k;
+      if (loop) {
+        i = ((i % n) + n) % n;
+      } else if (i < 0 || i >= n) {
+        continue;
+      }
+      v += taps[k + kHalf] * b[static_cast<std::size_t>(i)];
+    }
+    out[static_cast<std::size_t>(m)] = v / sum;
+  }
+  return out;
+}
+
+// Finishing for one-shots: a 15 Hz high-pass removes DC, the rate is halved,
+// then short fades at both ends guarantee the sound starts and stops at zero
+// without a click.
 void finishOneShot(Buffer& b, double peakDb, double drive, double fadeInMs, double fadeOutMs) {
   HighPass hp;
   for (double& x : b) x = hp.process(x, 15.0);
+  b = halveRate(b, false);
   finish(b, peakDb, drive);
   const int n = static_cast<int>(b.size());
-  const int in = std::max(1, samplesFor(fadeInMs / 1000.0));
-  const int out = std::max(1, samplesFor(fadeOutMs / 1000.0));
+  const int in = std::max(1, static_cast<int>(std::lround(fadeInMs / 1000.0 * kOutRate)));
+  const int out = std::max(1, static_cast<int>(std::lround(fadeOutMs / 1000.0 * kOutRate)));
   for (int i = 0; i < n; ++i) {
     double g = 1.0;
     if (i < in) g *= 0.5 - 0.5 * std::cos(std::numbers::pi * i / in);
@@ -227,9 +269,11 @@ void finishOneShot(Buffer& b, double peakDb, double drive, double fadeInMs, doub
     b[static_cast<std::size_t>(i)] -= sum / weight * std::sin(std::numbers::pi * (i + 0.5) / n);
 }
 
-// Finishing for loops: DC removal by subtracting the mean and pointwise
-// limiting both keep the loop seamless; no fades are applied.
+// Finishing for loops: the rate is halved circularly; DC removal by
+// subtracting the mean and pointwise limiting both keep the loop seamless; no
+// fades are applied.
 void finishLoop(Buffer& b, double peakDb, double drive) {
+  b = halveRate(b, true);
   removeMean(b);
   finish(b, peakDb, drive);
   removeMean(b);
@@ -258,13 +302,13 @@ bool writeWav(const std::filesystem::path& path, const Buffer& b) {
   put32(f, 36 + dataBytes);
   f.write("WAVE", 4);
   f.write("fmt ", 4);
-  put32(f, 16);         // fmt chunk size
-  put16(f, 1);          // PCM
-  put16(f, 1);          // mono
-  put32(f, kRate);      // sample rate
-  put32(f, kRate * 2);  // byte rate
-  put16(f, 2);          // block align
-  put16(f, 16);         // bits per sample
+  put32(f, 16);            // fmt chunk size
+  put16(f, 1);             // PCM
+  put16(f, 1);             // mono
+  put32(f, kOutRate);      // sample rate
+  put32(f, kOutRate * 2);  // byte rate
+  put16(f, 2);             // block align
+  put16(f, 16);            // bits per sample
   f.write("data", 4);
   put32(f, dataBytes);
   for (double x : b) {
@@ -275,7 +319,35 @@ bool writeWav(const std::filesystem::path& path, const Buffer& b) {
 }
 
 // ---------------------------------------------------------------------------
-// The effects. Peaks sit around -3 dBFS; the background loops are quieter.
+// Levels: each file's peak, in dBFS. What the player hears is the file times
+// the volume the game gives its source (music 0.35, the sound-effect player's
+// jump, flight and platform 0.8, coin 0.3, enemy hum 0.7, menu ambience 0.5,
+// and 1 once effects are switched off and on, the others 1), so the peaks are
+// set from measure_sounds' loudness at those volumes: the music at -27 LUFS;
+// the one-shots 2 to 4.5 dB above it at their loudest 400 ms (the jump +4);
+// the shield hum 4 dB under it, each enemy's hum 7 dB under, the menu
+// ambience 10 dB under (4 at full volume). Music this quiet leaves the mixer
+// room for every loop of a run with a jump and a coin or an explosion on top:
+// the mixer adds its voices and clips the sum, it has no limiter.
+struct Levels {
+  double jump, flight, platformFall, coin, click, crush, explosion, shield, enemyLoop, menuEffect, music;
+};
+constexpr Levels kLevel{
+    .jump = -8.5,
+    .flight = -12.6,
+    .platformFall = -6.8,
+    .coin = -3.4,
+    .click = -5.7,
+    .crush = -10.4,
+    .explosion = -11.4,
+    .shield = -23.3,
+    .enemyLoop = -21.8,
+    .menuEffect = -18.9,
+    .music = -6.1,
+};
+
+// ---------------------------------------------------------------------------
+// The effects.
 
 // Jump: soft square + sine gliding 380 -> 950 Hz in 0.1 s, fast percussive decay, low-passed.
 Buffer makeJump() {
@@ -288,7 +360,7 @@ Buffer makeJump() {
     const double tone = 0.6 * softSquare(p, 2.5) + 0.4 * sine(p);
     b[i] = lp.process(tone, 4000.0) * percussive(t, 0.004, 0.05);
   }
-  finishOneShot(b, -3.0, 1.2, 3.0, 10.0);
+  finishOneShot(b, kLevel.jump, 1.2, 3.0, 10.0);
   return b;
 }
 
@@ -310,7 +382,7 @@ Buffer makeFlight() {
     const double swell = std::min(1.0, t / 0.35) * std::min(1.0, (len - t) / 0.45);
     b[i] = (1.6 * air + 0.35 * hum) * flap * swell * swell;
   }
-  finishOneShot(b, -3.0, 1.5, 5.0, 20.0);
+  finishOneShot(b, kLevel.flight, 1.5, 5.0, 20.0);
   return b;
 }
 
@@ -330,7 +402,7 @@ Buffer makePlatformFall() {
     const double body = saw(p, osc.step) * std::min(gate, 1.0) * percussive(t, 0.002, 0.08);
     b[i] = lp.process(0.9 * snap + 0.7 * body, 3200.0);
   }
-  finishOneShot(b, -3.0, 1.5, 0.5, 15.0);
+  finishOneShot(b, kLevel.platformFall, 1.5, 0.5, 15.0);
   return b;
 }
 
@@ -346,7 +418,7 @@ Buffer makeCoin() {
   };
   addVoice(b, 0, 0.32, 0.8, bell(987.77, 0.05), false);
   addVoice(b, samplesFor(0.075), 0.245, 1.0, bell(1318.51, 0.08), false);
-  finishOneShot(b, -3.0, 1.2, 1.0, 20.0);
+  finishOneShot(b, kLevel.coin, 1.2, 1.0, 20.0);
   return b;
 }
 
@@ -360,7 +432,7 @@ Buffer makeClick() {
     const double tick = lp.process(noise.white(), 5000.0) * percussive(t, 0.0003, 0.002);
     b[i] = sine(1600.0 * t) * percussive(t, 0.001, 0.008) + 0.5 * tick;
   }
-  finishOneShot(b, -3.0, 1.2, 0.5, 8.0);
+  finishOneShot(b, kLevel.click, 1.2, 0.5, 8.0);
   return b;
 }
 
@@ -378,7 +450,7 @@ Buffer makeCrush() {
     const double puff = lp2.process(lp1.process(noise.white(), 600.0), 600.0) * percussive(t, 0.002, 0.03);
     b[i] = thud + 2.5 * puff;
   }
-  finishOneShot(b, -3.0, 1.6, 1.0, 30.0);
+  finishOneShot(b, kLevel.crush, 1.6, 1.0, 30.0);
   return b;
 }
 
@@ -394,41 +466,49 @@ Buffer makeExplosion() {
     const double cutoff = sweep(4000.0, 150.0, t, 0.4);
     const double rumble = lp2.process(lp1.process(noise.white(), cutoff), cutoff);
     const double low = sine(boom.advance(sweep(70.0, 35.0, t, 0.4)));
-    b[i] = (2.2 * rumble + 0.6 * low) * percussive(t, 0.003, 0.13);
+    b[i] = (2.2 * rumble + 0.4 * low) * percussive(t, 0.003, 0.13);
   }
-  finishOneShot(b, -3.0, 2.0, 1.0, 40.0);
+  finishOneShot(b, kLevel.explosion, 2.6, 1.0, 40.0);
   return b;
 }
 
-// Shield (2 s loop, -6 dBFS): a 110 Hz saw hum, low-passed, with 220/330 Hz partials, a
-// 4 Hz tremolo, an 880/881 Hz beating shimmer and faint crackle. Every frequency
-// is a multiple of 0.5 Hz, so each part completes whole cycles in 2 s.
+// Shield (2 s loop): a warm electric hum. A 110 Hz sine stack (partials 1 to 5,
+// falling off fast) beside a weaker one at 110.5 Hz, so the hum swells once per
+// loop; a soft-square buzz kept under 1 kHz; a gentle 4 Hz tremolo; a faint
+// 880 Hz shimmer and rare, dull crackle. Nothing bright: a sound held for
+// seconds must not tire the ear. Every frequency is a multiple of 0.5 Hz, so
+// each part completes whole cycles in 2 s.
 Buffer makeShield() {
   const double len = 2.0;
   Buffer hum(static_cast<std::size_t>(samplesFor(len)));
-  Buffer crackle(hum.size());
+  Buffer buzz(hum.size()), crackle(hum.size());
   Noise noise(0x5A1E1Du);
+  auto stack = [](double hz, double t) {
+    return sine(hz * t) + 0.45 * sine(2.0 * hz * t) + 0.25 * sine(3.0 * hz * t) + 0.12 * sine(4.0 * hz * t) +
+           0.05 * sine(5.0 * hz * t);
+  };
   for (std::size_t i = 0; i < hum.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    // The saw starts mid-ramp so its edge does not fall on the loop point.
-    const double base = saw(110.0 * t + 0.5, 110.0 / kRate) + 0.5 * sine(220.0 * t) + 0.25 * sine(330.0 * t);
-    const double shimmer = 0.12 * (sine(880.0 * t) + sine(881.0 * t));
-    const double tremolo = 0.8 + 0.2 * sine(4.0 * t);
-    hum[i] = (base + shimmer) * tremolo;
-    // Sparse crackle: rare noise spikes, density swelling twice per loop.
+    const double shimmer = 0.04 * (sine(880.0 * t) + sine(880.5 * t));
+    const double tremolo = 0.85 + 0.15 * sine(4.0 * t);
+    hum[i] = (stack(110.0, t) + 0.35 * stack(110.5, t) + shimmer) * tremolo;
+    buzz[i] = softSquare(110.0 * t + 0.25, 1.6) * tremolo;
+    // Sparse crackle: rare noise spikes, density swelling once per loop.
     const double w = noise.white();
-    const double density = 0.5 + 0.5 * sine(1.0 * t);
-    crackle[i] = (std::abs(w) > 1.0 - 0.002 * density) ? w : 0.0;
+    const double density = 0.5 + 0.5 * sine(0.5 * t);
+    crackle[i] = (std::abs(w) > 1.0 - 0.0008 * density) ? w : 0.0;
   }
-  lowPassLoop(hum, 1800.0, 2);
-  lowPassLoop(crackle, 2000.0, 2);
-  for (std::size_t i = 0; i < hum.size(); ++i) hum[i] += 2.5 * crackle[i];
-  finishLoop(hum, -6.0, 1.3);  // held for seconds, so it sits 3 dB under the one-shots
+  lowPassLoop(buzz, 700.0, 2);
+  lowPassLoop(crackle, 1200.0, 2);
+  for (std::size_t i = 0; i < hum.size(); ++i) hum[i] += 0.3 * buzz[i] + 1.5 * crackle[i];
+  lowPassLoop(hum, 1500.0, 1);
+  finishLoop(hum, kLevel.shield, 1.2);
   return hum;
 }
 
-// Enemy presence (2 s loop, quiet): a 55 Hz triangle + 110 Hz sine with a 3 Hz
-// pitch wobble (phase modulation) and a 1.5 Hz amplitude wobble, low-passed.
+// Enemy presence (2 s loop, quiet): an 82.5 Hz triangle + 165 Hz sine with a
+// 3 Hz pitch wobble (phase modulation) and a 1.5 Hz amplitude wobble,
+// low-passed: low, yet with enough above 150 Hz for a phone's speaker.
 Buffer makeEnemyLoop() {
   const double len = 2.0;
   Buffer b(static_cast<std::size_t>(samplesFor(len)));
@@ -436,12 +516,12 @@ Buffer makeEnemyLoop() {
     const double t = static_cast<double>(i) / kRate;
     // Phase modulation with whole-cycle carrier and modulator keeps the loop exact.
     const double wobble = 0.6 * sine(3.0 * t);
-    const double p = 55.0 * t + wobble;
+    const double p = 82.5 * t + wobble;
     const double voice = triangle(p) + 0.6 * sine(2.0 * p + 0.5 * wobble);
     b[i] = voice * (0.7 + 0.3 * sine(1.5 * t));
   }
-  lowPassLoop(b, 700.0, 2);
-  finishLoop(b, -9.0, 1.2);
+  lowPassLoop(b, 900.0, 2);
+  finishLoop(b, kLevel.enemyLoop, 1.2);
   return b;
 }
 
@@ -474,25 +554,38 @@ Buffer makeMenuEffect() {
         [hz = c.hz](double t) { return (sine(hz * t) + 0.15 * sine(2.01 * hz * t)) * percussive(t, 0.006, 0.45); },
         true);
   }
-  finishLoop(wind, -12.0, 1.0);
+  finishLoop(wind, kLevel.menuEffect, 1.0);
   return wind;
 }
 
 // ---------------------------------------------------------------------------
-// Music: 8 bars at 126 BPM in C major (C G Am F | C G F G), 15.24 s. At 126 BPM a
+// Music: 32 bars at 126 BPM in C major, 60.95 s, in four sections of 8 bars:
+//   A    C G Am F | C G F G      the theme over off-beat chord stabs and a plain beat
+//   A'   the same chords         the theme answered higher, a bell line on the beats,
+//                                a bouncier bass and busier hats
+//   B    F G Em Am | Dm Em F G   a softer bridge: a flute-like lead over held chords,
+//                                a sparse beat that builds back up
+//   A''  as A                    the theme again, fuller, turning back to the top
+// A drum fill closes A, A' and A''; a soft cymbal opens A' and A''. At 126 BPM a
 // sixteenth is exactly 5250 samples, so the grid never drifts. Lead: soft square
-// + sine with light vibrato; bass: triangle with a square edge, staccato; chords:
-// quiet triangle stabs on the off-beats; percussion: sine-sweep kick, noise
-// snare, short high-passed hats. Every voice is rendered with wrap-round, so
-// notes ringing past the end continue at the start of the loop.
+// + sine with light vibrato; bass: triangle with a square edge; chords:
+// triangle stabs or held pads; bell: sine with a faint octave; percussion:
+// sine-sweep kick, noise snare, short high-passed hats, sine toms. Every voice
+// is rendered with wrap-round, so notes ringing past the end continue at the
+// start of the loop.
 
 constexpr double kBpm = 126.0;
 constexpr int kSixteenth = 5250;  // samples
 constexpr int kEighth = 2 * kSixteenth;
 constexpr int kBeat = 4 * kSixteenth;
 constexpr int kBar = 4 * kBeat;
-constexpr int kBars = 8;
+constexpr int kBars = 32;
+constexpr int kSectionBars = 8;
 static_assert(kBeat * kBpm == 60.0 * kRate, "a beat must be a whole number of samples");
+static_assert(kSixteenth % 2 == 0, "the grid must survive halving the rate");
+
+enum Section { kA, kAnswer, kBridge, kReturn };
+Section sectionOf(int bar) { return static_cast<Section>(bar / kSectionBars); }
 
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -530,120 +623,264 @@ std::vector<Note> parseMelody(const std::vector<std::string>& tokens) {
   return notes;
 }
 
+struct Chord {
+  int root;      // the bass's root, in octave 2 or 3
+  int triad[3];  // the stab and pad voicing around middle C
+};
+constexpr Chord kC{48, {60, 64, 67}}, kG{43, {59, 62, 67}}, kAm{45, {60, 64, 69}}, kF{41, {60, 65, 69}},
+    kEm{40, {59, 64, 67}}, kDm{38, {62, 65, 69}};
+
+// A bass note: start and length in eighths, semitones above the root.
+struct BassNote {
+  double start, length;
+  int semis;
+};
+
+// A drum bar, one character per sixteenth: '.' nothing, 'o' soft, 'x' normal,
+// 'X' accented.
+struct DrumBar {
+  const char* kick;
+  const char* snare;
+  const char* hat;
+  const char* tom = "................";
+};
+
+double hitGain(char c) { return c == 'X' ? 1.0 : c == 'x' ? 0.75 : c == 'o' ? 0.4 : 0.0; }
+
+// The bar's drums: each section's groove, with the fills and the bridge's
+// build-up in its place.
+DrumBar drumsFor(int bar) {
+  const int inSection = bar % kSectionBars;
+  const bool last = inSection == kSectionBars - 1;
+  switch (sectionOf(bar)) {
+    case kA:
+      if (last) return {"x.......x.......", "....x.......oxxX", "o.X.o.X.o.X....."};
+      return {"x.......x.......", "....x.......x...", "o.X.o.X.o.X.o.X."};
+    case kAnswer:
+      if (last) return {"x.......x.......", "....x...........", "ooXoooXoooXo....", "............Xxxo"};
+      return {"x.......x.x.....", "....x.......x..o", "ooXoooXoooXoooXo"};
+    case kBridge:
+      if (inSection < 4) return {"x...............", "................", "..X...X...X...X."};
+      if (last) return {"x.......x.......", "....x...o.x.xxXX", "o.X.o.X.o.X....."};
+      return {"x.......x.......", "............x...", "o.X.o.X.o.X.o.X."};
+    case kReturn:
+      if (last) return {"x.......x.......", "....x.....o.x.xX", "ooXoooXoooXo...."};
+      return {"x.......x.x.....", "....x.......x...", "ooXoooXoooXoooXo"};
+  }
+  return {};
+}
+
 Buffer makeMusic() {
-  Buffer lead(static_cast<std::size_t>(kBar * kBars), 0.0);
-  Buffer bass(lead.size(), 0.0), chords(lead.size(), 0.0), drums(lead.size(), 0.0);
+  const std::size_t size = static_cast<std::size_t>(kBar) * kBars;
+  Buffer lead(size, 0.0), bass(size, 0.0), chords(size, 0.0), bell(size, 0.0), drums(size, 0.0);
   const double eighthSec = static_cast<double>(kEighth) / kRate;
+  const double barSec = static_cast<double>(kBar) / kRate;
+
+  const Chord progression[kBars] = {
+      kC, kG, kAm, kF,  kC,  kG,  kF, kG,  // A
+      kC, kG, kAm, kF,  kC,  kG,  kF, kG,  // A'
+      kF, kG, kEm, kAm, kDm, kEm, kF, kG,  // B
+      kC, kG, kAm, kF,  kC,  kG,  kF, kG,  // A''
+  };
 
   // Lead melody, 8 eighths per bar.
   const std::vector<std::string> melody = {
-      "E5", ".", "G5", ".",  "C6", "-",  "B5", "G5",  // C
-      "D5", ".", "G5", ".",  "B5", "-",  "A5", "G5",  // G
-      "C5", ".", "E5", ".",  "A5", "-",  "G5", "E5",  // Am
-      "F5", "-", "A5", "-",  "G5", "F5", "E5", "D5",  // F
-      "E5", ".", "G5", ".",  "C6", "-",  "D6", "C6",  // C
-      "B5", "-", "G5", "-",  "D6", "-",  "B5", "G5",  // G
-      "A5", "-", "C6", "A5", "G5", "-",  "F5", "A5",  // F
-      "G5", "-", "-",  "-",  "D5", "E5", "F5", "D5",  // G, leading back to E5
+      // A: the theme
+      "E5", ".", "G5", ".", "C6", "-", "B5", "G5",   // C
+      "D5", ".", "G5", ".", "B5", "-", "A5", "G5",   // G
+      "C5", ".", "E5", ".", "A5", "-", "G5", "E5",   // Am
+      "F5", "-", "A5", "-", "G5", "F5", "E5", "D5",  // F
+      "E5", ".", "G5", ".", "C6", "-", "D6", "C6",   // C
+      "B5", "-", "G5", "-", "D6", "-", "B5", "G5",   // G
+      "A5", "-", "C6", "A5", "G5", "-", "F5", "A5",  // F
+      "G5", "-", "-", "-", "D5", "E5", "F5", "D5",   // G
+      // A': the answer, higher
+      "C6", ".", "G5", "E5", "G5", "-", "C6", "-",   // C
+      "B5", ".", "G5", "D5", "G5", "-", "B5", "-",   // G
+      "A5", ".", "E5", "C5", "E5", "-", "A5", "C6",  // Am
+      "C6", "-", "A5", "-", "F5", "-", "G5", "A5",   // F
+      "G5", "-", "E5", "-", "C6", "-", "E6", "D6",   // C
+      "D6", "-", "B5", "-", "G5", "-", "A5", "B5",   // G
+      "C6", "-", "A5", "F5", "A5", "-", "C6", "-",   // F
+      "B5", "-", "G5", "-", "D5", "E5", "F5", "G5",  // G
+      // B: the bridge, long notes
+      "A5", "-", "-", "-", "C6", "-", "A5", "-",     // F
+      "B5", "-", "-", "-", "D6", "-", "B5", "-",     // G
+      "G5", "-", "-", "-", "B5", "-", "G5", "E5",    // Em
+      "A5", "-", "-", "-", "-", "-", "G5", "E5",     // Am
+      "F5", "-", "A5", "-", "D6", "-", "C6", "-",    // Dm
+      "B5", "-", "G5", "-", "E5", "-", "G5", "-",    // Em
+      "A5", "-", "C6", "-", "F6", "-", "E6", "-",    // F
+      "D6", "-", "B5", "-", "G5", "F5", "E5", "D5",  // G
+      // A'': the theme again, then a turn back to the top
+      "E5", ".", "G5", ".", "C6", "-", "B5", "G5",    // C
+      "D5", ".", "G5", ".", "B5", "-", "A5", "G5",    // G
+      "C5", ".", "E5", ".", "A5", "-", "G5", "E5",    // Am
+      "F5", "-", "A5", "-", "G5", "F5", "E5", "D5",   // F
+      "E5", "G5", "C6", "G5", "E6", "-", "D6", "C6",  // C
+      "B5", "-", "D6", "-", "B5", "-", "G5", "A5",    // G
+      "A5", "-", "C6", "-", "A5", "G5", "F5", "A5",   // F
+      "G5", "-", "-", "-", "D5", "E5", "F5", "D5",    // G, leading back to E5
   };
+  if (melody.size() != 8u * kBars) {
+    std::fprintf(stderr, "gen_sounds: the melody has %zu eighths, not %d\n", melody.size(), 8 * kBars);
+    std::exit(1);
+  }
   const Adsr leadEnv{0.006, 0.09, 0.55, 0.08};
+  const Adsr fluteEnv{0.03, 0.15, 0.7, 0.12};
   for (const Note& n : parseMelody(melody)) {
+    const bool flute = sectionOf(n.startEighth / 8) == kBridge;
     const double hz = midiHz(n.midi);
     const double hold = n.lengthEighths * eighthSec * 0.85;
+    const Adsr& env = flute ? fluteEnv : leadEnv;
     addVoice(
-        lead, n.startEighth * kEighth, leadEnv.length(hold), 1.0,
-        [hz, hold, &leadEnv](double t) {
-          // 5.5 Hz vibrato of 0.4 % that fades in, so only long notes waver:
-          // the phase is the integral of hz * (1 + depth * sin(2 pi 5.5 t)).
-          const double depth = 0.004 * std::min(1.0, t / 0.25);
+        lead, n.startEighth * kEighth, env.length(hold), flute ? 0.85 : 1.0,
+        [hz, hold, &env, flute](double t) {
+          // Vibrato that fades in, so only long notes waver (the bridge's
+          // flute more): the phase is the integral of hz * (1 + depth * sin(2 pi 5.5 t)).
+          const double depth = (flute ? 0.006 : 0.004) * std::min(1.0, t / 0.25);
           const double p = hz * t - hz * depth * sine(5.5 * t + 0.25) / (kTwoPi * 5.5);
-          return (0.55 * softSquare(p, 2.0) + 0.45 * sine(p)) * leadEnv.at(t, hold);
+          const double edge = flute ? 0.15 : 0.55;
+          return (edge * softSquare(p, 2.0) + (1.0 - edge) * sine(p)) * env.at(t, hold);
         },
         true);
   }
   lowPassLoop(lead, 3500.0, 1);
 
-  // Chord roots per bar, and the triads for the off-beat stabs.
-  const int roots[kBars] = {48, 43, 45, 41, 48, 43, 41, 43};  // C3 G2 A2 F2 ...
-  const int triads[kBars][3] = {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69},
-                                {60, 64, 67}, {59, 62, 67}, {60, 65, 69}, {59, 62, 67}};
+  // Bass: each section's pattern in eighths.
+  const std::vector<BassNote> bassA = {{0, 0.6, 0}, {2, 0.6, 0}, {3, 0.6, 7}, {4, 0.6, 12}, {6, 0.6, 7}, {7, 0.6, 0}};
+  const std::vector<BassNote> bassAnswer = {{0, 0.5, 0}, {1, 0.4, 0}, {2, 0.5, 12}, {3, 0.4, 0},
+                                            {4, 0.5, 7}, {5, 0.4, 0}, {6, 0.5, 12}, {7, 0.4, 7}};
+  const std::vector<BassNote> bassBridge = {{0, 3.2, 0}, {4, 1.6, 7}, {6, 1.6, 12}};
   const Adsr bassEnv{0.004, 0.06, 0.6, 0.04};
   const Adsr stabEnv{0.004, 0.05, 0.3, 0.06};
-  // Bass pattern per bar in eighths: root, root, fifth, root (octave up), ...
-  const int bassPattern[8] = {0, -1, 0, 7, 12, -1, 7, 0};
+  const Adsr padEnv{0.15, 0.3, 0.7, 0.35};
   for (int bar = 0; bar < kBars; ++bar) {
-    for (int e = 0; e < 8; ++e) {
-      if (bassPattern[e] < 0) continue;
-      const double hz = midiHz(roots[bar] + bassPattern[e]);
-      const double hold = eighthSec * 0.6;
+    const Section section = sectionOf(bar);
+    const Chord& chord = progression[bar];
+    const auto& pattern = section == kAnswer ? bassAnswer : section == kBridge ? bassBridge : bassA;
+    for (const BassNote& b : pattern) {
+      const double hz = midiHz(chord.root + b.semis);
+      const double hold = eighthSec * b.length;
       addVoice(
-          bass, bar * kBar + e * kEighth, bassEnv.length(hold), 1.0,
+          bass, bar * kBar + static_cast<int>(b.start * kEighth), bassEnv.length(hold), 1.0,
           [hz, hold, &bassEnv](double t) {
             const double p = hz * t;
             return (0.7 * triangle(p) + 0.3 * softSquare(p, 1.5)) * bassEnv.at(t, hold);
           },
           true);
     }
-    for (int beat = 0; beat < 4; ++beat) {
-      const double hold = eighthSec * 0.4;
-      for (int k = 0; k < 3; ++k) {
-        const double hz = midiHz(triads[bar][k]);
+    // Off-beat stabs everywhere but the bridge, held chords in the bridge
+    // and (quieter) under the return.
+    if (section != kBridge) {
+      for (int beat = 0; beat < 4; ++beat) {
+        const double hold = eighthSec * 0.4;
+        for (int hzIndex = 0; hzIndex < 3; ++hzIndex) {
+          const double hz = midiHz(chord.triad[hzIndex]);
+          addVoice(
+              chords, bar * kBar + beat * kBeat + kEighth, stabEnv.length(hold), 1.0,
+              [hz, hold, &stabEnv](double t) { return triangle(hz * t) * stabEnv.at(t, hold); }, true);
+        }
+      }
+    }
+    if (section == kBridge || section == kReturn) {
+      const double hold = barSec - 0.1;
+      for (int hzIndex = 0; hzIndex < 3; ++hzIndex) {
+        const double hz = midiHz(chord.triad[hzIndex]);
         addVoice(
-            chords, bar * kBar + beat * kBeat + kEighth, stabEnv.length(hold), 1.0,
-            [hz, hold, &stabEnv](double t) { return triangle(hz * t) * stabEnv.at(t, hold); }, true);
+            chords, bar * kBar, padEnv.length(hold), section == kBridge ? 0.9 : 0.45,
+            [hz, hold, &padEnv](double t) { return triangle(hz * t) * padEnv.at(t, hold); }, true);
+      }
+    }
+    // The bell: the chord's tones two octaves up, one a beat, in the answer and the return.
+    if (section == kAnswer || section == kReturn) {
+      const int order[4] = {0, 1, 2, 1};
+      for (int beat = 0; beat < 4; ++beat) {
+        const double hz = midiHz(chord.triad[order[beat]] + 24);
+        addVoice(
+            bell, bar * kBar + beat * kBeat, 0.6, beat == 0 ? 1.0 : 0.7,
+            [hz](double t) { return (sine(hz * t) + 0.12 * sine(2.0 * hz * t)) * percussive(t, 0.002, 0.12); }, true);
       }
     }
   }
   lowPassLoop(bass, 1500.0, 1);
   lowPassLoop(chords, 2500.0, 1);
+  lowPassLoop(bell, 5000.0, 1);
 
-  // Percussion: kick on 1 and 3, snare on 2 and 4, hats on every eighth.
+  // Percussion.
   Noise noise(0xD2u);
   std::vector<double> snareNoise(static_cast<std::size_t>(samplesFor(0.2)));
   std::vector<double> hatNoise(static_cast<std::size_t>(samplesFor(0.06)));
+  std::vector<double> cymbalNoise(static_cast<std::size_t>(samplesFor(1.6)));
   {
     HighPass hp;
     LowPass lp;
     for (double& x : snareNoise) x = lp.process(hp.process(noise.white(), 700.0), 5000.0);
     HighPass hp1, hp2;
     for (double& x : hatNoise) x = hp2.process(hp1.process(noise.white(), 6000.0), 6000.0);
+    HighPass hp3;
+    LowPass lp3;
+    for (double& x : cymbalNoise) x = lp3.process(hp3.process(noise.white(), 3000.0), 7000.0);
   }
   auto sampleAt = [](const std::vector<double>& v, double t) {
     const auto i = static_cast<std::size_t>(t * kRate);
     return i < v.size() ? v[i] : 0.0;
   };
-  for (int beat = 0; beat < kBars * 4; ++beat) {
-    const int start = beat * kBeat;
-    if (beat % 2 == 0) {
-      addVoice(
-          drums, start, 0.2, 1.0,
-          [](double t) {
-            // Integral of the exponential pitch glide 160 -> 50 Hz.
-            const double tau = 0.03;
-            const double p = 50.0 * t + 110.0 * tau * (1.0 - std::exp(-t / tau));
-            return sine(p) * percussive(t, 0.002, 0.06);
-          },
-          true);
-    } else {
-      addVoice(
-          drums, start, 0.2, 0.45,
-          [&](double t) {
-            return (0.8 * sampleAt(snareNoise, t) + 0.4 * sine(190.0 * t)) * percussive(t, 0.001, 0.045);
-          },
-          true);
+  const double tomHz[4] = {196.0, 165.0, 147.0, 123.5};
+  for (int bar = 0; bar < kBars; ++bar) {
+    const DrumBar d = drumsFor(bar);
+    int tomIndex = 0;
+    for (int step = 0; step < 16; ++step) {
+      const int start = bar * kBar + step * kSixteenth;
+      if (const double g = hitGain(d.kick[step]); g > 0.0) {
+        addVoice(
+            drums, start, 0.2, g,
+            [](double t) {
+              // Integral of the exponential pitch glide 160 -> 50 Hz.
+              const double tau = 0.03;
+              const double p = 50.0 * t + 110.0 * tau * (1.0 - std::exp(-t / tau));
+              return sine(p) * percussive(t, 0.002, 0.06);
+            },
+            true);
+      }
+      if (const double g = hitGain(d.snare[step]); g > 0.0) {
+        addVoice(
+            drums, start, 0.2, 0.45 * g,
+            [&](double t) {
+              return (0.8 * sampleAt(snareNoise, t) + 0.4 * sine(190.0 * t)) * percussive(t, 0.001, 0.045);
+            },
+            true);
+      }
+      if (const double g = hitGain(d.hat[step]); g > 0.0) {
+        addVoice(
+            drums, start, 0.06, 0.22 * g,
+            [&](double t) { return sampleAt(hatNoise, t) * percussive(t, 0.0005, 0.012); }, true);
+      }
+      if (const double g = hitGain(d.tom[step]); g > 0.0) {
+        const double hz = tomHz[std::min(tomIndex++, 3)];
+        addVoice(
+            drums, start, 0.3, 0.6 * g,
+            [hz](double t) {
+              // A glide down to 80 % of the pitch: the integral of hz * (0.8 + 0.2 e^(-t/tau)).
+              const double tau = 0.05;
+              const double p = hz * (0.8 * t + 0.2 * tau * (1.0 - std::exp(-t / tau)));
+              return sine(p) * percussive(t, 0.002, 0.09);
+            },
+            true);
+      }
     }
-    for (int half = 0; half < 2; ++half) {
-      const double gain = half == 1 ? 0.22 : 0.12;  // off-beat hats a touch louder
+    // A soft cymbal opening the answer and the return.
+    if (bar == kSectionBars * kAnswer || bar == kSectionBars * kReturn) {
       addVoice(
-          drums, start + half * kEighth, 0.06, gain,
-          [&](double t) { return sampleAt(hatNoise, t) * percussive(t, 0.0005, 0.012); }, true);
+          drums, bar * kBar, 1.6, 0.12, [&](double t) { return sampleAt(cymbalNoise, t) * percussive(t, 0.003, 0.45); },
+          true);
     }
   }
 
-  Buffer mix(lead.size());
+  Buffer mix(size);
   for (std::size_t i = 0; i < mix.size(); ++i)
-    mix[i] = 0.32 * lead[i] + 0.38 * bass[i] + 0.07 * chords[i] + 0.5 * drums[i];
-  finishLoop(mix, -10.0, 1.4);
+    mix[i] = 0.32 * lead[i] + 0.38 * bass[i] + 0.07 * chords[i] + 0.1 * bell[i] + 0.5 * drums[i];
+  finishLoop(mix, kLevel.music, 1.4);
   return mix;
 }
 
@@ -669,7 +906,7 @@ int main(int argc, char** argv) {
     const Buffer b = o.make();
     const std::filesystem::path path = dir / o.name;
     if (writeWav(path, b)) {
-      std::printf("%-18s %6.3f s  peak %6.2f dBFS\n", o.name, static_cast<double>(b.size()) / kRate,
+      std::printf("%-18s %6.3f s  peak %6.2f dBFS\n", o.name, static_cast<double>(b.size()) / kOutRate,
                   20.0 * std::log10(std::max(peakOf(b), 1e-9)));
     } else {
       std::fprintf(stderr, "gen_sounds: cannot write %s\n", path.string().c_str());

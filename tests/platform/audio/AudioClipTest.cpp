@@ -76,7 +76,7 @@ TEST(AudioClipTest, GameSoundsLoadWithTheirDurations) {
   const std::pair<const char*, double> sounds[] = {
       {"jump", 0.15},       {"flight", 1.5}, {"platform_fall", 0.35}, {"coin", 0.32},
       {"shield", 2.0},      {"crush", 0.4},  {"explosion", 0.5},      {"enemy_loop", 2.0},
-      {"menu_effect", 4.0}, {"click", 0.05}, {"music", 15.2381},
+      {"menu_effect", 4.0}, {"click", 0.05}, {"music", 60.9524},
   };
   for (const auto& [name, seconds] : sounds) {
     const AudioClip clip = audio.loadClip(name);
