@@ -15,10 +15,12 @@
 // mixer sums its channels. For the music: its closest repetition inside the
 // loop (circular autocorrelation, normalised).
 //
-// With --check the exit status is 1 when the mix breaks one of its rules:
-// a one-shot more than 6 dB above the music, the shield hum with more than
-// 1 % of its energy above 4 kHz, a loop that clicks at its wrap, a sample at
-// full scale, or the worst mix reaching full scale.
+// With --check the exit status is 1 when the mix breaks one of its rules: a
+// one-shot more than 6 dB above the music; a background loop (the hums, the
+// menu ambience) as loud as the music; the shield hum with more than 0.5 % of
+// its energy above 1 kHz; music shorter than a minute; a loop that clicks at
+// its wrap; a one-shot that does not start and end at silence; a sample at
+// full scale; or a worst mix reaching full scale.
 //
 // Standard library only; the same files always give the same figures.
 
@@ -413,7 +415,11 @@ int main(int argc, char** argv) {
                 volume, static_cast<double>(x.size()) / clip.rate, r.peak, r.truePk, r.rms, r.rms400, r.lufsMax,
                 loopLufs, heard - musicLufs, r.above4k, r.above2k, r.above1k, ends, r.fullScale ? "  FULL SCALE" : "");
     if (!s.loop && heard - musicLufs > 6.0) broken.push_back(std::string(s.name) + " more than 6 dB above the music");
-    if (std::string(s.name) == "shield" && r.above4k > 1.0) broken.push_back("shield hum bright above 4 kHz");
+    if (s.loop && std::string(s.name) != "music" && heard >= musicLufs)
+      broken.push_back(std::string(s.name) + " as loud as the music");
+    if (std::string(s.name) == "shield" && r.above1k > 0.5) broken.push_back("shield hum bright above 1 kHz");
+    if (std::string(s.name) == "music" && x.size() < 60u * static_cast<std::size_t>(clip.rate))
+      broken.push_back("music shorter than a minute");
     if (s.loop && r.seam > 1.5) broken.push_back(std::string(s.name) + " clicks at its wrap");
     if (!s.loop && (std::abs(x.front()) > 1e-3 || std::abs(x.back()) > 1e-3))
       broken.push_back(std::string(s.name) + " does not start and end at silence");
