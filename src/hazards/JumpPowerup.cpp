@@ -50,7 +50,7 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   (void)itemPower.at(kind);
   GameObject& visual = *myObjects.at(kind);
 
-  sfx->playSFX(1);
+  sfx->playSFX(SoundEffect::Flight);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});

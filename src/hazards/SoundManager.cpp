@@ -7,11 +7,11 @@
 
 namespace zibbly {
 
-void SoundManager::playSFX(int id) {
+void SoundManager::playSFX(SoundEffect effect) {
   if (!gameObject().activeInHierarchy()) return;
   auto* source = gameObject().getComponent<AudioSource>();
   if (!source) throw MissingReferenceError("SoundManager needs an AudioSource");
-  source->playOneShot(sfx.at(static_cast<std::size_t>(id)));
+  source->playOneShot(sfx.at(static_cast<std::size_t>(effect)));
 }
 
 void SoundManager::stopSFX() {

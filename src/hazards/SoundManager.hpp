@@ -3,10 +3,11 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Component.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
-/// The shared sound-effect player: 0 jump, 1 power-up flight, 2 platform falls.
+/// The shared sound-effect player: one clip per SoundEffect, in its order.
 /// Plays through the audio source on its own object; while that object is
 /// inactive (effects switched off in the settings) nothing sounds.
 class SoundManager : public Behaviour<SoundManager> {
@@ -15,8 +16,8 @@ class SoundManager : public Behaviour<SoundManager> {
 
   std::vector<AudioClip> sfx;
 
-  /// Plays effect `id` once; effects overlap.
-  void playSFX(int id);
+  /// Plays an effect once; effects overlap.
+  void playSFX(SoundEffect effect);
   /// Silences every effect sounding on this player.
   void stopSFX();
 };

@@ -1,7 +1,6 @@
 #include "menu/MenuController.hpp"
 
 #include <array>
-#include <cctype>
 
 #include <spdlog/spdlog.h>
 
@@ -16,17 +15,18 @@
 #include "player/HintFade.hpp"
 #include "run/GameManager.hpp"
 #include "run/PanelController.hpp"
-#include "scene/GameScene.hpp"
 #include "services/AdsController.hpp"
+#include "services/StoreLinks.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SceneNames.hpp"
 
 namespace zibbly {
 
 namespace {
 
-// The difficulties' time scales.
-constexpr float kEasyNormalScale = 1.4f;
-constexpr float kHardScale = 1.56f;
+// The enemy chance a normal and a hard run start with (an easy run keeps the scene's).
+constexpr float kNormalEnemyChance = 0.02f;
+constexpr float kHardEnemyChance = 0.05f;
 // Volume of the coin sound while sound effects are on.
 constexpr float kCoinVolume = 0.3f;
 
@@ -86,38 +86,36 @@ Routine MenuController::requestBannerLater() {
 
 // ----- Difficulties -----
 
+void MenuController::showDifficulty(Difficulty d) {
+  show(backdrops.at(index(d)));
+  show(weathers.at(index(d)));
+  engine().prefs().setInt(prefkeys::kGamePlay, static_cast<int>(d));
+  engine().clock().setTimeScale(rowOf(d).timeScale);
+}
+
 void MenuController::Playy() {
-  show(easy);
-  show(easyclouds);
-  engine().prefs().setInt(prefkeys::kGamePlay, 1);
-  engine().clock().setTimeScale(kEasyNormalScale);
+  showDifficulty(Difficulty::Easy);
   startRun();
 }
 
 void MenuController::NormalD() {
-  show(normalls);
-  show(rains_cloudy);
+  showDifficulty(Difficulty::Normal);
   rain->play();
   farRain->play();
-  engine().prefs().setInt(prefkeys::kGamePlay, 2);
-  engine().clock().setTimeScale(kEasyNormalScale);
-  game->settings.enemyProbability = 0.02f;
+  game->settings.enemyProbability = kNormalEnemyChance;
   startRun();
 }
 
 void MenuController::HardD() {
-  show(snowfall);
-  show(hardss);
-  engine().prefs().setInt(prefkeys::kGamePlay, 3);
-  engine().clock().setTimeScale(kHardScale);
-  game->settings.enemyProbability = 0.05f;
+  showDifficulty(Difficulty::Hard);
+  game->settings.enemyProbability = kHardEnemyChance;
   snow->play();
   startRun();
 }
 
 void MenuController::startRun() {
   show(runCoins);
-  panels->Action("playBtn");
+  panels->Action(objnames::kPlayBtn);
   hide(cointotal);
   show(menuss);
   show(hud);
@@ -135,8 +133,9 @@ void MenuController::onpenal() {
 }
 
 void MenuController::resume() {
-  const bool hard = engine().prefs().getInt(prefkeys::kGamePlay) == 3;
-  engine().clock().setTimeScale(hard ? kHardScale : kEasyNormalScale);
+  // A stored difficulty other than 1..3 resumes at the easy pace.
+  const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kGamePlay));
+  engine().clock().setTimeScale((row ? *row : rowOf(Difficulty::Easy)).timeScale);
   hide(goback_panel);
 }
 
@@ -207,38 +206,6 @@ void MenuController::more_games() {
   else
     engine().log().error(
         "developer link: the store host or the account name in the game's configuration is not usable");
-}
-
-std::string MenuController::encodeQueryValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> MenuController::ratingUrl(std::string_view package) {
-  if (package.empty()) return std::nullopt;
-  return "market://details?id=" + encodeQueryValue(package);
-}
-
-std::optional<std::string> MenuController::developerPageUrl(std::string_view host, std::string_view account) {
-  // The host goes into the authority, where encoding cannot help: only a
-  // plain host name is accepted (letters, digits, dots and hyphens).
-  if (host.empty() || account.empty() || host.front() == '.' || host.front() == '-') return std::nullopt;
-  for (const char ch : host)
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '-') return std::nullopt;
-  return "https://" + std::string(host) + "/store/apps/developer?id=" + encodeQueryValue(account) + "&hl=en";
 }
 
 // ----- Character shop -----
@@ -441,7 +408,7 @@ void writeMenuReport(Engine& engine, JsonWriter& report) {
   for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
     if (fx->isPlaying()) join(playing, fx->gameObject().name());
   report.key("particles").value(playing);
-  if (GameObject* o = scene.find("current_pl"))
+  if (GameObject* o = scene.find(objnames::kBadge))
     if (auto* img = o->getComponent<Image>()) report.key("badge").value(img->sprite.name);
 
   auto handlers = scene.liveComponents<MenuController>();

@@ -1,12 +1,11 @@
 #pragma once
 #include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/Difficulty.hpp"
 
 namespace zibbly {
 
@@ -41,8 +40,8 @@ class MenuController : public Behaviour<MenuController> {
   Ref<HintFade> tiltHint;   // hint label of tilt steering, restarted by sennsor
   Ref<HintFade> touchHint;  // hint label of button steering, restarted by mannual
   Ref<Button> quitButton;   // not clickable during the first 2 seconds
-  Ref<GameObject> easy, normalls, hardss;
-  Ref<GameObject> rains_cloudy, easyclouds, snowfall;
+  /// Sky and weather of each difficulty, in the order of kDifficulties.
+  std::array<Ref<GameObject>, 3> backdrops, weathers;
   Ref<ParticleEffect> rain, farRain, snow;
   Ref<GameManager> game;
   Ref<GameObject> Chose_Dificulty;
@@ -146,15 +145,8 @@ class MenuController : public Behaviour<MenuController> {
   void onCreated() override;
   void onStart() override;
 
-  /// The rating page: market://details?id=<package>; nullopt without a usable package.
-  static std::optional<std::string> ratingUrl(std::string_view package);
-  /// The developer page: https://<host>/store/apps/developer?id=<account>&hl=en,
-  /// blanks of the account written as '+'; nullopt without a plain host name or an account.
-  static std::optional<std::string> developerPageUrl(std::string_view host, std::string_view account);
-  /// A query value with unreserved characters kept, blanks as '+' and every other byte as %XX.
-  static std::string encodeQueryValue(std::string_view value);
-
  private:
+  void showDifficulty(Difficulty d);
   void startRun();
   void choose(int n);
   void unlock(int n);

@@ -36,7 +36,7 @@ void Player::jump(float x) {
   if (!body) throw MissingReferenceError("the player has no Rigidbody2D");
   body->setVelocity({0, 0});
   body->addImpulse({0, kJumpImpulse * x});
-  sfx->playSFX(0);
+  sfx->playSFX(SoundEffect::Jump);
 }
 
 void Player::onTriggerBegin(Collider2D& col) {

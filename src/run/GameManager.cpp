@@ -12,6 +12,7 @@
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/PanelController.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -32,7 +33,7 @@ void GameManager::onStart() {
 
 float GameManager::getTotalProbabilityWeight() const {
   float total = 0;
-  for (int k = 0; k < 6; ++k) total += settings.weight(k);
+  for (const PlatformTuning& t : settings.platforms) total += t.probabilityWeight;
   return total;
 }
 
@@ -85,33 +86,32 @@ Ref<GameObject> GameManager::take(std::deque<Ref<GameObject>>& pool, const char*
   return {};
 }
 
-int GameManager::getTileBasedOnRandomNumber(int randomNumber) const {
+std::optional<PlatformKind> GameManager::getTileBasedOnRandomNumber(int randomNumber) const {
   const float n = static_cast<float>(randomNumber);
   float running = 0;
-  for (int k = 0; k < 6; ++k) {
-    running += settings.weight(k);
-    if (n <= running) return k;
+  for (const PlatformTraits& kind : kPlatformTraits) {
+    running += settings.platform(kind.kind).probabilityWeight;
+    if (n <= running) return kind.kind;
   }
-  return -1;
+  return std::nullopt;
 }
 
 void GameManager::generateTile() {
   Ref<GameObject> tile = take(tilePool, "tile");
   if (!tile) return;
   const int n = static_cast<int>(engine().random().range(0.0f, totalWeight));
-  const int kind = getTileBasedOnRandomNumber(n);
+  const std::optional<PlatformKind> kind = getTileBasedOnRandomNumber(n);
   const float x = engine().random().range(-ScreenDistance, ScreenDistance);
-  if (kind < 0) {
+  if (!kind) {
     // Only possible with negative or non-finite weights: keep the platform
     // in the pool rather than losing it.
     tilePool.push_back(tile);
     return;
   }
   tile->setPosition({x, currentPosition, 0});
-  float lo, hi;
-  settings.gap(kind, lo, hi);
-  currentPosition += engine().random().range(lo, hi);
-  tile->setTag("TileType" + std::to_string(kind));
+  const PlatformTuning& tuning = settings.platform(*kind);
+  currentPosition += engine().random().range(tuning.minimumHeightBetweenTiles, tuning.maximumHeightBetweenTiles);
+  tile->setTag(platformTag(*kind));
   tile->setActive(true);
 }
 
@@ -144,14 +144,8 @@ void GameManager::createTile() {
   score += 5;
 
   PrefStore& prefs = engine().prefs();
-  const char* key = nullptr;
-  switch (prefs.getInt(prefkeys::kGamePlay)) {
-    case 1: key = prefkeys::kBestScore; break;
-    case 2: key = prefkeys::kBestScore2; break;
-    case 3: key = prefkeys::kBestScore3; break;
-    default: break;
-  }
-  if (key) {
+  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
+    const char* key = row->bestScoreKey;
     if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
     scoreText->setText(std::to_string(score));
     bestText->setText(std::to_string(prefs.getInt(key)));

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
@@ -67,8 +68,9 @@ class GameManager : public Behaviour<GameManager> {
   std::size_t enemyPoolSize() const { return enemyPool.size(); }
   std::size_t itemPoolSize() const { return itemPool.size(); }
   int skippedPlacements() const { return skipped; }
-  /// The kind for a whole-number draw n (exposed for the weight table tests).
-  int getTileBasedOnRandomNumber(int randomNumber) const;
+  /// The kind for a whole-number draw n: the first whose running sum of weights
+  /// reaches n; nullopt when none does (negative or non-finite weights).
+  std::optional<PlatformKind> getTileBasedOnRandomNumber(int randomNumber) const;
 
  private:
   float getTotalProbabilityWeight() const;

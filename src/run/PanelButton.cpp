@@ -6,24 +6,25 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "run/PanelController.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SceneNames.hpp"
 
 namespace zibbly {
 
 void PanelButton::onPressed() {
   engine().prefs().setInt(prefkeys::kInterst, 1);
   const std::string name = gameObject().name();
-  if (name == "restartBtn") {
+  if (name == objnames::kRestartBtn) {
     hud->setActive(false);
     engine().prefs().setInt(prefkeys::kAgainnn, 1);
-    engine().loadScene("InGaneScene");
+    engine().loadScene(kGameSceneName);
     return;
   }
   panels->Action(name);
-  if (name == "playBtn") {
+  if (name == objnames::kPlayBtn) {
     hud->setActive(true);
     engine().log().info("clicked here");
   }
-  if (name == "backers") {
+  if (name == objnames::kBackers) {
     engine().log().info("Quited");
     engine().quit();
   }

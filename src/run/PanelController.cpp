@@ -6,7 +6,9 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "run/GameManager.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SceneNames.hpp"
 
 namespace zibbly {
 
@@ -20,24 +22,12 @@ void PanelController::onStart() {
     StartPanel->setActive(false);
     menuContent->setActive(true);
     runCoins->setActive(true);
-    switch (prefs.getInt(prefkeys::kGamePlay)) {
-      case 1:
-        engine().clock().setTimeScale(1.4f);
-        easy->setActive(true);
-        easyclouds->setActive(true);
-        break;
-      case 2:
-        engine().clock().setTimeScale(1.4f);
-        normalls->setActive(true);
-        rains_cloudy->setActive(true);
-        break;
-      case 3:
-        engine().clock().setTimeScale(1.56f);
-        hardss->setActive(true);
-        snowfall->setActive(true);
-        snow->play();
-        break;
-      default: break;
+    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
+      engine().clock().setTimeScale(row->timeScale);
+      backdrops.at(index(row->difficulty))->setActive(true);
+      weathers.at(index(row->difficulty))->setActive(true);
+      // Only the snow starts itself here; the rain of a direct restart stays still.
+      if (row->difficulty == Difficulty::Hard) snow->play();
     }
     game->resumeGame();
   } else if (again == 0) {
@@ -47,16 +37,16 @@ void PanelController::onStart() {
 }
 
 void PanelController::Action(const std::string& nameOfButton) {
-  if (nameOfButton == "playBtn") {
+  if (nameOfButton == objnames::kPlayBtn) {
     game->resumeGame();
     StartPanel->setActive(false);
-  } else if (nameOfButton == "Restart") {
+  } else if (nameOfButton == objnames::kRestart) {
     engine().loadScene(engine().activeSceneIndex());
     engine().prefs().setInt(prefkeys::kAgain, 1);
-  } else if (nameOfButton == "backBtn") {
+  } else if (nameOfButton == objnames::kBackBtn) {
     engine().quit();
-  } else if (nameOfButton == "restartBtn") {
-    engine().loadScene("InGaneScene");
+  } else if (nameOfButton == objnames::kRestartBtn) {
+    engine().loadScene(kGameSceneName);
     engine().prefs().setInt(prefkeys::kAgainnn, 1);
   } else {
     engine().log().info("No Action defined for {}", nameOfButton);

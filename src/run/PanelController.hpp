@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/core/Component.hpp"
@@ -17,8 +18,8 @@ class PanelController : public Behaviour<PanelController> {
  public:
   ZIBBLY_COMPONENT(PanelController)
 
-  Ref<GameObject> easy, normalls, hardss;
-  Ref<GameObject> rains_cloudy, easyclouds, snowfall;
+  /// Sky and weather of each difficulty, in the order of kDifficulties.
+  std::array<Ref<GameObject>, 3> backdrops, weathers;
   Ref<GameObject> menuContent, runCoins, hud;
   Ref<ParticleEffect> snow;
   Ref<GameManager> game;

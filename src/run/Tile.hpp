@@ -5,6 +5,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/render/Sprite.hpp"
+#include "shared/PlatformKind.hpp"
 
 namespace zibbly {
 
@@ -13,14 +14,16 @@ class SoundManager;
 class SpriteRenderer;
 
 /// A platform of the course. Reads its kind from its tag each time it is
-/// enabled, sweeps (kinds 4 and 5), bounces the falling player, may start to
-/// fall, and hands itself back to the run manager below the floor line.
+/// enabled, sweeps (the moving kinds), bounces the falling player, may start
+/// to fall (kPlatformTraits says which kind does what), and hands itself back
+/// to the run manager below the floor line.
 class Tile : public Behaviour<Tile> {
  public:
   ZIBBLY_COMPONENT(Tile)
 
   Ref<GameManager> game;
-  int tileType = 0;
+  /// The kind its last tag named; a tag that names none keeps the previous kind.
+  PlatformKind kind = PlatformKind::Normal;
   Ref<SpriteRenderer> mySpriteRenderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
   std::vector<Sprite> mySprites;

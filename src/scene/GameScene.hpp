@@ -1,12 +1,10 @@
 #pragma once
+#include "shared/SceneNames.hpp"
 
 namespace zibbly {
 
 class Engine;
 struct SceneRefs;
-
-/// The name of the game's one scene (menu and run).
-inline constexpr const char* kGameSceneName = "InGaneScene";
 
 /// Registers the game's scenes with the engine.
 void registerGameScenes(Engine& engine);

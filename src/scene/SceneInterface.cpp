@@ -18,6 +18,7 @@
 #include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
+#include "shared/Difficulty.hpp"
 
 namespace zibbly {
 
@@ -36,9 +37,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
 
   // Weather: clouds drift whenever the easy sky is shown; rain and snow are
   // started by whoever picks the difficulty.
-  addWeather(*refs.easyclouds, ParticleEffect::Preset::Clouds, true);
-  addWeather(*refs.rains_cloudy, ParticleEffect::Preset::Rain, false);
-  addWeather(*refs.snowfall, ParticleEffect::Preset::Snow, false);
+  addWeather(*refs.weathers.at(index(Difficulty::Easy)), ParticleEffect::Preset::Clouds, true);
+  addWeather(*refs.weathers.at(index(Difficulty::Normal)), ParticleEffect::Preset::Rain, false);
+  addWeather(*refs.weathers.at(index(Difficulty::Hard)), ParticleEffect::Preset::Snow, false);
 
   scene.createObject("EventSystem").addComponent<EventSystem>();
   GameObject& canvasObj = scene.createObject("Canvas");
@@ -99,16 +100,12 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // ----- The panel controller and its buttons -----
   GameObject& guiObj = scene.createObject("GUIControl");
   auto& gui = guiObj.addComponent<PanelController>();
-  gui.easy = refs.easy;
-  gui.normalls = refs.normalls;
-  gui.hardss = refs.hardss;
-  gui.rains_cloudy = refs.rains_cloudy;
-  gui.easyclouds = refs.easyclouds;
-  gui.snowfall = refs.snowfall;
+  gui.backdrops = refs.backdrops;
+  gui.weathers = refs.weathers;
   gui.menuContent = menuContent;
   gui.runCoins = coinBox;
   gui.hud = hud;
-  gui.snow = refs.snowfall->getComponent<ParticleEffect>();
+  gui.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
   gui.game = gm;
   gui.StartPanel = start;
   gui.GameOverPanel = over;

@@ -144,18 +144,15 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.panels = gui;
   h.game = gm;
   h.hud = refs.hud;
-  h.easy = refs.easy;
-  h.normalls = refs.normalls;
-  h.hardss = refs.hardss;
-  h.easyclouds = refs.easyclouds;
-  h.rains_cloudy = refs.rains_cloudy;
-  h.snowfall = refs.snowfall;
+  h.backdrops = refs.backdrops;
+  h.weathers = refs.weathers;
   h.runCoins = gm.runCoins;
   h.sfx_manager = refs.sfxObject;
 
   // ----- Weather: rain in two layers for the normal sky, snow for the hard one -----
-  h.rain = refs.rains_cloudy->getComponent<ParticleEffect>();
-  GameObject& rain2 = scene.createObject("rain2", refs.rains_cloudy.get());
+  GameObject& rains = *refs.weathers.at(index(Difficulty::Normal));
+  h.rain = rains.getComponent<ParticleEffect>();
+  GameObject& rain2 = scene.createObject("rain2", &rains);
   auto& farRain = rain2.addComponent<ParticleEffect>(ParticleEffect::Preset::Rain);
   farRain.playOnStart = false;
   // A thinner, slower layer behind the first, so the rain has depth.
@@ -165,7 +162,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   farRain.color.a *= 0.6f;
   farRain.sortingOrder -= 1;
   h.farRain = farRain;
-  h.snow = refs.snowfall->getComponent<ParticleEffect>();
+  h.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
 
   // ----- Sound: the music and the menu's effect loop -----
   GameObject& musicObj = scene.createObject("Music");

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -29,8 +31,8 @@ struct SceneRefs {
   Ref<GameObject> gameOverPanel;
   Ref<GameObject> hud;  // shown while a run is on ("gc")
   Ref<GameObject> menuContent;
-  // Scenery per difficulty and weather (children of the camera).
-  Ref<GameObject> easy, normalls, hardss, easyclouds, rains_cloudy, snowfall;
+  // Sky and weather per difficulty, in the order of kDifficulties (children of the camera).
+  std::array<Ref<GameObject>, 3> backdrops, weathers;
 };
 
 }  // namespace zibbly

@@ -43,14 +43,16 @@ inline constexpr float kTileBoxW = 1.4f, kTileBoxH = 0.35f;
 /// The authored tuning record of the game scene.
 inline GameSettings gameSettings() {
   GameSettings s;
-  //                       weight  min   max
-  s.normalTiles = {5.0f, 1.2f, 2.3f};
-  s.brokenTiles = {1.2f, 1.0f, 1.8f};
-  s.oneTimeOnlyTiles = {1.0f, 1.2f, 2.2f};
-  s.springTiles = {0.8f, 1.6f, 2.4f};
-  //                                weight speed distance min max
-  s.movingTilesHorizontal = {1.2f, 1.6f, 1.5f, 1.2f, 2.3f};
-  s.movingTilesVertical = {0.8f, 0.8f, 0.5f, 1.6f, 2.2f};
+  // One row per kind, in kind order:
+  //    weight  min gap  max gap  speed  distance
+  s.platforms = {{
+      {5.0f, 1.2f, 2.3f},              // normal
+      {1.2f, 1.0f, 1.8f},              // broken
+      {1.0f, 1.2f, 2.2f},              // one-time only
+      {0.8f, 1.6f, 2.4f},              // spring
+      {1.2f, 1.2f, 2.3f, 1.6f, 1.5f},  // moving horizontally
+      {0.8f, 1.6f, 2.2f, 0.8f, 0.5f},  // moving vertically
+  }};
   s.itemAppearProbability = 0.05f;
   s.enemyProbability = 0.01f;
   return s;
@@ -59,13 +61,9 @@ inline GameSettings gameSettings() {
 /// The largest rise a player may need between two platforms: the largest gap
 /// after any kind, plus the sweep of a vertical mover on either side.
 inline float largestRise(const GameSettings& s) {
-  const float gaps[] = {
-      s.normalTiles.maximumHeightBetweenTiles,           s.brokenTiles.maximumHeightBetweenTiles,
-      s.oneTimeOnlyTiles.maximumHeightBetweenTiles,      s.springTiles.maximumHeightBetweenTiles,
-      s.movingTilesHorizontal.maximumHeightBetweenTiles, s.movingTilesVertical.maximumHeightBetweenTiles};
   float worst = 0;
-  for (float g : gaps) worst = std::fmax(worst, g);
-  return worst + s.movingTilesVertical.distance;
+  for (const PlatformTuning& t : s.platforms) worst = std::fmax(worst, t.maximumHeightBetweenTiles);
+  return worst + s.platform(PlatformKind::MovingVertical).distance;
 }
 
 // ----- Hazards and pickups -----

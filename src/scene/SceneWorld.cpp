@@ -18,6 +18,7 @@
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
+#include "shared/Difficulty.hpp"
 
 namespace zibbly {
 
@@ -47,16 +48,16 @@ void buildWorld(Engine& e, SceneRefs& refs) {
     return o;
   };
   backdrop("menu scenery", "bg_menu", true, -110);
-  refs.easy = backdrop("easy", "bg_easy", false, -100);
-  refs.normalls = backdrop("normalls", "bg_normal", false, -100);
-  refs.hardss = backdrop("hardss", "bg_hard", false, -100);
-  // Weather objects; their particle effects are added with the interface kit.
-  for (auto [ref, name] : {std::pair{&refs.easyclouds, "easyclouds"}, std::pair{&refs.rains_cloudy, "rains_cloudy"},
-                           std::pair{&refs.snowfall, "snowfall"}}) {
-    GameObject& w = scene.createObject(name, &camObj);
+  // Each difficulty's sky, then its weather; the weather's particle effects
+  // are added with the interface kit.
+  const char* const skies[] = {"bg_easy", "bg_normal", "bg_hard"};
+  for (const DifficultyRow& row : kDifficulties)
+    refs.backdrops.at(index(row.difficulty)) = backdrop(row.backdrop, skies[index(row.difficulty)], false, -100);
+  for (const DifficultyRow& row : kDifficulties) {
+    GameObject& w = scene.createObject(row.weather, &camObj);
     w.setLocalPosition({0, 0, 10});
     w.setActive(false);
-    *ref = w;
+    refs.weathers.at(index(row.difficulty)) = w;
   }
 
   GameObject& floor = scene.createObject("Floor", &camObj);
@@ -131,8 +132,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   tile.game = gm;
   tile.mySpriteRenderer = tileSprite;
   tile.sfx = sfx;
-  for (const char* s : {"tile_normal", "tile_broken", "tile_onetime", "tile_spring", "tile_moving_h", "tile_moving_v"})
-    tile.mySprites.push_back(e.sprites().load(s));
+  for (const PlatformTraits& kind : kPlatformTraits) tile.mySprites.push_back(e.sprites().load(kind.sprite));
   gm.defaultTile = tileT;
 
   buildHazards(e, refs);

@@ -12,16 +12,16 @@ TEST(SoundManager, EffectsOverlapStopCutsThemAllAndAnInactivePlayerIsSilent) {
   g.frames(1);
   auto& sfx = g.comp<SoundManager>("SFXManager");
   const int before = g.audio().playingVoices();
-  sfx.playSFX(0);
-  sfx.playSFX(0);  // two quick bounces: two overlapping jump sounds
-  sfx.playSFX(2);
+  sfx.playSFX(SoundEffect::Jump);
+  sfx.playSFX(SoundEffect::Jump);  // two quick bounces: two overlapping jump sounds
+  sfx.playSFX(SoundEffect::PlatformFalls);
   EXPECT_EQ(g.audio().playingVoices(), before + 3);
   EXPECT_EQ(g.audio().playCount("jump"), 2);
   sfx.stopSFX();
   EXPECT_EQ(g.audio().playingVoices(), before);
   // Effects switched off: the object is inactive and nothing sounds.
   sfx.gameObject().setActive(false);
-  sfx.playSFX(1);
+  sfx.playSFX(SoundEffect::Flight);
   EXPECT_EQ(g.audio().playCount("flight"), 0);
 }
 

@@ -385,18 +385,6 @@ TEST(MenuStoreLinks, UnusableConfigurationOpensNothing) {
   EXPECT_TRUE(f.logged("developer link"));
 }
 
-TEST(MenuStoreLinks, QueryValuesAndHostsAreCheckedAndEncoded) {
-  EXPECT_EQ(MenuController::encodeQueryValue("Zibbly Games"), "Zibbly+Games");
-  EXPECT_EQ(MenuController::encodeQueryValue("a+b&c=d#e/f?g"), "a%2Bb%26c%3Dd%23e%2Ff%3Fg");
-  EXPECT_EQ(MenuController::encodeQueryValue("Jeux \xC3\xA9t\xC3\xA9"), "Jeux+%C3%A9t%C3%A9");
-  EXPECT_EQ(MenuController::encodeQueryValue("com.x_y-z~1"), "com.x_y-z~1");
-  EXPECT_EQ(MenuController::ratingUrl("com.evil&id=other").value(), "market://details?id=com.evil%26id%3Dother");
-  EXPECT_FALSE(MenuController::ratingUrl(""));
-  for (const char* bad : {"", "host name", "a@b.com", "a.com/x", "a.com:80", "-a.com", ".a.com", "a.com\n"})
-    EXPECT_FALSE(MenuController::developerPageUrl(bad, "Zibbly")) << bad;
-  EXPECT_FALSE(MenuController::developerPageUrl("play.google.com", ""));
-}
-
 // ----- Character shop -----
 
 struct BuyCase {

@@ -20,15 +20,12 @@ TEST_P(GameManagerWeights, WholeNumberDrawPicksTheFirstKindWhoseRunningSumReache
   const WeightCase& c = GetParam();
   RunFixture f;
   f.build([&](GameManager& g) {
-    g.settings.normalTiles.probabilityWeight = c.w[0];
-    g.settings.brokenTiles.probabilityWeight = c.w[1];
-    g.settings.oneTimeOnlyTiles.probabilityWeight = c.w[2];
-    g.settings.springTiles.probabilityWeight = c.w[3];
-    g.settings.movingTilesHorizontal.probabilityWeight = c.w[4];
-    g.settings.movingTilesVertical.probabilityWeight = c.w[5];
+    for (std::size_t k = 0; k < kPlatformKindCount; ++k) g.settings.platforms[k].probabilityWeight = c.w[k];
   });
-  for (int n = 0; n < 12 && c.kinds[n] != -2; ++n)
-    EXPECT_EQ(f.gm->getTileBasedOnRandomNumber(n), c.kinds[n]) << c.label << " n=" << n;
+  for (int n = 0; n < 12 && c.kinds[n] != -2; ++n) {
+    const auto kind = f.gm->getTileBasedOnRandomNumber(n);
+    EXPECT_EQ(kind ? static_cast<int>(*kind) : -1, c.kinds[n]) << c.label << " n=" << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
@@ -49,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;
   f.build([](GameManager& g) {
-    g.settings.normalTiles = {1, 1.2f, 2.0f};
-    g.settings.springTiles = {1, 1.5f, 1.5f};
+    g.settings.platform(PlatformKind::Normal) = {1, 1.2f, 2.0f};
+    g.settings.platform(PlatformKind::Spring) = {1, 1.5f, 1.5f};
   });
   f.frames(1);
   EXPECT_EQ(f.gm->tilePoolSize(), 0u);

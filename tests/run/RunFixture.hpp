@@ -62,7 +62,7 @@ struct RunFixture : TestEngine {
       p.game = g;
       g.floor = floor;
       g.ScreenDistance = 3.6f;
-      g.settings.normalTiles = {1, 1.5f, 1.5f};
+      g.settings.platform(PlatformKind::Normal) = {1, 1.5f, 1.5f};
       GameObject& guiObj = s.createObject("GUI");
       auto& gui = guiObj.addComponent<PanelController>();
       GameObject& panel = s.createObject("GameOverPanel");

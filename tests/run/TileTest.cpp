@@ -108,7 +108,7 @@ TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused)
   EXPECT_FLOAT_EQ(body->velocity().y, 0.0f);
   const float placed = tile.gameObject().position().y;
   r.frames(30);
-  if (tile.tileType <= 4) {
+  if (tile.kind != PlatformKind::MovingVertical) {
     EXPECT_NEAR(tile.gameObject().position().y, placed, 1e-4f) << "a re-used platform stands still";
   }
 }
@@ -116,8 +116,8 @@ TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused)
 TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
   TileRun r;
   r.start();
-  r.gm->settings.movingTilesHorizontal.speed = 3;
-  r.gm->settings.movingTilesHorizontal.distance = 1;
+  r.gm->settings.platform(PlatformKind::MovingHorizontal).speed = 3;
+  r.gm->settings.platform(PlatformKind::MovingHorizontal).distance = 1;
   Tile& tile = r.place("Tile10", 4, {0, 30, 0});
   float lo = 0, hi = 0;
   for (int i = 0; i < 240; ++i) {
@@ -137,7 +137,7 @@ TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
   r.frames(1);
   EXPECT_NEAR(tile.gameObject().position().x, 2.0f + (dir == 1 ? step : -step), 1e-4f);
   // Distance 0 jitters by about a frame's step on either side.
-  r.gm->settings.movingTilesHorizontal.distance = 0;
+  r.gm->settings.platform(PlatformKind::MovingHorizontal).distance = 0;
   r.place("Tile10", 4, {0, 50, 0});
   for (int i = 0; i < 10; ++i) {
     r.frames(1);
@@ -149,13 +149,23 @@ TEST(Tile, TagsChooseTheKindAndUnknownTagsKeepIt) {
   TileRun r;
   r.start();
   Tile& tile = r.place("Tile11", 3);
-  EXPECT_EQ(tile.tileType, 3);
+  EXPECT_EQ(tile.kind, PlatformKind::Spring);
   EXPECT_EQ(tile.gameObject().getComponent<SpriteRenderer>()->sprite.name, "tile_spring");
   GameObject& t = tile.gameObject();
   t.setActive(false);
   t.setTag("TileType9");
   t.setActive(true);
-  EXPECT_EQ(tile.tileType, 3);
+  EXPECT_EQ(tile.kind, PlatformKind::Spring);
+}
+
+TEST(PlatformTag, WrittenAndReadBackForEveryKindAndNothingElseParses) {
+  for (const PlatformTraits& t : kPlatformTraits) {
+    EXPECT_EQ(platformTag(t.kind), "TileType" + std::to_string(index(t.kind)));
+    EXPECT_EQ(platformKindFromTag(platformTag(t.kind)), t.kind);
+  }
+  for (const char* bad : {"", "TileType", "TileType6", "TileType9", "TileType-1", "TileType01", "TileType3 ",
+                          "tiletype3", "ItemType3", "xTileType3"})
+    EXPECT_EQ(platformKindFromTag(bad), std::nullopt) << bad;
 }
 
 }  // namespace
