@@ -1,7 +1,6 @@
 // The hazards and pickups of the game scene: the item, enemy, explosion and
 // energy templates the run manager pools or clones, the flight visuals and
-// the shield on the player, the coin field, the roaming enemies, and the
-// platforms drifting behind the menu.
+// the shield on the player, the coin field and the roaming enemies.
 #include <string>
 
 #include "hazards/Enemy.hpp"
@@ -19,7 +18,6 @@
 #include "player/CoinField.hpp"
 #include "player/PickupCollector.hpp"
 #include "run/GameManager.hpp"
-#include "run/PlatformSpawner.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
@@ -40,37 +38,6 @@ GameObject& inactive(Scene& scene, const char* name, GameObject* parent = nullpt
   o.setActive(false);
   return o;
 }
-
-// Links to the interface, which the scene builder makes after the world.
-// They are made when the scene comes up, before any behaviour starts; then
-// this component's object goes.
-class InterfaceLinks : public Behaviour<InterfaceLinks> {
- public:
-  ZIBBLY_COMPONENT(InterfaceLinks)
-
-  Ref<PickupCollector> pickups;
-  /// Rides with the start panel, so it only runs while the menu is on screen.
-  Ref<GameObject> menuDrift;
-
-  void onCreated() override {
-    Scene& s = scene();
-    pickups->inGameAfter = textNamed(s, "inGameAfter");
-    pickups->totalCoins = textNamed(s, "totalCoins");
-    GameObject* panel = s.find("StartPanel");
-    if (!panel) throw MissingReferenceError("no StartPanel for the menu's drifting platforms");
-    menuDrift->setParent(panel);
-    menuDrift->setActive(true);
-    s.destroy(gameObject());
-  }
-
- private:
-  static Text& textNamed(Scene& s, const char* name) {
-    GameObject* o = s.find(name);
-    Text* t = o ? o->getComponent<Text>() : nullptr;
-    if (!t) throw MissingReferenceError(std::string("no text '") + name + "' for the coin count");
-    return *t;
-  }
-};
 
 void buildItems(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
@@ -156,32 +123,6 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   }
 }
 
-GameObject& buildMenuDrift(Engine& e) {
-  Scene& scene = e.scene();
-  // The templates sit under an inactive holder: each is active itself, so its
-  // clones come up active, but the holder keeps the templates out of the world.
-  GameObject& holder = inactive(scene, "menu drift templates");
-  GameObject& drift = inactive(scene, "menu drift");
-  drift.setPosition({0, tuning::kDriftTop, 0});
-  auto& spawner = drift.addComponent<PlatformSpawner>();
-  spawner.spawnrate = tuning::kDriftEvery;
-  spawner.xRange = tuning::kDriftHalfWidth;
-  spawner.yRange = 0.2f;
-  for (const char* s : {"tile_normal", "tile_spring", "tile_moving_h", "tile_onetime", "tile_moving_v"}) {
-    // Scenery only: no collider (nothing lands on it) and no Tile behaviour,
-    // drawn pale and small between the menu's backdrop (-110) and the run's (-100).
-    GameObject& t = scene.createObject(std::string("drift ") + s, &holder);
-    auto& r = addSprite(e, t, s, -105);
-    r.color = Color{1, 1, 1, 0.55f};
-    r.drawSize = {1.0f, 0.25f};
-    auto& body = t.addComponent<Rigidbody2D>();
-    body.gravityScale = tuning::kDriftGravityScale;
-    body.linearDamping = tuning::kDriftDamping;
-    spawner.platforms.push_back(Ref<GameObject>(t));
-  }
-  return drift;
-}
-
 }  // namespace
 
 void buildHazards(Engine& e, SceneRefs& refs) {
@@ -189,10 +130,9 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   GameManager& gm = *refs.game;
   GameObject& playerObj = *refs.playerObj;
 
-  if (!refs.ads) {
-    GameObject& adsObj = scene.createObject("Ads");
-    refs.ads = adsObj.addComponent<AdsController>();
-  }
+  // The ads controller ("Ads"): the enemies offer its interstitial; the
+  // services builder configures it and the menu wires its dialogs.
+  refs.ads = scene.createObject("Ads").addComponent<AdsController>();
 
   // The energy shield: a bubble on the character, up while it is active.
   GameObject& shield = inactive(scene, "energy_player", &playerObj);
@@ -209,8 +149,8 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   addCircle(energyT, 0.27f);
   gm.energyTemplate = energyT;
 
-  // The coin field. The coin sound is its own object, found by name by the
-  // sound-effect setting of the menu.
+  // The coin field. The coin sound is its own object, which the menu's
+  // sound-effect setting turns down.
   GameObject& coinT = inactive(scene, "Coin");
   coinT.setTag("coin");
   coinT.setPosition({0, tuning::kFirstCoinY, 0});
@@ -221,16 +161,14 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   field.player = playerObj;
   GameObject& coinAudio = scene.createObject("coins_audio");
   AudioSource& chime = addSound(e, coinAudio, "coin");
+  refs.coinSound = chime;
 
   auto& pickups = playerObj.addComponent<PickupCollector>();
   pickups.shield = shield;
   pickups.coinSound = chime;
   pickups.electric_audio = hum;
   pickups.game = gm;
-
-  auto& links = scene.createObject("interface links").addComponent<InterfaceLinks>();
-  links.pickups = pickups;
-  links.menuDrift = buildMenuDrift(e);
+  refs.pickups = pickups;  // its coin texts are wired by the interface builder
 }
 
 }  // namespace zibbly

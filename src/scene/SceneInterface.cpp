@@ -10,6 +10,7 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/PickupCollector.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
@@ -19,6 +20,8 @@
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/HandlerNames.hpp"
+#include "shared/SceneNames.hpp"
 
 namespace zibbly {
 
@@ -51,7 +54,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   refs.hud = hud;
   GameObject& coinBox = ui::node(e, hud, "gCoins", {330, 860});
   ui::image(e, coinBox, "coin icon", "ui_coin_icon", {-60, 0}, {90, 90});
-  ui::text(e, coinBox, "inGameAfter", "0", {70, 0}, {200, 90}, 64).align = LabelStyle::Align::Left;
+  Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {70, 0}, {200, 90}, 64);
+  runCoinCount.align = LabelStyle::Align::Left;
+  refs.pickups->inGameAfter = runCoinCount;
   GameObject& plac = ui::node(e, hud, "plac", {0, 0});
   GameObject& runOverlay = ui::node(e, hud, "endedd", {0, 0});
   hud.setActive(false);
@@ -69,16 +74,16 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   refs.playerObj->getComponent<PlayerSteering>()->manual_buttons = manual;
 
   // ----- Start panel -----
-  GameObject& start = ui::node(e, canvasObj, "StartPanel");
+  // The menu builder fills it: the menu content, then the play button and the dialogs.
+  GameObject& start = ui::node(e, canvasObj, objnames::kStartPanel);
   refs.startPanel = start;
-  ui::text(e, start, "title", "Zibbly", {0, 560}, {1000, 260}, 210, Color::rgb(0xFFD23F));
-  ui::image(e, start, "mascot", "right_P1", {0, 180}, {360, 396});
+  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(0xFFD23F));
   GameObject& menuContent = ui::node(e, start, "menu content");
   refs.menuContent = menuContent;
   start.setActive(false);  // the panel controller shows it when the scene opens on the menu
 
   // ----- Game-over panel -----
-  GameObject& over = ui::node(e, canvasObj, "GameOverPanel");
+  GameObject& over = ui::node(e, canvasObj, objnames::kGameOverPanel);
   ui::panel(e, over, "dim", {}, {1080, 1920}, Color{0, 0, 0, 0.45f}).fillCanvas = true;
   ui::panel(e, over, "card", {0, 120}, {860, 900}, Color::rgb(0xFFF8E7));
   ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(0xFF7A3D));
@@ -93,11 +98,12 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Text& totalCoins = ui::text(e, deadCoins, "totalCoins", "0", {60, 0}, {220, 90}, 64, Color::rgb(0x203040));
   totalCoins.outline.a = 0;
   totalCoins.align = LabelStyle::Align::Left;
+  refs.pickups->totalCoins = totalCoins;
   deadCoins.setActive(false);
   over.setActive(false);
   refs.gameOverPanel = over;
 
-  // ----- The panel controller and its buttons -----
+  // ----- The panel controller and the game-over buttons -----
   GameObject& guiObj = scene.createObject("GUIControl");
   auto& gui = guiObj.addComponent<PanelController>();
   gui.backdrops = refs.backdrops;
@@ -118,8 +124,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
     Ref<PanelButton> ref(l);
     b.addListener([ref] { ref->onPressed(); });
   };
-  listen(ui::button(e, start, "playBtn", "ui_play", {0, -330}, {300, 300}));
-  listen(ui::button(e, over, "restartBtn", "ui_restart", {0, -220}, {260, 260}));
+  // Game over: straight into a new run, or back to the menu.
+  listen(ui::button(e, over, objnames::kRestartBtn, "ui_restart", {160, -220}, {260, 260}));
+  ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kAgainPPlay);
 
   gm.button_mnual = manual;
   gm.runCoins = coinBox;

@@ -11,6 +11,8 @@ class PanelController;
 class Player;
 class SoundManager;
 class PlayerCamera;
+class PickupCollector;
+class AudioSource;
 
 /// The objects of the game scene that several parts of the builder wire together.
 struct SceneRefs {
@@ -25,6 +27,8 @@ struct SceneRefs {
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;
   Ref<class AdsController> ads;  // the ads controller ("Ads"), shared by the enemies and the menu
+  Ref<PickupCollector> pickups;  // on the player: coins and energy items
+  Ref<AudioSource> coinSound;    // the coin chime ("coins_audio"), turned down with the effects
   // Interface.
   Ref<GameObject> canvas;
   Ref<GameObject> startPanel;

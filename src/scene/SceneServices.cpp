@@ -1,8 +1,7 @@
-// The services half of the game scene: the ads controller ("Ads") with its
-// advertising identifiers, and the reminder ("NotificationManager"). The
-// menu builder wires the controller's menu objects (coinTotal, rewardOffer,
-// rewardConfirmation), the hazards builder hands it to the enemies; whichever builder
-// runs first makes "Ads", and this one fills in what is still missing.
+// The services half of the game scene: the advertising identifiers of the
+// ads controller ("Ads", made by the hazards builder for the enemies; the
+// menu builder wires its dialogs), the video offer's handler, and the
+// reminder ("NotificationManager").
 #include <spdlog/spdlog.h>
 
 #include "menu/GameConfig.hpp"
@@ -12,12 +11,11 @@
 #include "scene/SceneRefs.hpp"
 #include "services/AdsController.hpp"
 #include "services/NotificationManager.hpp"
+#include "shared/HandlerNames.hpp"
 
 namespace zibbly {
 
 void buildServices(Engine& e, SceneRefs& refs) {
-  Scene& scene = e.scene();
-  if (!refs.ads) refs.ads = scene.createObject("Ads").addComponent<AdsController>();
   AdsController& ads = *refs.ads;
 
   // The identifiers belong to the publisher's advertising account, not to the
@@ -25,7 +23,6 @@ void buildServices(Engine& e, SceneRefs& refs) {
   const GameConfig cfg = GameConfig::load(GameConfig::fileIn(e.sprites().assetDir()));
   for (const auto& p : cfg.problems()) e.log().warn("game.cfg: {}", p);
   auto fill = [&](std::string& field, const char* key) {
-    if (!field.empty()) return;
     field = cfg.get(key);
     if (field.empty()) e.log().error("game.cfg has no {}: those ads cannot load", key);
   };
@@ -35,12 +32,10 @@ void buildServices(Engine& e, SceneRefs& refs) {
   fill(ads.rewardedUnitId, GameConfig::kRewardedUnit);
 
   // The video offer's control runs this; scenarios can call it too.
-  if (!e.hasHandler("UserChoseToWatchAd")) {
-    Ref<AdsController> ref(ads);
-    e.bindHandler("UserChoseToWatchAd", [ref] { ref->UserChoseToWatchAd(); });
-  }
+  Ref<AdsController> ref(ads);
+  e.bindHandler(handlers::kUserChoseToWatchAd, [ref] { ref->UserChoseToWatchAd(); });
 
-  if (!scene.find("NotificationManager")) scene.createObject("NotificationManager").addComponent<NotificationManager>();
+  e.scene().createObject("NotificationManager").addComponent<NotificationManager>();
 }
 
 }  // namespace zibbly

@@ -8,7 +8,14 @@
 namespace zibbly {
 
 /// The kinds of platform, numbered as in their tags ("TileType0".."TileType5").
-enum class PlatformKind { Normal = 0, Broken = 1, OneTimeOnly = 2, Spring = 3, MovingHorizontal = 4, MovingVertical = 5 };
+enum class PlatformKind {
+  Normal = 0,
+  Broken = 1,
+  OneTimeOnly = 2,
+  Spring = 3,
+  MovingHorizontal = 4,
+  MovingVertical = 5
+};
 
 inline constexpr std::size_t kPlatformKindCount = 6;
 

@@ -1,0 +1,121 @@
+// The menu's screens around a run: the in-run display, the main menu and
+// the platforms drifting behind it.
+#include <string>
+
+#include "menu/MenuController.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/SpriteLibrary.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Panel.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/CharacterBadge.hpp"
+#include "player/SteeringHints.hpp"
+#include "run/PlatformSpawner.hpp"
+#include "scene/MenuKit.hpp"
+#include "scene/SceneKit.hpp"
+#include "scene/SceneMenuParts.hpp"
+#include "scene/SceneRefs.hpp"
+#include "scene/SceneTuning.hpp"
+#include "scene/UiBuilder.hpp"
+#include "shared/HandlerNames.hpp"
+#include "shared/PlatformKind.hpp"
+#include "shared/SceneNames.hpp"
+
+namespace zibbly::menuparts {
+
+using namespace menukit;
+
+void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
+  GameObject& hud = *refs.hud;
+  GameObject& desk = ui::node(e, hud, "info_Desk");
+  // Behind the score the run manager draws at the top-left corner.
+  ui::panel(e, desk, "score plate", {-440, 905}, {210, 110}, Color::rgb(kInk, 0.45f)).shadowColor.a = 0;
+  h.info_Desk = desk;
+  GameObject& inRun = ui::node(e, hud, "menuss");
+  ui::button(e, inRun, "onpenal", "ui_pause", {-455, 760}, {130, 130}, handlers::kOnpenal);
+  h.menuss = inactive(inRun);
+
+  GameObject& hints = ui::node(e, hud, "hints");
+  auto& hinter = hints.addComponent<SteeringHints>();
+  auto hint = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) -> GameObject& {
+    Image& img = ui::image(e, hints, name, sprite, pos, size);
+    img.raycastTarget = false;  // a hint never swallows a press
+    return img.gameObject();
+  };
+  // Above the steering buttons they explain.
+  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -540}, {270, 270});
+  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -540}, {270, 270});
+  GameObject& pic1 = hint("pic1", "hint_tilt", {0, -330}, {420, 420});
+  GameObject& sensor1 = ui::node(e, hints, "sensor1", {0, -600});
+  ui::text(e, sensor1, "sensor1 text", "Tilt your phone to steer", {}, {900, 90}, 60);
+  hinter.lc = lc1.addComponent<CanvasGroup>();
+  hinter.rc = rc1.addComponent<CanvasGroup>();
+  hinter.pic = pic1.addComponent<CanvasGroup>();
+  hinter.sensor = sensor1.addComponent<CanvasGroup>();
+  hinter.lc1 = inactive(lc1);
+  hinter.rc1 = inactive(rc1);
+  hinter.pic1 = inactive(pic1);
+  hinter.sensor1 = inactive(sensor1);
+}
+
+void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
+  GameObject& start = *refs.startPanel;
+  GameObject& content = *refs.menuContent;
+  // Where the badge of the chosen character stands: a soft light behind it.
+  ui::panel(e, content, "badge glow", {0, 190}, {420, 420}, Color::rgb(0xFFFFFF, 0.22f)).cornerRadius = 210;
+  Button& badge = ui::button(e, content, objnames::kBadge, "left_P1", {0, 190}, {380, 418}, handlers::kOpenSelect);
+  auto& badgeLook = badge.gameObject().addComponent<CharacterBadge>();
+  badgeLook.button = badge;
+  badgeLook.leftSprite = e.sprites().load("left_P1");
+  badgeLook.rightSprite = e.sprites().load("right_P1");
+  ui::image(e, badge.gameObject(), "badge shop", "ui_shop", {150, -150}, {110, 110}).raycastTarget = false;
+
+  // The play button opens the difficulty panel: a difficulty is picked
+  // before the run starts.
+  ui::button(e, start, objnames::kPlayBtn, "ui_play", {0, -250}, {kBigButton, kBigButton}, handlers::kChoseDif);
+
+  // The settings button shows the panel, then slides the switches in.
+  captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")
+      .onClick.push_back(handlers::kSettingPress);
+  captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenSelect, "Shop");
+  captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kHighscore, "Best");
+  // The quit button waits 2 seconds after the menu comes up, so a tap meant
+  // for the previous screen does not land on it.
+  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kConfirmQQuit, "Quit");
+  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kAboutus);
+}
+
+void buildMenuDrift(Engine& e, GameObject& start) {
+  Scene& scene = e.scene();
+  // The templates sit under an inactive holder: each is active itself, so its
+  // clones come up active, but the holder keeps the templates out of the world.
+  GameObject& holder = scene.createObject("menu drift templates");
+  holder.setActive(false);
+  // The spawner rides with the start panel, so it only runs while the menu is on screen.
+  GameObject& drift = scene.createObject("menu drift", &start);
+  drift.setPosition({0, tuning::kDriftTop, 0});
+  auto& spawner = drift.addComponent<PlatformSpawner>();
+  spawner.spawnrate = tuning::kDriftEvery;
+  spawner.xRange = tuning::kDriftHalfWidth;
+  spawner.yRange = 0.2f;
+  for (PlatformKind kind : {PlatformKind::Normal, PlatformKind::Spring, PlatformKind::MovingHorizontal,
+                            PlatformKind::OneTimeOnly, PlatformKind::MovingVertical}) {
+    const std::string s = traitsOf(kind).sprite;
+    // Scenery only: no collider (nothing lands on it) and no Tile behaviour,
+    // drawn pale and small between the menu's backdrop (-110) and the run's (-100).
+    GameObject& t = scene.createObject("drift " + s, &holder);
+    auto& r = kit::addSprite(e, t, s, -105);
+    r.color = Color{1, 1, 1, 0.55f};
+    r.drawSize = {1.0f, 0.25f};
+    auto& body = t.addComponent<Rigidbody2D>();
+    body.gravityScale = tuning::kDriftGravityScale;
+    body.linearDamping = tuning::kDriftDamping;
+    spawner.platforms.push_back(Ref<GameObject>(t));
+  }
+}
+
+}  // namespace zibbly::menuparts
