@@ -15,6 +15,7 @@
 #include "run/GameManager.hpp"
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -47,7 +48,7 @@ void Autopilot::step(Engine& engine) {
       }
     return;
   }
-  GameObject* player = engine.scene().find("Player");
+  GameObject* player = engine.scene().find(pooltags::kPlayerName);
   if (!player || !player->activeInHierarchy()) return;
   auto* body = player->getComponent<Rigidbody2D>();
   auto* controls = player->getComponent<PlayerSteering>();

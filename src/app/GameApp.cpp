@@ -33,6 +33,7 @@
 #include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/GameServices.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -259,7 +260,7 @@ int GameApp::runPlay() {
       report.key("isGameOver").value(gm.isGameOver);
       report.key("dead").value(gm.dead);
       report.key("enemyProbability").value(static_cast<double>(gm.settings.enemyProbability));
-      if (GameObject* p = engine.scene().find("Player")) {
+      if (GameObject* p = engine.scene().find(pooltags::kPlayerName)) {
         report.key("height").value(static_cast<double>(p->position().y));
         report.key("playerActive").value(p->activeInHierarchy());
       }

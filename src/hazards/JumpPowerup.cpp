@@ -30,7 +30,7 @@ Collider2D& shapeOf(GameObject& obj) {
 }  // namespace
 
 void JumpPowerup::onEnabled() {
-  itemType = pooltags::numberAfter(gameObject().tag(), "ItemType");
+  itemType = pooltags::numberAfter(gameObject().tag(), pooltags::kItemType);
   mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(itemType));
   mySpriteRenderer->setEnabled(true);
 }

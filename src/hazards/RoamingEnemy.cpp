@@ -17,7 +17,7 @@ namespace zibbly {
 
 void RoamingEnemy::onEnabled() {
   startPosition = gameObject().position();
-  enemyType = pooltags::numberAfter(gameObject().tag(), "EnemyType");
+  enemyType = pooltags::numberAfter(gameObject().tag(), pooltags::kEnemyType);
   engine().log().info("Enemy type is {}", enemyType);
   const auto look = static_cast<std::size_t>(enemyType);
   mySpriteRenderer->sprite = mySprites.at(look);

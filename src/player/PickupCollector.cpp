@@ -8,6 +8,7 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -15,12 +16,12 @@ namespace zibbly {
 void PickupCollector::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   PrefStore& prefs = engine().prefs();
-  if (other.tag() == "energyy") {
+  if (other.tag() == pooltags::kEnergy) {
     shield->setActive(true);
     if (prefs.getInt(prefkeys::kMsfx) == 1) electric_audio->play();
     shieldTimer = 1;
     scene().destroy(other);
-  } else if (other.tag() == "coin") {
+  } else if (other.tag() == pooltags::kCoin) {
     // Coins taken in a quick row share one chime rather than stuttering it.
     if (coinSound->time() >= kCoinSoundRestart || !coinSound->isPlaying()) coinSound->play();
     ++coinsTaken;

@@ -13,6 +13,7 @@
 #include "player/PlayerCamera.hpp"
 #include "run/PanelController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -121,7 +122,7 @@ void GameManager::generateItem() {
   if (!(r < settings.itemAppearProbability)) return;
   Ref<GameObject> item = take(itemPool, "item");
   if (!item) return;
-  item->setTag("ItemType" + std::to_string(engine().random().rangeInt(0, 3)));
+  item->setTag(pooltags::kItemType + std::to_string(engine().random().rangeInt(0, 3)));
   item->setPosition({x, currentPosition, 0});
   item->setActive(true);
 }
@@ -132,7 +133,7 @@ void GameManager::generateEnemy() {
   if (!(r < settings.enemyProbability)) return;
   Ref<GameObject> enemy = take(enemyPool, "enemy");
   if (!enemy) return;
-  enemy->setTag("EnemyType" + std::to_string(engine().random().rangeInt(0, 3)));
+  enemy->setTag(pooltags::kEnemyType + std::to_string(engine().random().rangeInt(0, 3)));
   enemy->setPosition({x, currentPosition, 0});
   enemy->setActive(true);
 }

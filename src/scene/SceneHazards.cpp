@@ -23,6 +23,7 @@
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -106,7 +107,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k);
     GameObject& roamer = scene.createObject("Roamer" + n);
-    roamer.setTag("EnemyType" + n);
+    roamer.setTag(pooltags::kEnemyType + n);
     roamer.setPosition({0, tuning::kRoamerHeights[k], 0});
     auto& look = addSprite(e, roamer, "mrenem" + n, 4);
     addCircle(roamer, tuning::kRoamerRadius);
@@ -144,7 +145,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   buildEnemies(e, refs, shield);
 
   GameObject& energyT = inactive(scene, "Energy");
-  energyT.setTag("energyy");
+  energyT.setTag(pooltags::kEnergy);
   addSprite(e, energyT, "energy", 3);
   addCircle(energyT, 0.27f);
   gm.energyTemplate = energyT;
@@ -152,7 +153,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   // The coin field. The coin sound is its own object, which the menu's
   // sound-effect setting turns down.
   GameObject& coinT = inactive(scene, "Coin");
-  coinT.setTag("coin");
+  coinT.setTag(pooltags::kCoin);
   coinT.setPosition({0, tuning::kFirstCoinY, 0});
   addSprite(e, coinT, "coin", 2);
   addCircle(coinT, tuning::kCoinRadius);

@@ -10,8 +10,8 @@
 #include "scene/MenuKit.hpp"
 #include "scene/SceneMenuParts.hpp"
 #include "scene/UiBuilder.hpp"
-#include "shared/HandlerNames.hpp"
 #include "shared/CharacterRoster.hpp"
+#include "shared/HandlerNames.hpp"
 
 namespace zibbly::menuparts {
 
@@ -49,7 +49,6 @@ void buildShop(Engine& e, GameObject& start, MenuController& h) {
     h.selectButton.at(index) = inactive(pick.gameObject());
   }
   h.selectP = inactive(shop);
-
 }
 
 void buildCoinsShortOffer(Engine& e, GameObject& start, MenuController& h) {
@@ -60,7 +59,8 @@ void buildCoinsShortOffer(Engine& e, GameObject& start, MenuController& h) {
   h.needCoin = coinAmount(e, offer, "needCoin", "0", {-20, 80}, 120, Color::rgb(kInk));
   h.needCoin->outline.a = 0;
   cardText(e, offer, "need caption 2", "more coins for this character", {0, -30}, {760, 70}, 46, Color::rgb(kMuted));
-  ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +500", {40, -230}, {560, 160}, handlers::kUserChoseToWatchAd, 60);
+  ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +500", {40, -230}, {560, 160}, handlers::kUserChoseToWatchAd,
+                  60);
   ui::image(e, offer, "watch icon", "ui_video", {-290, -230}, {130, 130}).raycastTarget = false;
   h.videoWatchPanel = inactive(offer);
 }

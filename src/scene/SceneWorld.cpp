@@ -19,6 +19,7 @@
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -81,7 +82,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   refs.sfxObject = sfxObj;
 
   // ----- The player -----
-  GameObject& playerObj = scene.createObject("Player");
+  GameObject& playerObj = scene.createObject(pooltags::kPlayerName);
   playerObj.setPosition({0, 0.2f, 0});
   addSprite(e, playerObj, "left_P1", 10);
   auto& body = playerObj.addComponent<Rigidbody2D>();

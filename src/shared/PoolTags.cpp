@@ -17,6 +17,6 @@ int numberAfter(const std::string& tag, std::string_view prefix) {
   return n;
 }
 
-bool isPlayer(const GameObject& other) { return other.name().find("Player") != std::string::npos; }
+bool isPlayer(const GameObject& other) { return other.name().find(kPlayerName) != std::string::npos; }
 
 }  // namespace zibbly::pooltags
