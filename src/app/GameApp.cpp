@@ -13,6 +13,7 @@
 
 #include "app/Autopilot.hpp"
 #include "platform/app/JsonWriter.hpp"
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
@@ -123,6 +124,10 @@ int GameApp::runPlay() {
   std::optional<InputReplayer> replay;
   if (!opt_.replay.empty()) replay = InputReplayer::load(opt_.replay);
 
+  // Every file comes from one asset folder, found (or missed) before anything opens.
+  const AssetLibrary assets = AssetLibrary::locate();
+  assets.require({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
+
   const bool headless = opt_.headless || replay.has_value();
   std::unique_ptr<Renderer> renderer;
   if (!headless) {
@@ -142,6 +147,7 @@ int GameApp::runPlay() {
   std::uint32_t seed = opt_.seed ? *opt_.seed : static_cast<std::uint32_t>(std::random_device{}());
   if (replay) seed = replay->seed();
   engine.random().setSeed(seed);
+  engine.sprites().setAssets(assets);
 
   engine.addSystem(std::make_unique<PhysicsWorld>());
   std::unique_ptr<AudioBackend> audioBackend;
@@ -149,7 +155,7 @@ int GameApp::runPlay() {
     audioBackend = std::make_unique<SilentAudioBackend>();
   else
     audioBackend = std::make_unique<MixerAudioBackend>(log_);
-  engine.addSystem(std::make_unique<AudioSystem>(std::move(audioBackend)));
+  engine.addSystem(std::make_unique<AudioSystem>(std::move(audioBackend))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
   // The ad overlays come before the interface, so a shown ad takes the presses.
   GameServices services(engine, dataDir(), GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless});

@@ -1,7 +1,6 @@
 #include "menu/GameConfig.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "platform/assets/AssetLibrary.hpp"
 
 namespace zibbly {
 
@@ -36,17 +35,15 @@ GameConfig GameConfig::parse(std::string_view text) {
   return cfg;
 }
 
-GameConfig GameConfig::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+GameConfig GameConfig::load(const AssetLibrary& assets) {
+  const auto text = assets.read(kFile);
+  if (!text) {
     GameConfig cfg;
     cfg.loaded_ = false;
-    cfg.problems_.push_back("cannot read " + file.string());
+    cfg.problems_.push_back("cannot read " + (assets.found() ? assets.pathOf(kFile).string() : std::string(kFile)));
     return cfg;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  return parse(*text);
 }
 
 std::string GameConfig::get(const std::string& key, const std::string& def) const {

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -7,7 +6,9 @@
 
 namespace zibbly {
 
-/// The game's configuration file (assets/config/game.cfg): one `key = value`
+class AssetLibrary;
+
+/// The game's configuration file (config/game.cfg in the assets): one `key = value`
 /// a line; blank lines and lines starting with '#' are ignored; blanks around
 /// keys and values are trimmed; a later line for the same key wins.
 ///
@@ -27,13 +28,11 @@ class GameConfig {
 
   /// Reads the text of a configuration file.
   static GameConfig parse(std::string_view text);
-  /// Reads a file; a missing or unreadable file gives an empty configuration
-  /// with loaded() false and the reason in problems().
-  static GameConfig load(const std::filesystem::path& file);
-  /// The configuration file under an asset folder: <assets>/config/game.cfg.
-  static std::filesystem::path fileIn(const std::filesystem::path& assetDir) {
-    return assetDir / "config" / "game.cfg";
-  }
+  /// The configuration file of the game's assets.
+  static constexpr const char* kFile = "config/game.cfg";
+  /// Reads kFile from the asset library; a missing or unreadable file gives
+  /// an empty configuration with loaded() false and the reason in problems().
+  static GameConfig load(const AssetLibrary& assets);
 
   /// The value of a key, or `def` when it is missing.
   std::string get(const std::string& key, const std::string& def = "") const;

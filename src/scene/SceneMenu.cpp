@@ -48,7 +48,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   GameObject& hObj = scene.createObject("allhandler");
   MenuController& h = hObj.addComponent<MenuController>();
 
-  const GameConfig cfg = GameConfig::load(GameConfig::fileIn(e.sprites().assetDir()));
+  const GameConfig cfg = GameConfig::load(e.sprites().assets());
   for (const std::string& p : cfg.problems()) e.log().warn("game configuration: {}", p);
   h.storePackage = cfg.get(GameConfig::kPackageId);
   h.storeHost = cfg.get(GameConfig::kStoreHost);

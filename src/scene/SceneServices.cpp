@@ -20,7 +20,7 @@ void buildServices(Engine& e, SceneRefs& refs) {
 
   // The identifiers belong to the publisher's advertising account, not to the
   // scene: they come from the configuration file.
-  const GameConfig cfg = GameConfig::load(GameConfig::fileIn(e.sprites().assetDir()));
+  const GameConfig cfg = GameConfig::load(e.sprites().assets());
   for (const auto& p : cfg.problems()) e.log().warn("game.cfg: {}", p);
   auto fill = [&](std::string& field, const char* key) {
     field = cfg.get(key);

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace zibbly::e2e {
 
@@ -49,20 +50,32 @@ class GameRun {
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
 
-  /// A number or boolean field of the report, e.g. "score", or "prefs.coins".
+  /// The --report object: the last line of the output that starts with '{'
+  /// (a --dump comes before it), parsed; null when there is none or it is
+  /// not valid JSON.
+  nlohmann::json report() const {
+    std::istringstream lines(out_);
+    std::string last;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line.front() == '{') last = line;
+    return nlohmann::json::parse(last, nullptr, /*allow_exceptions=*/false);
+  }
+  /// A field of the report by its dotted path ("score", "prefs.coins"), as
+  /// JSON text: a string keeps its quotes, a number or boolean is as written.
   std::optional<std::string> field(const std::string& key) const {
-    std::string hay = out_;
-    std::string k = key;
-    if (auto dot = key.find('.'); dot != std::string::npos) {
-      const auto start = out_.find("\"" + key.substr(0, dot) + "\":{");
-      if (start == std::string::npos) return std::nullopt;
-      hay = out_.substr(start);
-      k = key.substr(dot + 1);
+    const nlohmann::json r = report();
+    if (r.is_discarded()) return std::nullopt;
+    const nlohmann::json* at = &r;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t dot = key.find('.', start);
+      const std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+      if (!at->is_object() || !at->contains(part)) return std::nullopt;
+      at = &(*at)[part];
+      if (dot == std::string::npos) break;
+      start = dot + 1;
     }
-    std::smatch m;
-    const std::regex re("\"" + k + "\":(\"[^\"]*\"|[-0-9.eE+]+|true|false|null)");
-    if (!std::regex_search(hay, m, re)) return std::nullopt;
-    return m[1].str();
+    return at->dump();
   }
   double number(const std::string& key) const {
     auto v = field(key);

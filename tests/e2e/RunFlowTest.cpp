@@ -2,6 +2,8 @@
 // the run, the game-over panel and the direct restart.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "e2e/E2eHarness.hpp"
 
 namespace zibbly::e2e {

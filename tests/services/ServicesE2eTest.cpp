@@ -3,6 +3,8 @@
 // back key's end of a run without an interstitial, and a memory-only run.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "e2e/E2eHarness.hpp"
 
 namespace zibbly::e2e {

@@ -2,93 +2,85 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace zibbly {
 
-std::string JsonWriter::escape(const std::string& s) {
-  std::string o = "\"";
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          o += buf;
-        } else {
-          o += static_cast<char>(c);
-        }
-    }
-  }
-  return o + "\"";
-}
+struct JsonWriter::Tree {
+  nlohmann::ordered_json root;
+  std::vector<nlohmann::ordered_json*> open;  // the objects begun and not yet ended
+  std::string pendingKey;
+  bool haveKey = false;
 
-void JsonWriter::separator() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
+  // Where the next value goes: under the pending key of the innermost object.
+  nlohmann::ordered_json& slot() {
+    if (open.empty()) {
+      if (!root.is_null()) throw std::logic_error("JsonWriter: a second top-level value");
+      return root;
+    }
+    if (!haveKey) throw std::logic_error("JsonWriter: a value without a key");
+    haveKey = false;
+    return (*open.back())[pendingKey];
   }
-  if (needComma_) out_ << ",";
-}
+};
+
+JsonWriter::JsonWriter() : tree_(std::make_unique<Tree>()) {}
+JsonWriter::~JsonWriter() = default;
 
 JsonWriter& JsonWriter::key(const std::string& k) {
-  separator();
-  out_ << escape(k) << ":";
-  afterKey_ = true;
+  tree_->pendingKey = k;
+  tree_->haveKey = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::value(const std::string& s) {
-  separator();
-  out_ << escape(s);
-  needComma_ = true;
+  tree_->slot() = s;
   return *this;
 }
 
 JsonWriter& JsonWriter::value(double d) {
-  separator();
-  if (std::isfinite(d)) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", d);
-    out_ << buf;
-  } else {
-    out_ << "null";
+  if (!std::isfinite(d)) {
+    tree_->slot() = nullptr;
+    return *this;
   }
-  needComma_ = true;
+  // Six significant digits keep float noise (0.1f is 0.10000000149) out of
+  // the report; the library then prints the shortest form of that number.
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", d);
+  tree_->slot() = std::strtod(buf, nullptr);
   return *this;
 }
 
 JsonWriter& JsonWriter::value(long long i) {
-  separator();
-  out_ << i;
-  needComma_ = true;
+  tree_->slot() = i;
   return *this;
 }
 
 JsonWriter& JsonWriter::value(bool b) {
-  separator();
-  out_ << (b ? "true" : "false");
-  needComma_ = true;
+  tree_->slot() = b;
   return *this;
 }
 
 JsonWriter& JsonWriter::beginObject() {
-  separator();
-  out_ << "{";
-  needComma_ = false;
+  nlohmann::ordered_json& obj = tree_->slot();
+  obj = nlohmann::ordered_json::object();
+  tree_->open.push_back(&obj);
   return *this;
 }
 
 JsonWriter& JsonWriter::endObject() {
-  out_ << "}";
-  needComma_ = true;
-  afterKey_ = false;
+  if (tree_->open.empty()) throw std::logic_error("JsonWriter: endObject without beginObject");
+  tree_->open.pop_back();
+  tree_->haveKey = false;
   return *this;
+}
+
+std::string JsonWriter::str() const {
+  return tree_->root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace zibbly

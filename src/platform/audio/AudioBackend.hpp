@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace zibbly {
 
@@ -18,9 +18,9 @@ class AudioBackend {
 
   /// For logs and the run report, e.g. "silent" or "mixer (dummy)".
   virtual std::string name() const = 0;
-  /// Prepares the samples of `file` under `clipId`. Returns an error message
-  /// if the file cannot be decoded, or an empty string on success.
-  virtual std::string load(std::uint32_t clipId, const std::filesystem::path& file) = 0;
+  /// Prepares the samples of a WAV file's bytes under `clipId`. Returns an
+  /// error message if they cannot be decoded, or an empty string on success.
+  virtual std::string load(std::uint32_t clipId, std::string_view wav) = 0;
   /// Starts `clipId` on `voice` from its beginning at `volume` (0..1),
   /// replacing whatever the voice was playing; `loop` repeats it until stopped.
   virtual void start(int voice, std::uint32_t clipId, bool loop, float volume) = 0;

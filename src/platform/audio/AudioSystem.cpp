@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
-#include "platform/audio/WavHeader.hpp"
+#include "platform/audio/WavInfo.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
 
@@ -29,10 +27,7 @@ AudioSource* resolveSource(HandleId id) { return dynamic_cast<AudioSource*>(Hand
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
-  if (const char* env = std::getenv("ZIBBLY_ASSETS"))
-    dir_ = env;
-  else
-    dir_ = ZIBBLY_ASSET_DIR;
+  assets_ = AssetLibrary::standard();
   log_.reserve(kPlayLogSize);
 }
 
@@ -41,12 +36,10 @@ AudioSystem::~AudioSystem() {
     if (voice(i).used) retire(i);
 }
 
-void AudioSystem::setAssetDir(std::filesystem::path dir) {
-  dir_ = std::move(dir);
+void AudioSystem::setAssets(AssetLibrary assets) {
+  assets_ = std::move(assets);
   clips_.clear();
 }
-
-std::filesystem::path AudioSystem::pathOf(const std::string& name) const { return dir_ / "sounds" / (name + ".wav"); }
 
 AudioClip AudioSystem::loadClip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
@@ -55,12 +48,15 @@ AudioClip AudioSystem::loadClip(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
       name.find('\0') != std::string::npos)
     throw AssetError("bad sound name '" + name + "'");
-  const std::filesystem::path file = pathOf(name);
-  const WavHeader header = WavHeader::read(file);
+  const std::string file = fileOf(name);
+  const std::string shown = assets_.found() ? assets_.pathOf(file).string() : file;
+  const auto bytes = assets_.read(file);
+  if (!bytes) throw AssetError("missing sound '" + shown + "'");
+  const WavInfo info = WavInfo::read(*bytes, shown);
   const std::uint32_t id = nextClipId++;
-  if (const std::string err = backend_->load(id, file); !err.empty())
-    throw AssetError("unreadable sound '" + file.string() + "': " + err);
-  AudioClip clip{name, static_cast<float>(header.duration), id};
+  if (const std::string err = backend_->load(id, *bytes); !err.empty())
+    throw AssetError("unreadable sound '" + shown + "': " + err);
+  AudioClip clip{name, static_cast<float>(info.duration), id};
   clips_.emplace(name, clip);
   return clip;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/EngineSystem.hpp"
@@ -46,12 +47,14 @@ class AudioSystem : public EngineSystem {
   ~AudioSystem() override;
   const char* systemName() const override { return "audio"; }
 
-  /// The asset root (default: $ZIBBLY_ASSETS, else the build's asset folder).
+  /// The library sounds are read from (default: AssetLibrary::standard()).
   /// Changing it forgets which names were loaded; loaded clips stay playable.
-  void setAssetDir(std::filesystem::path dir);
-  const std::filesystem::path& assetDir() const { return dir_; }
-  /// The file of a resource name: <assets>/sounds/<name>.wav.
-  std::filesystem::path pathOf(const std::string& name) const;
+  void setAssets(AssetLibrary assets);
+  /// Shorthand for setAssets(AssetLibrary(dir)) (tests).
+  void setAssetDir(std::filesystem::path dir) { setAssets(AssetLibrary(std::move(dir))); }
+  const AssetLibrary& assets() const { return assets_; }
+  /// The asset file of a resource name: sounds/<name>.wav.
+  static std::string fileOf(const std::string& name) { return "sounds/" + name + ".wav"; }
   /// Loads a clip by resource name (once; later calls return the same clip).
   /// Throws AssetError naming the file if it is missing or unreadable.
   AudioClip loadClip(const std::string& name);
@@ -101,7 +104,7 @@ class AudioSystem : public EngineSystem {
   Voice& voice(int slot) { return voices_[static_cast<std::size_t>(slot)]; }
 
   std::unique_ptr<AudioBackend> backend_;
-  std::filesystem::path dir_;
+  AssetLibrary assets_;
   std::map<std::string, AudioClip> clips_;
   std::array<Voice, kVoices> voices_{};
   std::uint64_t nextSerial_ = 1;

@@ -75,9 +75,11 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 std::string MixerAudioBackend::name() const { return open_ ? "mixer (" + driver_ + ")" : "mixer (no device)"; }
 
-std::string MixerAudioBackend::load(std::uint32_t clipId, const std::filesystem::path& file) {
-  if (!open_) return {};  // silent: the header check is all there is to do
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+std::string MixerAudioBackend::load(std::uint32_t clipId, std::string_view wav) {
+  if (!open_) return {};  // silent: the system's decode check is all there is to do
+  // The mixer converts the samples to the device's format and keeps its copy.
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) return Mix_GetError();
   if (auto it = chunks_.find(clipId); it != chunks_.end()) Mix_FreeChunk(it->second);
   chunks_[clipId] = chunk;

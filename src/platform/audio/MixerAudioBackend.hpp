@@ -35,7 +35,7 @@ class MixerAudioBackend : public AudioBackend {
   static int channelOf(int voice) { return voice; }
 
   std::string name() const override;
-  std::string load(std::uint32_t clipId, const std::filesystem::path& file) override;
+  std::string load(std::uint32_t clipId, std::string_view wav) override;
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;

@@ -20,7 +20,7 @@ class SilentAudioBackend : public AudioBackend {
 
   std::string name() const override { return "silent"; }
   /// Accepts any file: the header was already checked by the system.
-  std::string load(std::uint32_t, const std::filesystem::path&) override { return {}; }
+  std::string load(std::uint32_t, std::string_view) override { return {}; }
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;

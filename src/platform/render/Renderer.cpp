@@ -1,10 +1,8 @@
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>
-#include <limits>
-
-#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -26,7 +24,6 @@ namespace {
 // Camera's own default, used for conversions while the scene has no camera.
 constexpr float kDefaultOrthographicSize = 8.0f;
 constexpr int kOutlinePx = 2;
-const char* const kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
@@ -56,10 +53,12 @@ Renderer::Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, b
       renderer_(std::move(renderer)),
       ownsVideo_(ownsVideo),
       log_(spdlog::default_logger()) {
-  auto locate = [this](const std::string& name) {
-    return engine_ ? engine_->sprites().pathOf(name) : SpriteLibrary().pathOf(name);
+  // Before attach there is no engine: the standard asset folder serves.
+  auto sprites = [this]() -> const SpriteLibrary& {
+    static const SpriteLibrary standard;
+    return engine_ ? engine_->sprites() : standard;
   };
-  textures_ = std::make_unique<TextureCache>(renderer_.get(), locate, log_);
+  textures_ = std::make_unique<TextureCache>(renderer_.get(), sprites, log_);
   texts_ = std::make_unique<TextCache>(renderer_.get(), log_);
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   updateGeometry();
@@ -155,7 +154,7 @@ void Renderer::attach(Engine& engine) {
   log_ = engine.logPtr() ? engine.logPtr() : spdlog::default_logger();
   textures_->setLogger(log_);
   texts_->setLogger(log_);
-  texts_->setFontDirs({engine.sprites().assetDir() / "fonts", kSystemFontDir});
+  texts_->setFonts(engine.sprites().assets());
   updateGeometry(true);
 }
 
@@ -443,11 +442,6 @@ void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle
   const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.w, t.h};
   SDL_SetTextureAlphaMod(t.texture, channel(style.color.a));
   SDL_RenderCopy(renderer_.get(), t.texture, nullptr, &d);
-}
-
-Vec2 Renderer::measureText(const std::string& text, const LabelStyle& style, float wrapWidth) {
-  const SDL_Point p = texts_->measure(text, requestFor(style, wrapWidth));
-  return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 void Renderer::fillRect(SDL_FRect rect, Color color) {

@@ -115,8 +115,6 @@ class Renderer : public EngineSystem {
   /// clipped. A 2-pixel outline in the style's outline colour goes around the
   /// glyphs unless that colour is fully transparent.
   void drawText(const std::string& text, SDL_FRect box, const LabelStyle& style);
-  /// The glyphs' size in pixels, wrapped at `wrapWidth` when it is above 0.
-  Vec2 measureText(const std::string& text, const LabelStyle& style, float wrapWidth = 0.0f);
   void fillRect(SDL_FRect rect, Color color);
   /// A rectangle with rounded corners (radius clamped to half the shorter
   /// side), edges anti-aliased; for panels and dimming.

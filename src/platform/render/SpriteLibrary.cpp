@@ -1,39 +1,34 @@
 #include "platform/render/SpriteLibrary.hpp"
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace zibbly {
 
-SpriteLibrary::SpriteLibrary() {
-  if (const char* env = std::getenv("ZIBBLY_ASSETS"))
-    dir_ = env;
-  else
-    dir_ = ZIBBLY_ASSET_DIR;
+SpriteLibrary::SpriteLibrary() : assets_(AssetLibrary::standard()) {}
+
+void SpriteLibrary::setAssets(AssetLibrary assets) {
+  assets_ = std::move(assets);
+  cache_.clear();
 }
 
-std::filesystem::path SpriteLibrary::pathOf(const std::string& name) const {
-  const auto svg = dir_ / "sprites" / (name + ".svg");
-  if (std::filesystem::exists(svg)) return svg;
-  return dir_ / "sprites" / (name + ".png");
+std::string SpriteLibrary::fileOf(const std::string& name) const {
+  std::string svg = "sprites/" + name + ".svg";
+  if (assets_.exists(svg)) return svg;
+  return "sprites/" + name + ".png";
 }
 
 std::optional<Sprite> SpriteLibrary::tryLoad(const std::string& name) {
   if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  const auto path = pathOf(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  const std::string file = fileOf(name);
+  const auto text = assets_.read(file);
+  if (!text) return std::nullopt;
   Sprite s{name, {1.0f, 1.0f}};
-  if (path.extension() == ".svg") {
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string text = buf.str();
+  if (file.ends_with(".svg")) {
     static const std::regex viewBox(
         R"re(viewBox\s*=\s*"\s*([-0-9.eE]+)[\s,]+([-0-9.eE]+)[\s,]+([0-9.eE]+)[\s,]+([0-9.eE]+)\s*")re");
     std::smatch m;
-    if (!std::regex_search(text, m, viewBox)) return std::nullopt;
+    if (!std::regex_search(*text, m, viewBox)) return std::nullopt;
     s.size = {std::stof(m[3].str()) / 100.0f, std::stof(m[4].str()) / 100.0f};
   }
   cache_.emplace(name, s);
@@ -42,7 +37,10 @@ std::optional<Sprite> SpriteLibrary::tryLoad(const std::string& name) {
 
 Sprite SpriteLibrary::load(const std::string& name) {
   if (auto s = tryLoad(name)) return *s;
-  throw AssetError("missing or unreadable sprite '" + name + "' (" + pathOf(name).string() + ")");
+  const std::string file = fileOf(name);
+  throw AssetError("missing or unreadable sprite '" + name + "' (" +
+                   (assets_.found() && name.find('/') == std::string::npos ? assets_.pathOf(file).string() : file) +
+                   ")");
 }
 
 }  // namespace zibbly

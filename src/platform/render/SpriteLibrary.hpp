@@ -4,36 +4,36 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 
-/// Thrown when a sprite or sound the scene names cannot be found or read.
-class AssetError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Finds sprites by resource name under the asset folder and reads their
+/// Finds sprites by resource name in the asset library and reads their
 /// world size. Loading checks the file once; lookups after that are cached.
 class SpriteLibrary {
  public:
+  /// Reads from AssetLibrary::standard() until told otherwise.
   SpriteLibrary();
-  /// The asset root (default: the build's asset folder, or $ZIBBLY_ASSETS).
-  void setAssetDir(std::filesystem::path dir) { dir_ = std::move(dir); }
-  const std::filesystem::path& assetDir() const { return dir_; }
+  /// The library the game's files come from; changing it forgets what was loaded.
+  void setAssets(AssetLibrary assets);
+  /// Shorthand for setAssets(AssetLibrary(dir)) (tests).
+  void setAssetDir(std::filesystem::path dir) { setAssets(AssetLibrary(std::move(dir))); }
+  const AssetLibrary& assets() const { return assets_; }
+  const std::filesystem::path& assetDir() const { return assets_.root(); }
 
   /// The sprite of this resource name; throws AssetError if it is missing or unreadable.
   Sprite load(const std::string& name);
   /// Like load, but nullopt instead of an error.
   std::optional<Sprite> tryLoad(const std::string& name);
-  /// The file of a resource name (assets/sprites/NAME.svg or .png).
-  std::filesystem::path pathOf(const std::string& name) const;
+  /// The asset file of a resource name: sprites/NAME.svg, or sprites/NAME.png
+  /// when there is no SVG.
+  std::string fileOf(const std::string& name) const;
   /// Every sprite loaded so far.
   const std::map<std::string, Sprite>& loaded() const { return cache_; }
 
  private:
-  std::filesystem::path dir_;
+  AssetLibrary assets_;
   std::map<std::string, Sprite> cache_;
 };
 

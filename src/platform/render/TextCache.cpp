@@ -40,21 +40,24 @@ TextCache::TextCache(SDL_Renderer* renderer, std::shared_ptr<spdlog::logger> log
   // TTF_Init counts its calls; each cache holds one reference.
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) this->log().error("SDL_ttf failed to start: {}", TTF_GetError());
-  fontDirs_ = {"/usr/share/fonts/truetype/dejavu"};
+  fontFiles_ = AssetLibrary::standard();
 }
 
 TextCache::~TextCache() {
   lru_.clear();
   index_.clear();
   fonts_.clear();
+  fontBytes_.clear();
   if (ttfReady_) TTF_Quit();
 }
 
 spdlog::logger& TextCache::log() const { return log_ ? *log_ : *spdlog::default_logger(); }
 
-void TextCache::setFontDirs(std::vector<std::filesystem::path> dirs) {
-  fontDirs_ = std::move(dirs);
+void TextCache::setFonts(AssetLibrary assets) {
+  fontFiles_ = std::move(assets);
+  clear();
   fonts_.clear();
+  fontBytes_.clear();
   fontMissingLogged_ = false;
 }
 
@@ -68,25 +71,27 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outlinePx) {
   const auto key = std::make_tuple(pixelSize, bold, outlinePx);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
 
-  const char* wanted = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  const char* other = bold ? "DejaVuSans.ttf" : "DejaVuSans-Bold.ttf";
-  for (const char* file : {wanted, other}) {
-    for (const auto& dir : fontDirs_) {
-      const auto path = dir / file;
-      std::error_code ec;
-      if (!std::filesystem::exists(path, ec)) continue;
-      FontPtr f(TTF_OpenFont(path.string().c_str(), pixelSize));
-      if (!f) continue;
-      // Only the other weight was found: let SDL_ttf embolden the regular one.
-      if (file == other && bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
-      if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-      return (fonts_[key] = std::move(f)).get();
+  const std::string wanted = bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
+  const std::string other = bold ? "fonts/DejaVuSans.ttf" : "fonts/DejaVuSans-Bold.ttf";
+  for (const std::string& file : {wanted, other}) {
+    auto bytes = fontBytes_.find(file);
+    if (bytes == fontBytes_.end()) {
+      auto content = fontFiles_.read(file);
+      if (!content) continue;
+      bytes = fontBytes_.emplace(file, std::move(*content)).first;
     }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+    FontPtr f(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+    if (!f) continue;
+    // Only the other weight was found: let SDL_ttf embolden the regular one.
+    if (file == other && bold) TTF_SetFontStyle(f.get(), TTF_STYLE_BOLD);
+    if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
+    return (fonts_[key] = std::move(f)).get();
   }
   if (!fontMissingLogged_) {
     fontMissingLogged_ = true;
-    log().error("no font found (DejaVuSans in {} folder(s)): text is not drawn; install fonts-dejavu-core",
-                fontDirs_.size());
+    log().error("no font found ({} in {}): text is not drawn", wanted,
+                fontFiles_.found() ? fontFiles_.root().string() : std::string("no asset folder"));
   }
   return nullptr;
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/core/Overlay.hpp"
 #include "platform/render/SdlHandles.hpp"
 
@@ -52,8 +52,9 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// Folders searched, in order, for DejaVuSans(-Bold).ttf.
-  void setFontDirs(std::vector<std::filesystem::path> dirs);
+  /// The library holding fonts/DejaVuSans(-Bold).ttf (default:
+  /// AssetLibrary::standard()). Each file is read once and kept in memory.
+  void setFonts(AssetLibrary assets);
   void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
 
   /// The texture of `text` in this look. An empty text, or no font, gives a
@@ -87,7 +88,9 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::shared_ptr<spdlog::logger> log_;
   std::size_t capacity_;
-  std::vector<std::filesystem::path> fontDirs_;
+  AssetLibrary fontFiles_;
+  // Font files' bytes, by asset name; the open fonts read from them.
+  std::map<std::string, std::string> fontBytes_;
   std::map<std::tuple<int, bool, int>, FontPtr> fonts_;
   bool fontMissingLogged_ = false;
   bool ttfReady_ = false;

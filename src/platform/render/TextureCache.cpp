@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/render/SpriteLibrary.hpp"
+
 namespace zibbly {
 
 namespace {
@@ -53,9 +55,8 @@ SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
-                           std::shared_ptr<spdlog::logger> log, Limits limits)
-    : renderer_(renderer), locate_(std::move(locate)), log_(std::move(log)), limits_(limits) {
+TextureCache::TextureCache(SDL_Renderer* renderer, Source sprites, std::shared_ptr<spdlog::logger> log, Limits limits)
+    : renderer_(renderer), sprites_(std::move(sprites)), log_(std::move(log)), limits_(limits) {
   budget_ = limits_.rasterBudget;
 }
 
@@ -93,9 +94,9 @@ std::size_t TextureCache::textureCount() const {
 SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float pixelW, float pixelH) {
   Entry& e = entries_[name];
   if (e.failed) return nullptr;
-  if (e.file.empty()) e.file = locate_(name);
+  if (e.file.empty()) e.file = sprites_().fileOf(name);
 
-  if (e.fixedSize || e.file.extension() == ".png") {
+  if (e.fixedSize || e.file.ends_with(".png")) {
     e.fixedSize = true;
     if (e.sizes.empty() && !load(name, e, 0, 1.0f)) return nullptr;
     e.sizes.front().lastUsed = frame_;
@@ -133,7 +134,7 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
       if (Texture* fresh = load(name, e, width, safeAspect)) return fresh->texture.get();
       // A failed load adds nothing, so `best` is still valid; keep drawing it.
       e.refineFailed = true;
-      log().error("cannot re-rasterise sprite '{}' ({}): {}", name, e.file.string(), SDL_GetError());
+      log().error("cannot re-rasterise sprite '{}' ({}): {}", name, e.file, SDL_GetError());
     }
     best->lastUsed = frame_;
     return best->texture.get();
@@ -145,11 +146,11 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
 
 TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
   SurfacePtr surface;
-  if (e.fixedSize) {
-    surface.reset(IMG_Load(e.file.string().c_str()));
-  } else if (SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb")) {
-    surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
-    SDL_RWclose(rw);
+  if (RwPtr rw = sprites_().assets().open(e.file)) {
+    if (e.fixedSize)
+      surface.reset(IMG_Load_RW(rw.get(), 0));
+    else
+      surface.reset(IMG_LoadSizedSVG_RW(rw.get(), width, 0));
   }
   ++rasterisations_;
   if (surface && !e.fixedSize) surface = cropToContent(std::move(surface), width, aspect);
@@ -160,7 +161,7 @@ TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int
     // files when it was built, so this is a file gone missing or broken since.
     if (e.sizes.empty()) {
       e.failed = true;
-      log().error("cannot draw sprite '{}' ({}): {}", name, e.file.string(), SDL_GetError());
+      log().error("cannot draw sprite '{}' ({}): {}", name, e.file, SDL_GetError());
     }
     return nullptr;
   }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +18,8 @@ class logger;
 }
 
 namespace zibbly {
+
+class SpriteLibrary;
 
 /// The rasterised pictures the renderer draws with.
 ///
@@ -42,12 +43,12 @@ class TextureCache {
     int rasterBudget = 4;
   };
 
-  /// `locate` maps a resource name to its file (SpriteLibrary::pathOf).
-  TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
-               std::shared_ptr<spdlog::logger> log, Limits limits);
-  TextureCache(SDL_Renderer* renderer, std::function<std::filesystem::path(const std::string&)> locate,
-               std::shared_ptr<spdlog::logger> log)
-      : TextureCache(renderer, std::move(locate), std::move(log), Limits{}) {}
+  /// `sprites` gives the library whose files are drawn (asked on each load,
+  /// so it may change with the engine the renderer is attached to).
+  using Source = std::function<const SpriteLibrary&()>;
+  TextureCache(SDL_Renderer* renderer, Source sprites, std::shared_ptr<spdlog::logger> log, Limits limits);
+  TextureCache(SDL_Renderer* renderer, Source sprites, std::shared_ptr<spdlog::logger> log)
+      : TextureCache(renderer, std::move(sprites), std::move(log), Limits{}) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -92,7 +93,7 @@ class TextureCache {
     bool failed = false;
     bool fixedSize = false;     // a PNG: one texture whatever the drawn size
     bool refineFailed = false;  // the file broke after it was first drawn
-    std::filesystem::path file;
+    std::string file;           // the asset file, e.g. sprites/coin.svg
     std::vector<Texture> sizes;
   };
 
@@ -101,7 +102,7 @@ class TextureCache {
   spdlog::logger& log() const;
 
   SDL_Renderer* renderer_;
-  std::function<std::filesystem::path(const std::string&)> locate_;
+  Source sprites_;
   std::shared_ptr<spdlog::logger> log_;
   Limits limits_;
   std::unordered_map<std::string, Entry> entries_;

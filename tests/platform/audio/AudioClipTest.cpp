@@ -1,13 +1,13 @@
-// Loading clips: durations come from the WAV header alone, so the silent
-// backend knows them too; anything that is not a usable WAV file is refused
-// with an error that names the file.
+// Loading clips: durations come from SDL's WAV decoder (the one the mixer
+// plays with), so the silent backend knows them too; anything it cannot read
+// is refused with an error that names the file.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "AudioTestKit.hpp"
-#include "platform/audio/WavHeader.hpp"
+#include "platform/audio/WavInfo.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
@@ -21,10 +21,13 @@ struct HeaderCase {
   std::optional<double> duration;  // nullopt: must be refused
 };
 
+// The sub-format GUID after its format code: KSDATAFORMAT_SUBTYPE_xxx.
+const std::string kGuidTail("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+
 std::vector<HeaderCase> headerCases() {
   const std::string second16 = std::string(8000 * 2, '\x01');  // 1 s of 16-bit mono at 8 kHz
   std::string extensible = le16(0xFFFE) + le16(1) + le32(8000) + le32(16000) + le16(2) + le16(16) + le16(22) +
-                           le16(16) + le32(4) + le16(1) + std::string(14, '\0');
+                           le16(16) + le32(4) + le16(1) + kGuidTail;
   std::string extensibleAdpcm = extensible;
   extensibleAdpcm[24] = 2;
   return {
@@ -33,7 +36,7 @@ std::vector<HeaderCase> headerCases() {
       {"float", riff(fmtChunk(3, 1, 8000, 32) + chunk("data", std::string(8000 * 4, '\0'))), 1.0},
       {"odd-sized chunk before data is padded",
        riff(fmtChunk(1, 1, 8000, 16) + chunk("LIST", "abc") + chunk("data", second16)), 1.0},
-      {"data before fmt", riff(chunk("data", second16) + fmtChunk(1, 1, 8000, 16)), 1.0},
+      {"data before fmt", riff(chunk("data", second16) + fmtChunk(1, 1, 8000, 16)), std::nullopt},
       {"extensible PCM", riff(chunk("fmt ", extensible) + chunk("data", second16)), 1.0},
       {"cut off: counts the bytes present",
        riff(fmtChunk(1, 1, 8000, 16) + chunk("data", std::string(4000, '\0'), 16000)), 0.25},
@@ -44,27 +47,30 @@ std::vector<HeaderCase> headerCases() {
       {"no data chunk", riff(fmtChunk(1, 1, 8000, 16)), std::nullopt},
       {"no fmt chunk", riff(chunk("data", second16)), std::nullopt},
       {"short fmt chunk", riff(chunk("fmt ", le16(1) + le16(1)) + chunk("data", second16)), std::nullopt},
-      {"compressed (ADPCM)", riff(fmtChunk(2, 1, 8000, 4) + chunk("data", second16)), std::nullopt},
-      {"extensible ADPCM", riff(chunk("fmt ", extensibleAdpcm) + chunk("data", second16)), std::nullopt},
+      {"ADPCM without its coefficients", riff(fmtChunk(2, 1, 8000, 4) + chunk("data", second16)), std::nullopt},
+      {"extensible ADPCM without its coefficients", riff(chunk("fmt ", extensibleAdpcm) + chunk("data", second16)),
+       std::nullopt},
       {"zero sample rate", riff(fmtChunk(1, 1, 0, 16) + chunk("data", second16)), std::nullopt},
       {"zero channels", riff(fmtChunk(1, 0, 8000, 16) + chunk("data", second16)), std::nullopt},
   };
 }
 
 TEST(AudioClipTest, HeaderGivesDurationOrRefusesNamingTheFile) {
-  ScratchDir dir;
   for (const HeaderCase& c : headerCases()) {
     SCOPED_TRACE(c.label);
-    const auto file = dir.path() / "case.wav";
-    writeFile(file, c.bytes);
+    const std::string file = "sounds/case.wav";
     if (c.duration) {
-      EXPECT_NEAR(WavHeader::read(file).duration, *c.duration, 1e-9);
+      try {
+        EXPECT_NEAR(WavInfo::read(c.bytes, file).duration, *c.duration, 1e-9);
+      } catch (const AssetError& e) {
+        ADD_FAILURE() << e.what();
+      }
     } else {
       try {
-        WavHeader::read(file);
+        WavInfo::read(c.bytes, file);
         ADD_FAILURE() << "accepted";
       } catch (const AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
       }
     }
   }
@@ -72,7 +78,7 @@ TEST(AudioClipTest, HeaderGivesDurationOrRefusesNamingTheFile) {
 
 TEST(AudioClipTest, GameSoundsLoadWithTheirDurations) {
   AudioSystem audio(std::make_unique<SilentAudioBackend>());
-  audio.setAssetDir(ZIBBLY_ASSET_DIR);
+  audio.setAssets(AssetLibrary::standard());
   const std::pair<const char*, double> sounds[] = {
       {"jump", 0.15},       {"flight", 1.5}, {"platform_fall", 0.35}, {"coin", 0.32},
       {"shield", 2.0},      {"crush", 0.4},  {"explosion", 0.5},      {"enemy_loop", 2.0},

@@ -43,7 +43,7 @@ TEST(MixerAudioBackendTest, PlaysPausesAndStopsOnTheDummyDriver) {
   ASSERT_TRUE(backend->isOpen());
   EXPECT_EQ(backend->name(), "mixer (dummy)");
   AudioSystem& audio = engine.addSystem(std::make_unique<AudioSystem>(std::move(backend)));
-  audio.setAssetDir(ZIBBLY_ASSET_DIR);
+  audio.setAssets(AssetLibrary::standard());
   engine.registerScene("T", [](Engine&) {});
   engine.loadSceneNow("T");
 

@@ -188,7 +188,7 @@ TEST(NotificationService, NotifySendGetsEachFieldAsOneArgument) {
   ::setenv("PATH", saved.c_str(), 1);
 
   ASSERT_TRUE(std::filesystem::exists(argsFile)) << "notify-send was not run";
-  const std::string icon = (std::filesystem::path(ZIBBLY_ASSET_DIR) / "sprites" / "icon_0.svg").string();
+  const std::string icon = (AssetLibrary::standard().root() / "sprites" / "icon_0.svg").string();
   EXPECT_EQ(slurp(argsFile), "--app-name=Zibbly\n--icon\n" + icon + "\n--\n" + title + "\n-n `uname`\n");
   EXPECT_FALSE(std::filesystem::exists(k.dir.path() / "pwned"));
   EXPECT_TRUE(s.pending().empty());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/notify/LocalTime.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/prefs/PrefsScratchDir.hpp"
@@ -63,7 +64,7 @@ struct Kit {
     NotificationService::Options o;
     o.dataDir = dir.path() / "data";
     o.memoryOnly = memoryOnly;
-    o.iconDir = std::filesystem::path(ZIBBLY_ASSET_DIR) / "sprites";
+    o.iconDir = AssetLibrary::standard().root() / "sprites";
     o.now = [this] { return now; };
     o.present = [this](const ScheduledNotification& n, const std::filesystem::path& icon) {
       shown.push_back(n.title + "|" + icon.filename().string());

@@ -27,14 +27,9 @@ class CacheFixture : public ::testing::Test {
                                               std::make_shared<spdlog::sinks::ostream_sink_mt>(logText_))) {}
 
   TextureCache makeCache(TextureCache::Limits limits = {}) {
-    const auto dir = assets_.sprites();
+    sprites_.setAssetDir(assets_.root());
     return TextureCache(
-        renderer_.get(),
-        [dir](const std::string& name) {
-          const auto png = dir / (name + ".png");
-          return std::filesystem::exists(png) ? png : dir / (name + ".svg");
-        },
-        log_, limits);
+        renderer_.get(), [this]() -> const SpriteLibrary& { return sprites_; }, log_, limits);
   }
   static int widthOf(SDL_Texture* t) {
     int w = 0;
@@ -43,6 +38,7 @@ class CacheFixture : public ::testing::Test {
   }
 
   ScratchAssets assets_;
+  SpriteLibrary sprites_;
   SurfacePtr surface_;
   RendererPtr renderer_;
   std::ostringstream logText_;
@@ -231,7 +227,7 @@ TEST_F(RenderTextCache, OutlinePadsTheGlyphsAndWrappingStacksLines) {
 
 TEST_F(RenderTextCache, NoFontDrawsNothingAndSaysSoOnce) {
   TextCache cache(renderer_.get(), log_);
-  cache.setFontDirs({assets_.root()});
+  cache.setFonts(AssetLibrary(assets_.sprites()));  // a folder without fonts
   for (int i = 0; i < 3; ++i) EXPECT_EQ(cache.get("hello", style()).texture, nullptr);
   EXPECT_EQ(render_test::count(logText_.str(), "no font"), 1) << logText_.str();
   EXPECT_EQ(cache.get("", style()).texture, nullptr);

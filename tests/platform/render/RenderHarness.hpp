@@ -63,7 +63,7 @@ inline const Rgb kRed{255, 0, 0};
 inline const Rgb kBlue{0, 0, 255};
 inline const Rgb kGreen{0, 255, 0};
 
-/// A scratch folder with assets/sprites, removed at the end of the test.
+/// A scratch asset folder with sprites and the game's fonts, removed at the end of the test.
 class ScratchAssets {
  public:
   ScratchAssets() {
@@ -77,9 +77,11 @@ class ScratchAssets {
     // Two units wide: red on the left half, green on the right.
     write("test_halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
 <rect x="0" y="0" width="100" height="100" fill="#FF0000"/><rect x="100" y="0" width="100" height="100" fill="#00FF00"/></svg>)");
+    const auto game = AssetLibrary::standard().root();
     for (const char* name : {"left_P1", "right_P1"})
-      std::filesystem::copy_file(std::filesystem::path(ZIBBLY_ASSET_DIR) / "sprites" / (std::string(name) + ".svg"),
+      std::filesystem::copy_file(game / "sprites" / (std::string(name) + ".svg"),
                                  sprites() / (std::string(name) + ".svg"));
+    std::filesystem::copy(game / "fonts", root_ / "fonts");
   }
   ~ScratchAssets() {
     std::error_code ec;
