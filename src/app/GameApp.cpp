@@ -22,6 +22,7 @@
 #include "platform/input/InputReplayer.hpp"
 #include "platform/input/ScenarioScript.hpp"
 #include "platform/input/SdlInputSource.hpp"
+#include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
@@ -158,7 +159,8 @@ int GameApp::runPlay() {
   engine.addSystem(std::make_unique<AudioSystem>(std::move(audioBackend))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
   // The ad overlays come before the interface, so a shown ad takes the presses.
-  GameServices services(engine, dataDir(), GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless});
+  GameServices services(engine, dataDir(),
+                        GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless, nullptr});
   engine.addSystem(std::make_unique<UiSystem>());
   Renderer* draw = nullptr;
   if (renderer) {

@@ -2,9 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <cctype>
-#include <ostream>
 #include <stdexcept>
 
 #include "hazards/Enemy.hpp"
@@ -13,10 +10,9 @@
 #include "menu/MenuController.hpp"
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/app/JsonWriter.hpp"
+#include "platform/app/UrlOpener.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/notify/DetachedProcess.hpp"
-#include "platform/notify/LocalTime.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "player/PickupCollector.hpp"
@@ -36,14 +32,13 @@ GameServices::GameServices(Engine& engine, std::filesystem::path dataDir, Option
   notes_ = &engine_.addSystem(std::make_unique<NotificationService>(std::move(notes), engine_.logPtr()));
 
   auto log = engine_.logPtr();
-  const bool headless = options_.headless;
-  engine_.setUrlOpener([log, headless](const std::string& url) {
-    // A headless run is a test or a tool: it never starts a browser.
-    if (headless)
-      log->debug("headless: {} is not opened", url);
-    else
-      openUrlWithSystem(url, *log);
-  });
+  if (options_.headless) {
+    engine_.setUrlOpener([log](const std::string& url) { log->debug("headless: {} is not opened", url); });
+  } else {
+    std::shared_ptr<UrlOpener> opener = options_.urlOpener;
+    if (!opener) opener = std::make_shared<SystemUrlOpener>();
+    engine_.setUrlOpener([log, opener](const std::string& url) { openAllowedUrl(url, *opener, *log); });
+  }
 }
 
 GameServices::~GameServices() = default;
@@ -80,75 +75,6 @@ void GameServices::reportCounts(JsonWriter& report) const {
   report.key("explosions").value(static_cast<long long>(audio ? audio->playCount("explosion") : 0));
   // The menu: panels and switches on screen, its texts, the hints, the badge, the weather.
   writeMenuReport(engine_, report);
-}
-
-int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly, std::ostream& out) {
-  if (memoryOnly) {
-    out << "no reminders scheduled (memory only: nothing is kept)\n";
-    return 0;
-  }
-  const std::filesystem::path file = NotificationService::fileIn(dataDir);
-  ReminderFile book;
-  std::string error;
-  switch (ReminderFile::read(file, book, &error)) {
-    case ReminderFile::ReadStatus::Ok:
-    case ReminderFile::ReadStatus::Missing: break;
-    case ReminderFile::ReadStatus::Malformed:
-      // Listing changes nothing: the next launch moves the file aside.
-      out << "the reminders file " << file.string() << " is damaged (" << error << ")\n";
-      return 1;
-    case ReminderFile::ReadStatus::Unreadable:
-      out << "cannot read the reminders file " << file.string() << ": " << error << "\n";
-      return 1;
-  }
-  if (book.pending.empty()) {
-    out << "no reminders scheduled\n";
-    return 0;
-  }
-  std::stable_sort(book.pending.begin(), book.pending.end(),
-                   [](const auto& a, const auto& b) { return a.fireAt < b.fireAt; });
-  // One reminder a line, whatever its text holds.
-  auto oneLine = [](std::string s) {
-    std::replace_if(
-        s.begin(), s.end(), [](unsigned char c) { return std::iscntrl(c) != 0; }, ' ');
-    return s;
-  };
-  for (const auto& n : book.pending)
-    out << localtime::formatMinutes(localtime::toLocal(n.fireAt)) << '\t' << oneLine(n.channelId) << '\t'
-        << oneLine(n.title) << '\n';
-  return 0;
-}
-
-bool isOpenableUrl(std::string_view url) {
-  if (url.empty() || url.size() > 2048) return false;
-  for (const char ch : url)
-    if (const auto c = static_cast<unsigned char>(ch); c <= 0x20 || c == 0x7F) return false;
-  const std::size_t colon = url.find(':');
-  if (colon == std::string_view::npos) return false;
-  std::string scheme(url.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string_view rest = url.substr(colon + 1);
-  if (scheme == "market") return !rest.empty();
-  if (scheme == "https") return rest.size() > 2 && rest.substr(0, 2) == "//";
-  return false;
-}
-
-bool openUrlWithSystem(const std::string& url, spdlog::logger& log) {
-  if (!isOpenableUrl(url)) {
-    log.warn("not opening {}: the game opens only market: and https: links", url);
-    return false;
-  }
-  const auto program = findProgram("xdg-open");
-  if (!program) {
-    log.warn("cannot open {}: xdg-open is not installed", url);
-    return false;
-  }
-  std::string error;
-  if (!spawnDetached(*program, {url}, &error)) {
-    log.warn("cannot open {}: {}", url, error);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace zibbly

@@ -1,12 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <iosfwd>
+#include <memory>
 #include <string>
-#include <string_view>
-
-namespace spdlog {
-class logger;
-}
 
 namespace zibbly {
 
@@ -14,6 +9,7 @@ class AdNetwork;
 class Engine;
 class JsonWriter;
 class NotificationService;
+class UrlOpener;
 
 /// The application services the game scene uses beyond the engine: the
 /// local ad network, the reminder service and the system URL handler.
@@ -28,6 +24,9 @@ class GameServices {
     bool memoryOnly = false;  // keep the reminders off the disk
     std::string ads = "fill";
     bool headless = true;
+    /// Where allowed links go when windowed (null: the system's handler). A
+    /// headless run is a test or a tool and never opens one.
+    std::shared_ptr<UrlOpener> urlOpener;
   };
   /// Throws std::invalid_argument for an ad mode other than fill, fail or slow.
   GameServices(Engine& engine, std::filesystem::path dataDir, Options options);
@@ -45,18 +44,5 @@ class GameServices {
   AdNetwork* ads_ = nullptr;              // owned by the engine
   NotificationService* notes_ = nullptr;  // owned by the engine
 };
-
-/// `zibbly notifications`: prints the pending reminders, one a line (local
-/// fire time "YYYY-MM-DD HH:MM", channel, title, separated by tabs), soonest
-/// first; returns the exit status (1 when the file cannot be read).
-int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly, std::ostream& out);
-
-/// Whether the game may hand this URL to the system: only the schemes the
-/// game itself uses (market: for the store app, https: for web pages), in one
-/// piece (no blanks or control characters), at most 2048 characters.
-bool isOpenableUrl(std::string_view url);
-/// Opens an openable URL with `xdg-open`, the URL as its single argument (no
-/// shell). False, with a log line, when it is refused or cannot be started.
-bool openUrlWithSystem(const std::string& url, spdlog::logger& log);
 
 }  // namespace zibbly

@@ -1,5 +1,6 @@
-// The system URL handler: only the game's own schemes, the URL handed to
-// xdg-open as one argument, and never from a headless run.
+// Opening links: only the game's own schemes, the URL handed to the system
+// (SDL_OpenURL, which runs xdg-open here) as one argument, never from a
+// headless run. Tests put a stand-in xdg-open or a recorder in the way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/app/UrlOpener.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/prefs/PrefsScratchDir.hpp"
 #include "scene/GameServices.hpp"
@@ -70,23 +72,44 @@ TEST(UrlOpener, TheUrlReachesXdgOpenAsOneArgumentWithoutAShell) {
   FakeXdgOpen fake;
   const std::string url = "https://example.com/?a=1&b=$(touch${IFS}pwned);`id`";
   test::TestEngine t;
-  ASSERT_TRUE(openUrlWithSystem(url, *t.log));
+  SystemUrlOpener system;
+  ASSERT_TRUE(openAllowedUrl(url, system, *t.log));
   EXPECT_EQ(fake.received(), url + "\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
-  EXPECT_FALSE(openUrlWithSystem("file:///etc/passwd", *t.log));
-  EXPECT_TRUE(t.logged("opens only market: and https: links"));
 }
 
-TEST(UrlOpener, AHeadlessRunNeverStartsABrowser) {
+/// Records what it is asked to open.
+struct RecordingOpener : UrlOpener {
+  std::vector<std::string> opened;
+  bool fail = false;
+  bool open(const std::string& url, std::string& error) override {
+    opened.push_back(url);
+    if (fail) error = "no handler";
+    return !fail;
+  }
+};
+
+TEST(UrlOpener, TheGameOpensAllowedLinksOnlyWhenWindowed) {
+  const std::string store = "market://details?id=com.zibbly.jumper";
   for (bool headless : {true, false}) {
     SCOPED_TRACE(headless ? "headless" : "windowed");
-    FakeXdgOpen fake;
+    prefs_test::ScratchDir dir;
     test::TestEngine t;
-    GameServices services(t.engine, fake.dir.path() / "data", GameServices::Options{true, "fill", headless});
-    t.engine.openUrl("market://details?id=com.zibbly.jumper");
-    EXPECT_EQ(fake.received(headless ? 300 : 3000), headless ? "" : "market://details?id=com.zibbly.jumper\n");
-    EXPECT_EQ(t.engine.openedUrls().size(), 1u);
+    auto recorder = std::make_shared<RecordingOpener>();
+    GameServices services(t.engine, dir.path() / "data", GameServices::Options{true, "fill", headless, recorder});
+    t.engine.openUrl(store);
+    t.engine.openUrl("file:///etc/passwd");
+    EXPECT_EQ(recorder->opened, headless ? std::vector<std::string>{} : std::vector<std::string>{store});
+    EXPECT_EQ(t.engine.openedUrls().size(), 2u) << "both asked for, whether opened or not";
+    EXPECT_EQ(t.logged("opens only market: and https: links"), !headless);
   }
+  // A handler that fails is logged; the game goes on.
+  prefs_test::ScratchDir dir;
+  test::TestEngine t;
+  RecordingOpener failing;
+  failing.fail = true;
+  EXPECT_FALSE(openAllowedUrl(store, failing, *t.log));
+  EXPECT_TRUE(t.logged("cannot open " + store + ": no handler"));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace zibbly {
 
 WavInfo WavInfo::read(std::string_view bytes, const std::string& file) {
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw AssetError("unreadable sound '" + file + "': too large");
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+    throw AssetError("unreadable sound '" + file + "': too large");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_AudioSpec spec{};
   Uint8* samples = nullptr;

@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e/E2eHarness.hpp"
 #include "platform/app/JsonWriter.hpp"
@@ -29,9 +29,8 @@ TEST(JsonWriter, WritesNestedObjectsInOrderWithReportNumbers) {
   w.key("frames").value(4);  // a repeated key keeps its place
   w.key("text").value(std::string("tab\there \"quoted\"\n"));
   w.endObject();
-  EXPECT_EQ(w.str(),
-            R"({"frames":4,"time":0.1,"big":1234570.0,"nan":null,"ads":{"mode":"fill","shown":false},)"
-            R"("text":"tab\there \"quoted\"\n"})");
+  EXPECT_EQ(w.str(), R"({"frames":4,"time":0.1,"big":1234570.0,"nan":null,"ads":{"mode":"fill","shown":false},)"
+                     R"("text":"tab\there \"quoted\"\n"})");
 }
 
 TEST(JsonWriter, BytesThatAreNotUtf8ComeOutReplaced) {

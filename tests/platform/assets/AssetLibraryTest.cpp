@@ -35,8 +35,8 @@ TEST(AssetLibrary, SearchesTheOverrideThenTheInstallThenTheSourceTree) {
   fs::create_directories(dir.path() / "empty");
   writeFile(dir.path() / "second" / AssetLibrary::kMarker, "");
   writeFile(dir.path() / "third" / AssetLibrary::kMarker, "");
-  EXPECT_EQ(AssetLibrary::findRoot({dir.path() / "missing", dir.path() / "empty", dir.path() / "second",
-                                    dir.path() / "third"}),
+  EXPECT_EQ(AssetLibrary::findRoot(
+                {dir.path() / "missing", dir.path() / "empty", dir.path() / "second", dir.path() / "third"}),
             dir.path() / "second");
   EXPECT_EQ(AssetLibrary::findRoot({dir.path() / "empty"}), std::nullopt);
 
