@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs
-# every test headless (SDL's dummy drivers, temporary data folders).
+# Installs what is missing, builds with AddressSanitizer and UBSan, runs
+# every test headless (SDL's dummy drivers, temporary data folders), then
+# installs that build into a temporary prefix and plays the installed copy.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
@@ -9,3 +10,4 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug "$@"
+scripts/install-test build/debug

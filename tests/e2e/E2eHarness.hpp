@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -34,11 +35,16 @@ class GameRun {
     return p;
   }
 
+  /// The game under test: the build's, or $ZIBBLY_GAME_BINARY (an installed copy).
+  static std::string binary() {
+    const char* installed = std::getenv("ZIBBLY_GAME_BINARY");
+    return installed && *installed ? installed : ZIBBLY_BINARY;
+  }
+
   /// Runs `zibbly ARGS` with the data dir set; returns the exit status.
   int run(const std::string& args) {
-    const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                            std::string(ZIBBLY_BINARY) + "' " + args + " --data-dir '" + dir_.string() +
-                            "' >out.txt 2>err.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary() +
+                            "' " + args + " --data-dir '" + dir_.string() + "' >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     out_ = slurp(dir_ / "out.txt");
     err_ = slurp(dir_ / "err.txt");
