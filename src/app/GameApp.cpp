@@ -2,21 +2,19 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
-#include <thread>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "app/Autopilot.hpp"
-#include "platform/app/JsonWriter.hpp"
+#include "app/Backends.hpp"
+#include "app/FrameLoop.hpp"
+#include "app/RunReport.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/MixerAudioBackend.hpp"
-#include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplayer.hpp"
@@ -24,7 +22,6 @@
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefsCommand.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
@@ -32,16 +29,10 @@
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/GameServices.hpp"
-#include "shared/PoolTags.hpp"
 
 namespace zibbly {
-
-namespace {
-constexpr double kFrame = 1.0 / 60.0;
-}
 
 GameApp::GameApp(AppOptions options, std::ostream& out, std::ostream& err)
     : opt_(std::move(options)), out_(out), err_(err) {
@@ -130,18 +121,14 @@ int GameApp::runPlay() {
   assets.require({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
 
   const bool headless = opt_.headless || replay.has_value();
-  std::unique_ptr<Renderer> renderer;
-  if (!headless) {
-    try {
-      renderer = Renderer::createWindowed("Zibbly", opt_.windowWidth, opt_.windowHeight, opt_.softwareRenderer);
-    } catch (const std::exception& e) {
-      err_ << "zibbly: cannot open a window (" << e.what() << ").\n"
-           << "Is there a display? To run without one, use --headless.\n";
-      return 1;
-    }
-  } else if (!opt_.screenshot.empty() || (script && script->takesScreenshots())) {
-    // Headless drawing only when a picture is wanted.
-    renderer = Renderer::createOffscreen(540, 960);
+  Backends backends;
+  try {
+    backends = Backends::choose(opt_, headless, !opt_.screenshot.empty() || (script && script->takesScreenshots()),
+                                assets, log_);
+  } catch (const WindowError& e) {
+    err_ << "zibbly: cannot open a window (" << e.what() << ").\n"
+         << "Is there a display? To run without one, use --headless.\n";
+    return 1;
   }
 
   Engine engine(openGamePrefs(), log_);
@@ -150,21 +137,17 @@ int GameApp::runPlay() {
   engine.random().setSeed(seed);
   engine.sprites().setAssets(assets);
 
+  // The order systems are added is the order of their per-frame hooks; the
+  // order a press reaches them is their declared press priority.
   engine.addSystem(std::make_unique<PhysicsWorld>());
-  std::unique_ptr<AudioBackend> audioBackend;
-  if (headless)
-    audioBackend = std::make_unique<SilentAudioBackend>();
-  else
-    audioBackend = std::make_unique<MixerAudioBackend>(log_);
-  engine.addSystem(std::make_unique<AudioSystem>(std::move(audioBackend))).setAssets(assets);
+  engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
-  // The ad overlays come before the interface, so a shown ad takes the presses.
   GameServices services(engine, dataDir(),
                         GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless, nullptr});
   engine.addSystem(std::make_unique<UiSystem>());
   Renderer* draw = nullptr;
-  if (renderer) {
-    draw = &engine.addSystem(std::move(renderer));
+  if (backends.renderer) {
+    draw = &engine.addSystem(std::move(backends.renderer));
     draw->attach(engine);
   }
   // A replay rebuilds the scene at the recorded screen size.
@@ -173,127 +156,45 @@ int GameApp::runPlay() {
   registerGameScenes(engine);
   engine.loadSceneNow(kGameSceneName);
 
-  // A scenario's `shot` saves what is on screen when it is reached: the last
-  // frame drawn, before the commands that follow it in the same step act.
-  // Before the first frame there is nothing yet; it is taken after that one.
-  std::vector<std::string> pendingShots;
-  if (script)
-    script->setScreenshotWriter([&pendingShots, draw](const std::string& f) {
-      if (!draw || draw->framesDrawn() == 0 || !draw->saveScreenshot(f)) pendingShots.push_back(f);
-    });
   std::optional<Autopilot> autopilot;
   if (opt_.autopilot) autopilot.emplace();
   std::optional<InputRecorder> recorder;
   if (!opt_.record.empty()) recorder.emplace(opt_.record, seed);
-  std::optional<SdlInputSource> sdlInput;
-  if (!headless) {
-    SdlInputSource::Options io;
-    io.toScreen = [draw](int wx, int wy) -> std::optional<Vec2> {
-      const SDL_Rect v = draw->viewport();
-      if (wx < v.x || wy < v.y || wx >= v.x + v.w || wy >= v.y + v.h) return std::nullopt;
-      return draw->windowToScreen(wx, wy);
-    };
-    io.window = draw->window();
-    io.onResized = [draw](int w, int h) { draw->windowResized(w, h); };
-    io.log = log_;
-    sdlInput.emplace(std::move(io));
-  }
+  std::optional<SdlInputSource> window;
+  if (!headless) window.emplace(windowInput(*draw));
 
-  long frames = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested()) {
-    if (opt_.frames && frames >= *opt_.frames) break;
-    engine.input().beginFrame();
-    double dt = kFrame;
-    if (replay) {
-      auto step = replay->step(engine);
-      if (!step) break;
-      dt = *step;
-    } else if (sdlInput) {
-      // The windowed loop measures real time and runs at 60 frames a second.
-      const auto now = std::chrono::steady_clock::now();
-      dt = frames == 0 ? kFrame : std::chrono::duration<double>(now - last).count();
-      last = now;
-      sdlInput->pump(engine, dt);
-      if (sdlInput->quitRequested()) engine.quit();
-      if (sdlInput->minimized()) {
-        // A minimised window pauses the whole game, as a phone suspends it.
-        if (recorder) recorder->recordWithoutFrame(sdlInput->frameEvents());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        last = std::chrono::steady_clock::now();
-        continue;
-      }
-    }
-    if (script) {
-      script->step(engine);
-      if (script->finished() && !opt_.frames) engine.quit();
-    }
-    if (autopilot) autopilot->step(engine);
-    if (recorder) {
-      std::vector<InputEvent> fed;
-      if (sdlInput) fed = sdlInput->frameEvents();
-      if (script) fed.insert(fed.end(), script->frameEvents().begin(), script->frameEvents().end());
-      if (autopilot) fed.insert(fed.end(), autopilot->frameEvents().begin(), autopilot->frameEvents().end());
-      recorder->recordFrame(engine, dt, fed);
-    }
-    engine.runFrame(dt);
-    ++frames;
-    for (const std::string& f : pendingShots)
-      if (draw && !draw->saveScreenshot(f)) err_ << "zibbly: could not write " << f << "\n";
-    pendingShots.clear();
-    if (sdlInput) {
-      const auto spent = std::chrono::steady_clock::now() - last;
-      const auto target = std::chrono::duration<double>(kFrame);
-      if (spent < target) std::this_thread::sleep_for(target - spent);
-    }
-  }
+  FrameLoop loop(
+      engine, draw,
+      FrameLoop::Sources{script ? &*script : nullptr, replay ? &*replay : nullptr, autopilot ? &*autopilot : nullptr,
+                         recorder ? &*recorder : nullptr, window ? &*window : nullptr},
+      opt_.frames, err_);
+  if (window)
+    loop.runWindowed();
+  else
+    loop.runHeadless();
 
   if (!opt_.screenshot.empty() && draw && !draw->saveScreenshot(opt_.screenshot))
     err_ << "zibbly: could not write " << opt_.screenshot << "\n";
   if (opt_.dump) printDump(engine);
-  // The report reads the run before the quit hooks tear the scene down, and
-  // the preferences after them (the quit resets the one-shot flags).
-  JsonWriter report;
-  if (opt_.report) {
-    report.beginObject();
-    report.key("frames").value(static_cast<long long>(frames));
-    report.key("time").value(static_cast<double>(engine.clock().time()));
-    report.key("timeScale").value(static_cast<double>(engine.clock().timeScale()));
-    report.key("seed").value(static_cast<long long>(seed));
-    auto gms = engine.scene().liveComponents<GameManager>();
-    if (!gms.empty()) {
-      GameManager& gm = *gms.front();
-      report.key("score").value(gm.score);
-      report.key("isGamePaused").value(gm.isGamePaused);
-      report.key("isGameOver").value(gm.isGameOver);
-      report.key("dead").value(gm.dead);
-      report.key("enemyProbability").value(static_cast<double>(gm.settings.enemyProbability));
-      if (GameObject* p = engine.scene().find(pooltags::kPlayerName)) {
-        report.key("height").value(static_cast<double>(p->position().y));
-        report.key("playerActive").value(p->activeInHierarchy());
-      }
-    }
-    services.reportCounts(report);
-    report.key("hookErrors").value(static_cast<long long>(engine.scene().hookErrors()));
-    report.key("objects").value(static_cast<long long>(engine.scene().objects().size()));
-  }
+  RunReport report;
+  if (opt_.report) report.captureRun(engine, loop.frames(), seed);
   engine.shutdown();
   if (recorder) recorder->finish();
-  if (opt_.report) {
-    report.key("prefs").beginObject();
-    for (const PrefEntry& p : engine.prefs().entries()) {
-      report.key(p.key);
-      switch (p.type) {
-        case PrefType::Int: report.value(static_cast<long long>(p.i)); break;
-        case PrefType::Float: report.value(static_cast<double>(p.f)); break;
-        case PrefType::String: report.value(p.s); break;
-      }
-    }
-    report.endObject();
-    report.endObject();
-    out_ << report.str() << std::endl;
-  }
+  if (opt_.report) out_ << report.finish(engine) << std::endl;
   return 0;
+}
+
+SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {
+  SdlInputSource::Options io;
+  io.toScreen = [&draw](int wx, int wy) -> std::optional<Vec2> {
+    const SDL_Rect v = draw.viewport();
+    if (wx < v.x || wy < v.y || wx >= v.x + v.w || wy >= v.y + v.h) return std::nullopt;
+    return draw.windowToScreen(wx, wy);
+  };
+  io.window = draw.window();
+  io.onResized = [&draw](int w, int h) { draw.windowResized(w, h); };
+  io.log = log_;
+  return io;
 }
 
 void GameApp::printDump(Engine& engine) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppOptions.hpp"
+#include "platform/input/SdlInputSource.hpp"
 
 namespace spdlog {
 class logger;
@@ -13,10 +14,13 @@ namespace zibbly {
 
 class Engine;
 class PrefStore;
+class Renderer;
 
-/// The application: opens the stores, builds the engine with the backends
-/// the options ask for, runs the headless or windowed loop, and prints the
-/// report and the dump at exit. Returns the process exit status.
+/// The application: runs the subcommands, or a session: finds the assets,
+/// chooses the backends (Backends), opens the stores, builds the engine and
+/// the scene, runs the headless or windowed frame loop (FrameLoop), and
+/// prints the dump and the report (RunReport) at exit. run() returns the
+/// process exit status.
 class GameApp {
  public:
   GameApp(AppOptions options, std::ostream& out, std::ostream& err);
@@ -32,7 +36,8 @@ class GameApp {
   int runNotifications();
   std::unique_ptr<PrefStore> openPrefs();
   std::unique_ptr<PrefStore> openGamePrefs();
-  void printReport(Engine& engine, long frames);
+  /// How the window's events reach the game: through the letterboxed viewport.
+  SdlInputSource::Options windowInput(Renderer& draw) const;
   void printDump(Engine& engine);
 
   AppOptions opt_;

@@ -4,18 +4,11 @@
 
 #include <stdexcept>
 
-#include "hazards/Enemy.hpp"
-#include "hazards/JumpPowerup.hpp"
-#include "hazards/RoamingEnemy.hpp"
-#include "menu/MenuController.hpp"
 #include "platform/ads/AdNetwork.hpp"
-#include "platform/app/JsonWriter.hpp"
 #include "platform/app/UrlOpener.hpp"
-#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/render/SpriteLibrary.hpp"
-#include "player/PickupCollector.hpp"
 
 namespace zibbly {
 
@@ -42,39 +35,5 @@ GameServices::GameServices(Engine& engine, std::filesystem::path dataDir, Option
 }
 
 GameServices::~GameServices() = default;
-
-void GameServices::reportCounts(JsonWriter& report) const {
-  report.key("urlsOpened").value(static_cast<long long>(engine_.openedUrls().size()));
-  const AdNetwork::Counts& ads = ads_->counts();
-  report.key("ads").beginObject();
-  report.key("mode").value(AdNetwork::modeName(ads_->mode()));
-  report.key("bannerLoads").value(ads.bannerLoads);
-  report.key("interstitialsShown").value(ads.interstitialsShown);
-  report.key("rewardedShown").value(ads.rewardedShown);
-  report.key("rewardsGranted").value(ads.rewardsGranted);
-  report.key("loadsFailed").value(ads.loadsFailed);
-  report.endObject();
-  // Read before the quit hooks run: this quit's own reminder is not in it yet.
-  report.key("reminders").beginObject();
-  report.key("pending").value(static_cast<long long>(notes_->pending().size()));
-  report.key("shownAtLaunch").value(static_cast<long long>(notes_->shownAtLaunch()));
-  report.endObject();
-  // The run's pickups and hazards, summed over the (pooled) objects.
-  long long coinsTaken = 0, flights = 0, catches = 0;
-  for (GameObject* o : engine_.scene().objects()) {
-    if (auto* c = o->getComponent<PickupCollector>()) coinsTaken += c->coinsTaken;
-    if (auto* j = o->getComponent<JumpPowerup>()) flights += j->flightsStarted();
-    if (auto* en = o->getComponent<Enemy>()) catches += en->catches();
-    if (auto* m = o->getComponent<RoamingEnemy>()) catches += m->catches();
-  }
-  report.key("coinsThisRun").value(coinsTaken);
-  report.key("flights").value(flights);
-  report.key("enemyCatches").value(catches);
-  // Every explosion plays its sound when it comes up, whatever the volume.
-  const AudioSystem* audio = engine_.system<AudioSystem>();
-  report.key("explosions").value(static_cast<long long>(audio ? audio->playCount("explosion") : 0));
-  // The menu: panels and switches on screen, its texts, the hints, the badge, the weather.
-  writeMenuReport(engine_, report);
-}
 
 }  // namespace zibbly

@@ -7,7 +7,6 @@ namespace zibbly {
 
 class AdNetwork;
 class Engine;
-class JsonWriter;
 class NotificationService;
 class UrlOpener;
 
@@ -31,8 +30,6 @@ class GameServices {
   /// Throws std::invalid_argument for an ad mode other than fill, fail or slow.
   GameServices(Engine& engine, std::filesystem::path dataDir, Options options);
   ~GameServices();
-  /// Adds the counters of the run report (ads shown, reminders, ...).
-  void reportCounts(JsonWriter& report) const;
 
   AdNetwork& ads() const { return *ads_; }
   NotificationService& notifications() const { return *notes_; }
