@@ -14,8 +14,7 @@
 
 namespace zibbly {
 
-FrameLoop::FrameLoop(Engine& engine, Renderer* draw, Sources sources, std::optional<long> frameLimit,
-                     std::ostream& err)
+FrameLoop::FrameLoop(Engine& engine, Renderer* draw, Sources sources, std::optional<long> frameLimit, std::ostream& err)
     : engine_(engine), draw_(draw), in_(sources), frameLimit_(frameLimit), err_(err) {
   // A scenario's `shot` saves what is on screen when it is reached: the last
   // frame drawn, before the commands that follow it in the same step act.
@@ -52,8 +51,7 @@ FrameLoop::Step FrameLoop::runOneFrame(double realDt) {
     std::vector<InputEvent> fed;
     if (in_.window) fed = in_.window->frameEvents();
     if (in_.script) fed.insert(fed.end(), in_.script->frameEvents().begin(), in_.script->frameEvents().end());
-    if (in_.autopilot)
-      fed.insert(fed.end(), in_.autopilot->frameEvents().begin(), in_.autopilot->frameEvents().end());
+    if (in_.autopilot) fed.insert(fed.end(), in_.autopilot->frameEvents().begin(), in_.autopilot->frameEvents().end());
     in_.recorder->recordFrame(engine_, dt, fed);
   }
   engine_.runFrame(dt);

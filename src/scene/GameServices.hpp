@@ -15,8 +15,8 @@ class UrlOpener;
 ///
 /// The constructor adds the AdNetwork (mode from --ads) and the
 /// NotificationService (which shows the reminders that came due while the game
-/// was closed) to the engine, and installs the URL opener. Construct it before
-/// the interface system is added, so a shown ad takes the presses first.
+/// was closed) to the engine, and installs the URL opener. A shown ad takes
+/// the presses before the interface by its press priority.
 class GameServices {
  public:
   struct Options {

@@ -38,8 +38,8 @@ class RewardedAd;
 /// full-screen ad dims the game behind a card, with a close control in the top
 /// right corner (scene name "AdClose" for Engine::locate and scenario clicks).
 /// While a full-screen ad is up it takes every pointer press; a shown banner
-/// takes the presses on it. Add this system before the interface system, so
-/// its claims come first. It draws through the Renderer when there is one
+/// takes the presses on it. Its press priority (an overlay's) puts its claims
+/// before the interface's, whatever order the systems were added in. It draws through the Renderer when there is one
 /// (a layer above the interface and the overlay labels); headless, it draws
 /// nothing and behaves the same.
 class AdNetwork : public EngineSystem {
@@ -106,6 +106,7 @@ class AdNetwork : public EngineSystem {
 
   // ----- EngineSystem -----
   void frameStart(Engine& engine) override;
+  int pressPriority() const override { return kPressOverlay; }
   bool claimPress(Engine& engine, Vec2 screen) override;
   std::optional<Vec2> locate(Engine& engine, const std::string& name) override;
 

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -125,9 +126,16 @@ void Engine::runFrame(double realElapsed) {
 }
 
 void Engine::handlePresses() {
+  if (input_.pointerPresses().empty()) return;
+  // The press order is each system's declared priority, not the order they were added.
+  std::vector<EngineSystem*> byPriority;
+  for (auto& s : systems_) byPriority.push_back(s.get());
+  std::stable_sort(byPriority.begin(), byPriority.end(), [](const EngineSystem* a, const EngineSystem* b) {
+    return a->pressPriority() < b->pressPriority();
+  });
   for (Vec2 p : input_.pointerPresses()) {
     bool claimed = false;
-    for (auto& s : systems_)
+    for (EngineSystem* s : byPriority)
       if (s->claimPress(*this, p)) {
         claimed = true;
         break;
@@ -137,7 +145,7 @@ void Engine::handlePresses() {
     if (!cam) continue;
     const Vec2 world = cam->screenToWorld(Vec3(p.x, p.y, 0.0f)).xy();
     GameObject* hit = nullptr;
-    for (auto& s : systems_)
+    for (EngineSystem* s : byPriority)
       if ((hit = s->pick(*this, world))) break;
     if (!hit) continue;
     // Pressed goes to the hit object's components only, disabled ones too.
@@ -159,11 +167,6 @@ void Engine::shutdown() {
 }
 
 void Engine::bindHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
-
-void Engine::unbindHandlersOf(const std::string& prefix) {
-  for (auto it = handlers_.begin(); it != handlers_.end();)
-    it = it->first.rfind(prefix, 0) == 0 ? handlers_.erase(it) : std::next(it);
-}
 
 bool Engine::callHandler(const std::string& name) {
   auto it = handlers_.find(name);

@@ -98,7 +98,6 @@ class Engine {
   // ----- Named handlers and lookup (buttons, scenario files) -----
   /// Binds a button handler by name (the scene does this for the menu's operations).
   void bindHandler(const std::string& name, std::function<void()> fn);
-  void unbindHandlersOf(const std::string& prefix);
   /// Runs the handler of this name; false if there is none.
   bool callHandler(const std::string& name);
   bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }

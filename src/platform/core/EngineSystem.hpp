@@ -11,7 +11,8 @@ class GameObject;
 
 /// A subsystem plugged into the engine loop (physics, audio, rendering,
 /// interface, tweens). Each hook is called at its place in the frame; see
-/// Engine::runFrame for the order. Systems run in the order they were added.
+/// Engine::runFrame for the order. Systems run in the order they were added,
+/// except for presses, which follow pressPriority().
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
@@ -23,6 +24,18 @@ class EngineSystem {
   virtual void fixedStep(Engine&, float /*h*/) {}
   /// After the step: deliver the contacts it found to the behaviours.
   virtual void deliverContacts(Engine&) {}
+  /// Where a system stands in the order a pointer press is offered: lowest
+  /// first, and the first system that claims the press keeps it; systems of
+  /// equal priority are asked in the order they were added. Whatever covers
+  /// the screen comes first: a shown ad over the interface, the interface
+  /// over the world. Only when no system claims it is the press offered to
+  /// world objects, through pick() in the same order.
+  enum PressPriority : int {
+    kPressOverlay = 0,      // full-screen overlays (a shown ad)
+    kPressInterface = 100,  // the interface's widgets
+    kPressWorld = 200,      // everything else (physics picks world objects)
+  };
+  virtual int pressPriority() const { return kPressWorld; }
   /// A pointer press at a screen point (pixels, origin bottom-left); return
   /// true to consume it (the interface does, for a clickable widget).
   virtual bool claimPress(Engine&, Vec2 /*screen*/) { return false; }

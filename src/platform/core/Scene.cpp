@@ -161,12 +161,6 @@ GameObject* Scene::find(const std::string& name) const {
   return nullptr;
 }
 
-GameObject* Scene::findWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (o->tag_ == tag && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
-  return nullptr;
-}
-
 std::vector<GameObject*> Scene::objects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());

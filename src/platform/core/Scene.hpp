@@ -60,8 +60,6 @@ class Scene {
 
   /// The first object with this exact name, active or not; nullptr if none.
   GameObject* find(const std::string& name) const;
-  /// The first active object with this tag.
-  GameObject* findWithTag(const std::string& tag) const;
   /// Every object, in creation order (for dumps and tests).
   std::vector<GameObject*> objects() const;
   /// All live components of type T, in creation order.

@@ -30,6 +30,7 @@ class UiSystem : public EngineSystem {
  public:
   const char* systemName() const override { return "ui"; }
 
+  int pressPriority() const override { return kPressInterface; }
   bool claimPress(Engine& engine, Vec2 screen) override;
   /// The centre (screen pixels, origin bottom-left) of the topmost active
   /// widget whose object has this name: its first widget, or for a Button

@@ -1,0 +1,82 @@
+// A press goes to the systems by their declared press priority (a shown ad,
+// then the interface, then the world), whatever order they were added in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/EngineSystem.hpp"
+#include "support/TestEngine.hpp"
+
+namespace zibbly {
+namespace {
+
+/// Claims every press (or none) and writes down that it was asked.
+class Claimer : public EngineSystem {
+ public:
+  Claimer(std::string name, int priority, bool claims, std::vector<std::string>& asked)
+      : name_(std::move(name)), priority_(priority), claims_(claims), asked_(asked) {}
+  const char* systemName() const override { return name_.c_str(); }
+  int pressPriority() const override { return priority_; }
+  bool claimPress(Engine&, Vec2) override {
+    asked_.push_back(name_);
+    return claims_;
+  }
+
+ private:
+  std::string name_;
+  int priority_;
+  bool claims_;
+  std::vector<std::string>& asked_;
+};
+
+TEST(PressPriority, PressesFollowThePriorityNotTheOrderOfAdding) {
+  struct Spec {
+    const char* name;
+    int priority;
+    bool claims;
+  };
+  // World systems that claim nothing; the interface and the ad claim.
+  const std::vector<Spec> specs = {{"world", EngineSystem::kPressWorld, false},
+                                   {"ui", EngineSystem::kPressInterface, true},
+                                   {"ad", EngineSystem::kPressOverlay, true},
+                                   {"world2", EngineSystem::kPressWorld, false}};
+  std::vector<int> order = {0, 1, 2, 3};
+  do {
+    std::vector<std::string> asked;
+    test::TestEngine t;
+    std::string added;
+    for (int i : order) {
+      const Spec& s = specs[static_cast<std::size_t>(i)];
+      t.engine.addSystem(std::make_unique<Claimer>(s.name, s.priority, s.claims, asked));
+      added += std::string(s.name) + " ";
+    }
+    t.engine.registerScene("T", [](Engine&) {});
+    t.engine.loadSceneNow("T");
+    t.engine.input().beginFrame();
+    t.engine.input().pointerDown({10.0f, 10.0f});
+    t.engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(asked, std::vector<std::string>{"ad"}) << "added: " << added;
+  } while (std::next_permutation(order.begin(), order.end()));
+
+  // Without an ad the interface is next, ahead of the world; equal
+  // priorities keep the order they were added in.
+  std::vector<std::string> asked;
+  test::TestEngine t;
+  t.engine.addSystem(std::make_unique<Claimer>("world", EngineSystem::kPressWorld, false, asked));
+  t.engine.addSystem(std::make_unique<Claimer>("world2", EngineSystem::kPressWorld, false, asked));
+  t.engine.addSystem(std::make_unique<Claimer>("ui", EngineSystem::kPressInterface, false, asked));
+  t.engine.registerScene("T", [](Engine&) {});
+  t.engine.loadSceneNow("T");
+  t.engine.input().beginFrame();
+  t.engine.input().pointerDown({10.0f, 10.0f});
+  t.engine.runFrame(1.0 / 60.0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"ui", "world", "world2"}));
+}
+
+}  // namespace
+}  // namespace zibbly
