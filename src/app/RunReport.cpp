@@ -4,32 +4,121 @@
 #include "hazards/JumpPowerup.hpp"
 #include "hazards/RoamingEnemy.hpp"
 #include "menu/MenuController.hpp"
+#include "menu/SettingsSlideIn.hpp"
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ParticleEffect.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/CharacterBadge.hpp"
 #include "player/PickupCollector.hpp"
+#include "player/Player.hpp"
+#include "player/SteeringHints.hpp"
 #include "run/GameManager.hpp"
-#include "shared/PoolTags.hpp"
+#include "run/PanelController.hpp"
 
 namespace zibbly {
 
 namespace {
 
+template <class T>
+const T* first(Engine& engine) {
+  auto all = engine.scene().liveComponents<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+// The first such component whether its object is active or not (a panel's
+// parts are read while the panel is hidden too).
+template <class T>
+const T* anyActiveOrNot(Engine& engine) {
+  for (GameObject* o : engine.scene().objects())
+    if (const T* c = o->getComponent<T>()) return c;
+  return nullptr;
+}
+
+void join(std::string& list, const std::string& name) { list += (list.empty() ? "" : ",") + name; }
+
+// The names of these objects that are on screen, or (`own`) switched on
+// themselves whether their panel shows or not; unset references are skipped.
+std::string shown(std::initializer_list<const Ref<GameObject>*> objects, bool own = false) {
+  std::string out;
+  for (const Ref<GameObject>* ref : objects)
+    if (const GameObject* o = ref->get(); o && (own ? o->activeSelf() : o->activeInHierarchy())) join(out, o->name());
+  return out;
+}
+
+// The run manager's state, and the player it drives.
 void runManager(Engine& engine, JsonWriter& r) {
-  auto managers = engine.scene().liveComponents<GameManager>();
-  if (managers.empty()) return;
-  const GameManager& gm = *managers.front();
-  r.key("score").value(gm.score);
-  r.key("isGamePaused").value(gm.isGamePaused);
-  r.key("isGameOver").value(gm.isGameOver);
-  r.key("dead").value(gm.dead);
-  r.key("enemyProbability").value(static_cast<double>(gm.settings.enemyProbability));
-  if (GameObject* p = engine.scene().find(pooltags::kPlayerName)) {
-    r.key("height").value(static_cast<double>(p->position().y));
-    r.key("playerActive").value(p->activeInHierarchy());
+  const GameManager* gm = first<GameManager>(engine);
+  if (!gm) return;
+  r.key("score").value(gm->score);
+  r.key("isGamePaused").value(gm->isGamePaused);
+  r.key("isGameOver").value(gm->isGameOver);
+  r.key("dead").value(gm->dead);
+  r.key("enemyProbability").value(static_cast<double>(gm->settings.enemyProbability));
+  if (const Player* player = gm->player.get()) {
+    r.key("height").value(static_cast<double>(player->gameObject().position().y));
+    r.key("playerActive").value(player->gameObject().activeInHierarchy());
   }
+}
+
+// The menu, as its controller and the panels, settings, hints and badge it
+// works with hold it: panels and switches on screen, its texts, the weather.
+void menu(Engine& engine, JsonWriter& r) {
+  static const Ref<GameObject> none;
+  const MenuController* h = first<MenuController>(engine);
+  const PanelController* panels = h ? h->panels.get() : nullptr;
+  const SettingsSlideIn* settings = anyActiveOrNot<SettingsSlideIn>(engine);
+  const SteeringHints* hints = anyActiveOrNot<SteeringHints>(engine);
+  const CharacterBadge* badge = anyActiveOrNot<CharacterBadge>(engine);
+  r.key("menu").beginObject();
+  if (h) {
+    r.key("panels").value(
+        shown({&h->startPanel, &h->Chose_Dificulty, &h->selectP, &h->videoWatchPanel, &h->okyOB,
+               settings ? &settings->setting : &none, &h->comePanel, &h->about_Panel, &h->confirm_Quit,
+               &h->confirm_Quit2, &h->goback_panel, panels ? &panels->GameOverPanel : &none, &h->cointotal, &h->menuss,
+               &h->hud, &h->info_Desk}));
+    r.key("switches")
+        .value(shown({&h->sound_on, &h->sound_off, &h->sfx_on, &h->sfx_off, &h->sound_on1, &h->sound_off1, &h->sfx_on1,
+                      &h->sfx_off1, &h->sensorr, &h->manuall, &h->sfx_manager},
+                     true));
+  }
+  if (hints) r.key("hints").value(shown({&hints->lc1, &hints->rc1, &hints->sensor1, &hints->pic1}));
+  if (h)
+    r.key("scenery").value(shown(
+        {&h->backdrops[0], &h->backdrops[1], &h->backdrops[2], &h->weathers[0], &h->weathers[1], &h->weathers[2]}));
+  std::string playing;
+  for (const ParticleEffect* fx : engine.scene().liveComponents<ParticleEffect>())
+    if (fx->isPlaying()) join(playing, fx->gameObject().name());
+  r.key("particles").value(playing);
+  if (const Button* b = badge ? badge->button.get() : nullptr)
+    if (const auto* img = b->gameObject().getComponent<Image>()) r.key("badge").value(img->sprite.name);
+  if (h) {
+    std::string unlocked;
+    for (std::size_t n = 2; n <= 9; ++n)
+      if (const GameObject* e = h->selectButton.at(n).get(); e && e->activeSelf()) join(unlocked, e->name());
+    r.key("unlockedWidgets").value(unlocked);
+    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h->totalCoins},
+                                                              {"needCoin", &h->needCoin},
+                                                              {"scorehigh", &h->scorehigh},
+                                                              {"high_normal", &h->high_normal},
+                                                              {"high_hard", &h->high_hard}};
+    for (auto [key, text] : texts)
+      if (const Text* t = text->get()) r.key(key).value(t->text);
+    if (const Button* b = h->quitButton.get()) r.key("bbtClickable").value(b->interactable);
+    if (const AudioSource* a = h->music.get()) r.key("musicPlaying").value(a->isPlaying());
+    if (const AudioSource* a = h->effectLoop.get()) {
+      r.key("effectLoopPlaying").value(a->isPlaying());
+      r.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
+    }
+    if (const AudioSource* a = h->coins_audio.get()) r.key("coinVolume").value(static_cast<double>(a->getVolume()));
+  }
+  r.endObject();
 }
 
 void services(Engine& engine, JsonWriter& r) {
@@ -83,8 +172,7 @@ void RunReport::captureRun(Engine& engine, long frames, std::uint32_t seed) {
   runManager(engine, json_);
   services(engine, json_);
   pickupsAndHazards(engine, json_);
-  // The menu: panels and switches on screen, its texts, the hints, the badge, the weather.
-  writeMenuReport(engine, json_);
+  menu(engine, json_);
   json_.key("hookErrors").value(static_cast<long long>(engine.scene().hookErrors()));
   json_.key("objects").value(static_cast<long long>(engine.scene().objects().size()));
 }

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/app/JsonWriter.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -380,61 +379,6 @@ void MenuController::mannual() {
   hide(sensorr);
   show(manuall);
   touchHint->fade = 1.0f;
-}
-
-// ----- The run report -----
-
-void writeMenuReport(Engine& engine, JsonWriter& report) {
-  Scene& scene = engine.scene();
-  auto join = [](std::string& list, const std::string& name) { list += (list.empty() ? "" : ",") + name; };
-  // Objects on screen, or (`own`) switched on themselves, whether their panel shows or not.
-  auto activeOf = [&](std::initializer_list<const char*> names, bool own = false) {
-    std::string out;
-    for (const char* n : names)
-      if (GameObject* o = scene.find(n); o && (own ? o->activeSelf() : o->activeInHierarchy())) join(out, n);
-    return out;
-  };
-  report.key("menu").beginObject();
-  report.key("panels").value(activeOf({"StartPanel", "Chose_Dificulty", "selectP", "videoWatchPanel", "okyOB",
-                                       "settingsPanel", "comePanel", "about_Panel", "confirm_Quit", "confirm_Quit2",
-                                       "goback_panel", "GameOverPanel", "cointotal", "menuss", "gc", "info_Desk"}));
-  report.key("switches")
-      .value(activeOf({"sound_on", "sound_off", "sfx_on", "sfx_off", "sound_on1", "sound_off1", "sfx_on1", "sfx_off1",
-                       "sensorr", "manuall", "SFXManager"},
-                      true));
-  report.key("hints").value(activeOf({"lc1", "rc1", "sensor1", "pic1"}));
-  report.key("scenery").value(activeOf({"easy", "normalls", "hardss", "easyclouds", "rains_cloudy", "snowfall"}));
-  std::string playing;
-  for (ParticleEffect* fx : scene.liveComponents<ParticleEffect>())
-    if (fx->isPlaying()) join(playing, fx->gameObject().name());
-  report.key("particles").value(playing);
-  if (GameObject* o = scene.find(objnames::kBadge))
-    if (auto* img = o->getComponent<Image>()) report.key("badge").value(img->sprite.name);
-
-  auto handlers = scene.liveComponents<MenuController>();
-  if (!handlers.empty()) {
-    MenuController& h = *handlers.front();
-    std::string unlocked;
-    for (int n = 2; n <= 9; ++n)
-      if (GameObject* e = h.selectButton.at(static_cast<std::size_t>(n)).get(); e && e->activeSelf())
-        join(unlocked, e->name());
-    report.key("unlockedWidgets").value(unlocked);
-    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h.totalCoins},
-                                                              {"needCoin", &h.needCoin},
-                                                              {"scorehigh", &h.scorehigh},
-                                                              {"high_normal", &h.high_normal},
-                                                              {"high_hard", &h.high_hard}};
-    for (auto [key, text] : texts)
-      if (Text* t = text->get()) report.key(key).value(t->text);
-    if (Button* b = h.quitButton.get()) report.key("bbtClickable").value(b->interactable);
-    if (AudioSource* a = h.music.get()) report.key("musicPlaying").value(a->isPlaying());
-    if (AudioSource* a = h.effectLoop.get()) {
-      report.key("effectLoopPlaying").value(a->isPlaying());
-      report.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
-    }
-    if (AudioSource* a = h.coins_audio.get()) report.key("coinVolume").value(static_cast<double>(a->getVolume()));
-  }
-  report.endObject();
 }
 
 }  // namespace zibbly

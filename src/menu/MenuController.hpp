@@ -15,7 +15,6 @@ class Button;
 class Engine;
 class GameManager;
 class PanelController;
-class JsonWriter;
 class ParticleEffect;
 class Text;
 class HintFade;
@@ -158,9 +157,5 @@ class MenuController : public Behaviour<MenuController> {
 
   int againAtLoad_ = 0;  // "againnn" as it was when the scene was loaded
 };
-
-/// The menu's part of the run report: the panels on screen, the menu's texts,
-/// the switch widgets, the hints and the badge (read from the live scene).
-void writeMenuReport(Engine& engine, JsonWriter& report);
 
 }  // namespace zibbly
