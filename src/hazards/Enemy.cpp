@@ -1,5 +1,7 @@
 #include "hazards/Enemy.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioSource.hpp"
@@ -16,16 +18,37 @@
 
 namespace zibbly {
 
-void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt) {
+float fitPatrol(float x, float& distance, float halfWidth) {
+  distance = std::min(distance, halfWidth);
+  const float room = halfWidth - distance;
+  return std::clamp(x, -room, room);
+}
+
+namespace {
+// Puts an enemy that is past the band's edge back onto it; returns the side
+// it was past (+1 right, -1 left), or 0 when it is inside.
+float intoBand(GameObject& self, float halfWidth) {
+  const Vec3 p = self.position();
+  if (std::fabs(p.x) <= halfWidth) return 0;
+  const float side = p.x > 0 ? 1.0f : -1.0f;
+  self.setPosition({side * halfWidth, p.y, p.z});
+  return side;
+}
+}  // namespace
+
+void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt,
+                float halfWidth) {
+  // Stopped at the band's edge it is heading for, the enemy turns there as
+  // it does at its patrol's own bound.
   if (direction == 1) {
     self.translate({speed * dt, 0, 0});
-    if (startX - self.position().x < -distance) {
+    if (intoBand(self, halfWidth) > 0 || startX - self.position().x < -distance) {
       direction = 0;
       self.setLocalScale({1, 1, 1});
     }
   } else if (direction == 0) {
     self.translate({-speed * dt, 0, 0});
-    if (startX - self.position().x > distance) {
+    if (intoBand(self, halfWidth) < 0 || startX - self.position().x > distance) {
       direction = 1;
       self.setLocalScale({-1, 1, 1});
     }
@@ -40,15 +63,22 @@ void Enemy::onEnabled() {
   mySpriteRenderer->sprite = mySprites.at(look);
   speed = enemySpeed.at(look);
   distance = enemyDistance.at(look);
+  startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
+  // The sound starts with the object: set its volume now, not a frame late.
+  applyLoopVolume();
 }
 
-void Enemy::onUpdate() {
+void Enemy::applyLoopVolume() {
   PrefStore& prefs = engine().prefs();
   if (prefs.getInt(prefkeys::kMsfx) == 1) loopSound->setVolume(kLoopVolume);
   if (prefs.getInt(prefkeys::kMsfx) == 0) loopSound->setVolume(0);
+}
+
+void Enemy::onUpdate() {
+  applyLoopVolume();
 
   GameObject& self = gameObject();
-  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
+  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime(), patrolHalfWidth);
 
   if (game->belowFloorLine(self)) game->addInactiveEnemy(self);
 }

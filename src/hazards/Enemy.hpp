@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/render/Sprite.hpp"
@@ -55,6 +56,9 @@ class Enemy : public Behaviour<Enemy> {
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
   int enemyType = 0;
+  /// The patrol keeps to |x| <= this (world units): the scene sets the view's
+  /// half-width less the enemy's own, so it never reaches in from off screen.
+  float patrolHalfWidth = kInfinity;
 
   /// Offers the interstitial and ends the run, one second after a catch.
   Routine crt();
@@ -62,19 +66,30 @@ class Enemy : public Behaviour<Enemy> {
   /// Catches this enemy has made (for the run report).
   int catches() const { return caught; }
 
-  /// Centres the patrol on the new position and draws the look; the
-  /// direction and the mirroring carry over from the last placement.
+  /// Centres the patrol on the new position (moved inward as far as the
+  /// sweep needs to fit the band), draws the look and sets the sound's volume
+  /// before the first frame; the direction and the mirroring carry over from
+  /// the last placement.
   void onEnabled() override;
   void onUpdate() override;
   void onTriggerBegin(Collider2D& col) override;
 
  private:
+  /// The enemy's own sound follows the effects setting: 0.7 on, 0 off.
+  void applyLoopVolume();
+
   int caught = 0;
 };
 
+/// The centre of a patrol of `distance` either side of a placement at `x`,
+/// moved inward just enough for the sweep to fit |x| <= halfWidth; a sweep
+/// wider than the band is narrowed to it (`distance` is updated).
+float fitPatrol(float x, float& distance, float halfWidth);
+
 /// One patrol step shared by the enemies: moves `self` by speed * dt along x
 /// in `direction`, and turns it (with the mirroring) in the first frame it is
-/// strictly more than `distance` past `startX`.
-void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt);
+/// strictly more than `distance` past `startX`. It never passes the band
+/// |x| <= halfWidth: there it stops on the edge and turns the same way.
+void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt, float halfWidth);
 
 }  // namespace zibbly

@@ -23,11 +23,12 @@ void RoamingEnemy::onEnabled() {
   mySpriteRenderer->sprite = mySprites.at(look);
   speed = enemySpeed.at(look);
   distance = enemyDistance.at(look);
+  startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
 }
 
 void RoamingEnemy::onUpdate() {
   GameObject& self = gameObject();
-  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime());
+  patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime(), patrolHalfWidth);
   if (game->belowFloorLine(self)) game->addInactiveEnemy(self);
 }
 

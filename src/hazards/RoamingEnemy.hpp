@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/render/Sprite.hpp"
@@ -31,10 +32,15 @@ class RoamingEnemy : public Behaviour<RoamingEnemy> {
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
   int enemyType = 0;
+  /// The patrol keeps to |x| <= this, as Enemy's does; inside the side limits
+  /// of RoamerPush, so a roamer placed from the pool is never held there.
+  float patrolHalfWidth = kInfinity;
 
   /// Catches this enemy has made (for the run report).
   int catches() const { return caught; }
 
+  /// Centres the patrol on the new position (moved inward as far as the
+  /// sweep needs to fit the band) and takes the look from the tag.
   void onEnabled() override;
   void onUpdate() override;
   void onTriggerBegin(Collider2D& col) override;

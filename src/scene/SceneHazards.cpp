@@ -83,6 +83,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   AudioSource& hum = addSound(e, enemyT, "enemy_loop");
   hum.loop = true;
   hum.playOnEnable = true;
+  hum.volume = 0;  // silent until the enemy, enabled right after, sets it by the effects setting
   auto& enemy = enemyT.addComponent<Enemy>();
   enemy.enemy_explode = boomSound;
   enemy.crush = crush;
@@ -93,6 +94,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   enemy.game = gm;
   enemy.loopSound = hum;
   enemy.mySpriteRenderer = picture;
+  enemy.patrolHalfWidth = tuning::kEnemyPatrolHalfWidth;
   for (int k = 0; k < 6; ++k) {
     enemy.mySprites.push_back(e.sprites().load("enemy" + std::to_string(k)));
     enemy.enemySpeed.push_back(tuning::kEnemySpeed[k]);
@@ -101,19 +103,25 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   gm.defaultEnemy = enemyT;
 
   // Roaming enemies: plain RoamingEnemy enemies standing in the course from the
-  // start, each kept inside the side limits by an RoamerPush at height 0 (so
+  // start, each kept inside the side limits by a RoamerPush at height 0 (so
   // its push is purely sideways). Once below the floor line they join the run
-  // manager's enemy pool and come back later among the pooled enemies.
+  // manager's enemy pool and come back later among the pooled enemies. Where
+  // each stands is drawn anew for every run.
+  Random& rnd = e.random();
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k);
     GameObject& roamer = scene.createObject("Roamer" + n);
     roamer.setTag(pooltags::kEnemyType + n);
-    roamer.setPosition({0, tuning::kRoamerHeights[k], 0});
+    const float room = tuning::kRoamerPatrolHalfWidth - tuning::kRoamerDistance[k];
+    const float x = rnd.range(-room, room);
+    const float y = tuning::kRoamerHeights[k] + rnd.range(-tuning::kRoamerHeightJitter, tuning::kRoamerHeightJitter);
+    roamer.setPosition({x, y, 0});
     auto& look = addSprite(e, roamer, "mrenem" + n, 4);
     addCircle(roamer, tuning::kRoamerRadius);
     auto& m = roamer.addComponent<RoamingEnemy>();
     m.game = gm;
     m.mySpriteRenderer = look;
+    m.patrolHalfWidth = tuning::kRoamerPatrolHalfWidth;
     for (int j = 0; j < 3; ++j) {
       m.mySprites.push_back(e.sprites().load("mrenem" + std::to_string(j)));
       m.enemySpeed.push_back(tuning::kRoamerSpeed[j]);

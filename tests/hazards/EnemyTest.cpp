@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "hazards/Enemy.hpp"
@@ -154,6 +156,50 @@ TEST(EnemyPatrol, AReplacedEnemyKeepsItsDirectionAndMirroringButPatrolsAroundIts
   r.frames(5);
   EXPECT_NEAR(o.position().x, 1.5f, 1e-4f);
   EXPECT_EQ(e.direction, 0) << "turned 2.5 right of the new centre";
+}
+
+// A band of half-width 3 at 0.1 units a frame: a sweep that would cross its
+// edge is centred inward, one wider than the band is narrowed to it, and one
+// placed outside is brought in at once; none ever leaves it.
+TEST(EnemyPatrol, KeepsToItsBandAndStillSweepsItsWholeWidth) {
+  struct Case {
+    float x, distance;
+    float lo, hi;  // the sweep
+  } cases[] = {
+      {2.5f, 2.0f, -1.0f, 3.0f}, {-2.5f, 2.0f, -3.0f, 1.0f}, {0.0f, 5.0f, -3.0f, 3.0f}, {5.0f, 1.0f, 1.0f, 3.0f}};
+  for (bool plain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(plain ? "RoamingEnemy" : "Enemy") + " x=" + std::to_string(c.x));
+      EnemyRun r;
+      r.speeds.assign(6, 6.0f);
+      r.distances.assign(6, c.distance);
+      r.start();
+      GameObject* o;
+      if (plain) {
+        o = r.roamer.get();
+        o->getComponent<RoamingEnemy>()->patrolHalfWidth = 3.0f;
+        EnemyRun::place(*o, {c.x, 3, 0});
+      } else {
+        Ref<GameObject> e = r.gm->getInactiveEnemy();
+        e->getComponent<Enemy>()->patrolHalfWidth = 3.0f;
+        EnemyRun::place(*e, {c.x, 3, 0});
+        o = e.get();
+      }
+      float lo = 10, hi = -10;
+      for (int i = 0; i < 300; ++i) {
+        r.frames(1);
+        const float x = o->position().x;
+        ASSERT_LE(std::fabs(x), 3.0f) << "frame " << i;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        // Mirrored while heading right, as at the patrol's own bounds.
+        const int dir = plain ? o->getComponent<RoamingEnemy>()->direction : o->getComponent<Enemy>()->direction;
+        EXPECT_EQ(o->localScale().x, dir == 1 ? -1.0f : 1.0f) << "frame " << i;
+      }
+      EXPECT_NEAR(lo, c.lo, 0.1f + 1e-4f);
+      EXPECT_NEAR(hi, c.hi, 0.1f + 1e-4f);
+    }
+  }
 }
 
 TEST(EnemyPatrol, BothKindsGoBackToThePoolOnlyStrictlyMoreThanOneBelowTheFloor) {

@@ -1,11 +1,16 @@
 // The hazards as the game scene wires them, in the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
 #include "hazards/RoamerPush.hpp"
 #include "hazards/RoamingEnemy.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -113,6 +118,112 @@ TEST(HazardScene, WithTheShieldFromAnEnergyItemAnEnemyOnThePlayerExplodes) {
   EXPECT_FALSE(s.gm->isGameOver);
   EXPECT_TRUE(s.obj("Player").getComponent<Collider2D>()->enabled());
   EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
+}
+
+// Whether the whole picture of `o` is inside the view's width.
+::testing::AssertionResult insideTheViewsWidth(GameObject& o) {
+  const SpriteRenderer& r = *o.getComponent<SpriteRenderer>();
+  const float half = r.boundsSize().x / 2, x = r.boundsCenter().x;
+  if (x - half >= -tuning::kViewHalfWidth - 1e-4f && x + half <= tuning::kViewHalfWidth + 1e-4f)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << o.name() << " spans " << x - half << " .. " << x + half;
+}
+
+TEST(HazardScene, PatrolsStayInsideTheViewAndARoamerFromThePoolIsNotHeldAtItsEdge) {
+  HazardScene s;
+  s.open();
+  // Every look of a pooled enemy at both ends of the placement band, placed
+  // as the run manager does (the look is drawn when the enemy comes up).
+  std::vector<GameObject*> patrols;
+  for (int look = 0; look < 6; ++look)
+    for (float side : {-1.0f, 1.0f}) {
+      Ref<GameObject> o = s.gm->getInactiveEnemy();
+      ASSERT_TRUE(o);
+      for (int tries = 0; tries < 500 && (tries == 0 || o->getComponent<Enemy>()->enemyType != look); ++tries) {
+        o->setActive(false);
+        o->setTag("EnemyType0");
+        o->setPosition({side * tuning::kScreenDistance, 8, 0});
+        o->setActive(true);
+      }
+      ASSERT_EQ(o->getComponent<Enemy>()->enemyType, look);
+      patrols.push_back(o.get());
+    }
+  // The widest roamer, gone below the floor line into the pool and placed
+  // again from it at the edge of the band.
+  GameObject& roamer = s.obj("Roamer2");
+  s.gm->addInactiveEnemy(roamer);
+  roamer.setTag("EnemyType2");
+  roamer.setPosition({tuning::kScreenDistance, 8, 0});
+  roamer.setActive(true);
+  patrols.push_back(&roamer);
+
+  float lo = 0, hi = 0;
+  for (int f = 0; f < 6 * 60; ++f) {
+    s.frames(1);
+    for (GameObject* o : patrols) ASSERT_TRUE(insideTheViewsWidth(*o)) << "frame " << f;
+    lo = std::min(lo, roamer.position().x);
+    hi = std::max(hi, roamer.position().x);
+  }
+  EXPECT_LT(hi, RoamerPush::kRightLimit) << "never reaches the push's limit";
+  EXPECT_GT(hi - lo, 2 * tuning::kRoamerDistance[2] - 0.1f) << "it sweeps its whole patrol";
+}
+
+TEST(HazardScene, RoamersStandSomewhereElseInEachRunInsideTheirBand) {
+  HazardScene s;
+  std::vector<Vec3> seen;
+  for (int run = 0; run < 2; ++run) {
+    s.open();
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = s.obj("Roamer" + std::to_string(k)).position();
+      EXPECT_LE(std::fabs(p.x) + tuning::kRoamerDistance[k], tuning::kRoamerPatrolHalfWidth + 1e-4f);
+      EXPECT_LE(std::fabs(p.y - tuning::kRoamerHeights[k]), tuning::kRoamerHeightJitter);
+      seen.push_back(p);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NE(seen[static_cast<std::size_t>(k)].x, seen[static_cast<std::size_t>(k + 3)].x) << k;
+    EXPECT_NE(seen[static_cast<std::size_t>(k)].y, seen[static_cast<std::size_t>(k + 3)].y) << k;
+  }
+}
+
+// What the sound device is told: every volume each clip was started or set at.
+struct VolumeLog : SilentAudioBackend {
+  std::vector<std::pair<std::uint32_t, float>> given;
+  void start(int voice, std::uint32_t clipId, bool loop, float volume) override {
+    SilentAudioBackend::start(voice, clipId, loop, volume);
+    given.push_back({clipId, volume});
+  }
+  void setVolume(int voice, float volume) override {
+    SilentAudioBackend::setVolume(voice, volume);
+    given.push_back({this->voice(voice).clipId, volume});
+  }
+};
+
+TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
+  for (int msfx : {0, 1}) {
+    SCOPED_TRACE(msfx);
+    auto log = std::make_unique<VolumeLog>();
+    VolumeLog& heard = *log;
+    GameFixture g({}, std::move(log));
+    g.engine.prefs().setInt(prefkeys::kSensor, 1);
+    g.engine.prefs().setInt(prefkeys::kMsfx, msfx);
+    g.load();
+    g.frames(2);
+    const std::uint32_t hum = g.audio().loadClip("enemy_loop").id;
+    heard.given.clear();
+    Ref<GameObject> o = g.comp<GameManager>("GameManager").getInactiveEnemy();
+    o->setTag("EnemyType0");
+    o->setPosition({0, 8, 0});
+    o->setActive(true);
+    std::vector<float> volumes;
+    for (auto [clip, volume] : heard.given)
+      if (clip == hum) volumes.push_back(volume);
+    ASSERT_FALSE(volumes.empty()) << "the hum starts with the enemy";
+    if (msfx == 0)
+      for (float v : volumes) EXPECT_EQ(v, 0.0f) << "never a moment at full volume";
+    else
+      EXPECT_FLOAT_EQ(volumes.back(), Enemy::kLoopVolume) << "at its volume before the first frame";
+  }
 }
 
 TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShown) {

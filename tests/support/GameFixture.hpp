@@ -16,11 +16,12 @@ namespace zibbly::test {
 
 /// The real game scene with headless systems (physics, silent audio, tweens,
 /// interface), an in-memory store and a fixed seed. Set preferences before
-/// calling load().
+/// calling load(). A test that listens to the sound passes its own backend.
 struct GameFixture : TestEngine {
-  explicit GameFixture(AdNetwork::Timing adTiming = {}) {
+  explicit GameFixture(AdNetwork::Timing adTiming = {},
+                       std::unique_ptr<AudioBackend> sound = std::make_unique<SilentAudioBackend>()) {
     engine.addSystem(std::make_unique<PhysicsWorld>());
-    engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
+    engine.addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     engine.addSystem(std::make_unique<TweenSystem>());
     engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log, adTiming));
     NotificationService::Options notes;
