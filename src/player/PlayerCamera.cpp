@@ -1,5 +1,6 @@
 #include "player/PlayerCamera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.hpp"
@@ -21,8 +22,9 @@ void PlayerCamera::onLateUpdate() {
   const Vec3 here = gameObject().position();
   const Vec3 goal = here + delta;
   if (goal.y > here.y) {
-    gameObject().setPosition(
-        smoothDamp(here, Vec3{0, goal.y, goal.z}, velocity, dampTime, kInfinity, engine().clock().deltaTime()));
+    Vec3 next = smoothDamp(here, Vec3{0, goal.y, goal.z}, velocity, dampTime, kInfinity, engine().clock().deltaTime());
+    next.y = std::max(next.y, goal.y - maxLead);
+    gameObject().setPosition(next);
   }
 }
 

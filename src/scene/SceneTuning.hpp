@@ -12,6 +12,15 @@ inline constexpr float kCameraHalfHeight = 8.0f;
 // The view starts with the ground at its bottom edge; it only ever climbs.
 inline constexpr float kCameraStartY = 6.6f;
 inline constexpr float kCameraZ = -10.0f;
+// The view follows a climb smoothly, but never lets the character get more
+// than this above its centre: a flight (12 units a second) outruns the
+// smoothing, whose lag would grow toward 12 units, past the 8 of the half
+// view. At 5, the character's top (half-height 0.55) plus the flight's step
+// in the frame after the camera moved (12 * 1.56 / 60 = 0.31 at the hard
+// time scale) stays two units below the top of the view, clear of the score
+// and coin plates, with the sky ahead in sight. Bounces never reach it: a
+// run of spring jumps peaks about 4.8 above the centre.
+inline constexpr float kCameraMaxLead = 5.0f;
 // The floor line rides with the camera just below the visible area, so
 // anything more than 1 unit below it is already off screen.
 inline constexpr float kFloorBelowCamera = 8.7f;
@@ -69,10 +78,8 @@ inline float largestRise(const GameSettings& s) {
 // ----- Hazards and pickups -----
 // A flight rises at 12 units a second of game time: the propeller cap (kind 0)
 // for 1.2 s (14.4 units, nearly a screen) and the rocket pack (kind 1) for
-// 1.6 s (19.2 units). The follow camera trails a climb by about its
-// smoothing time (1 s) times the speed, so the character reaches the top of
-// the view (8 units above its centre) after about 1 s of flight: longer
-// flights would carry it out of sight for most of the way.
+// 1.6 s (19.2 units). The view's lead limit (kCameraMaxLead) keeps the
+// character in sight for the whole way.
 inline constexpr float kFlightSeconds[2] = {1.2f, 1.6f};
 // The six looks of a pooled enemy: speed (units per second of game time) and
 // patrol distance to each side. All are slower than manual steering (6 units

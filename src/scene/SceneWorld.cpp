@@ -109,7 +109,11 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   playerObj.setActive(false);  // the run manager activates it when the run starts
   refs.playerObj = playerObj;
   refs.player = player;
-  follow.target = playerObj;
+  // The camera follows a child resting at the character's centre: the shake
+  // swings the child's local height, never the character.
+  GameObject& cameraTarget = scene.createObject("camera target", &playerObj);
+  follow.target = cameraTarget;
+  follow.maxLead = tuning::kCameraMaxLead;
 
   // ----- The run manager and its templates -----
   GameObject& gmObj = scene.createObject("GameManager");

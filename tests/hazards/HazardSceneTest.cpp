@@ -14,6 +14,7 @@
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/PickupCollector.hpp"
@@ -101,6 +102,65 @@ TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
   EXPECT_FALSE(j.jump);
   EXPECT_GT(s.obj("Player").position().y, y + 15.0f);
   EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
+}
+
+// Whether the whole picture of `o` is inside the main camera's view.
+::testing::AssertionResult insideTheView(Engine& e, GameObject& o) {
+  const Camera& cam = *e.mainCamera();
+  const Vec3 lo = cam.viewportToWorld({0, 0, 10}), hi = cam.viewportToWorld({1, 1, 10});
+  const SpriteRenderer& r = *o.getComponent<SpriteRenderer>();
+  const Vec2 half = r.boundsSize() * 0.5f;
+  const Vec3 c = r.boundsCenter();
+  if (c.x - half.x >= lo.x && c.x + half.x <= hi.x && c.y - half.y >= lo.y && c.y + half.y <= hi.y)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << o.name() << " at (" << c.x << ", " << c.y << ") outside the view from ("
+                                       << lo.x << ", " << lo.y << ") to (" << hi.x << ", " << hi.y << ")";
+}
+
+// Both flights at the easy and normal (1.4) and the hard (1.56) time scale,
+// from a standstill low in the view and from a spring bounce in mid-view
+// (the view then already trails the character), with the real physics and
+// camera: the character and its flight visual stay wholly in view every
+// frame of the flight and after it, and the flight ends at a standstill.
+TEST(HazardScene, FlightsKeepTheCharacterInViewAndEndAtAStandstill) {
+  for (float scale : {1.4f, 1.56f})
+    for (int kind : {0, 1})
+      for (bool bounced : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << " kind " << kind << (bounced ? " bounced" : ""));
+        HazardScene s;
+        s.open();
+        s.play();
+        s.engine.clock().setTimeScale(scale);
+        GameObject& player = s.obj("Player");
+        Rigidbody2D& body = *player.getComponent<Rigidbody2D>();
+        if (bounced) {
+          player.setPosition({0, s.engine.mainCamera()->gameObject().position().y, 0});
+          s.gm->player->jump(1.5f);
+          s.frames(25);
+        }
+        body.setVelocity({3, body.velocity().y});  // drifting sideways, which the flight stops
+        JumpPowerup& j =
+            *s.onPlayer(s.gm->getInactiveItem(), "ItemType" + std::to_string(kind)).getComponent<JumpPowerup>();
+        for (int i = 0; i < 3 && !j.jump; ++i) s.frames(1);
+        ASSERT_TRUE(j.jump);
+        GameObject& visual = *j.myObjects[static_cast<std::size_t>(kind)];
+        for (int f = 0; j.jump; ++f) {
+          ASSERT_LT(f, 200);
+          s.frames(1);
+          ASSERT_TRUE(insideTheView(s.engine, player)) << "frame " << f;
+          if (j.jump) {
+            ASSERT_TRUE(insideTheView(s.engine, visual)) << "frame " << f;
+          }
+        }
+        EXPECT_EQ(body.velocity().x, 0.0f);
+        EXPECT_EQ(body.velocity().y, 0.0f);
+        for (int f = 0; f < 30; ++f) {
+          s.frames(1);
+          ASSERT_TRUE(insideTheView(s.engine, player)) << f << " frames after the flight";
+        }
+        EXPECT_FALSE(s.gm->isGameOver);
+        EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
+      }
 }
 
 TEST(HazardScene, WithTheShieldFromAnEnergyItemAnEnemyOnThePlayerExplodes) {

@@ -53,13 +53,13 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
     r.start(kind, {0, 3, 0});
     // The player falls onto the item: a real contact through the physics.
     r.body->setGravityScale(1);
-    r.body->setVelocity({0, -4});
+    r.body->setVelocity({0.5f, -4});
     for (int i = 0; i < 60 && !r.item->jump; ++i) r.frames(1);
     ASSERT_TRUE(r.item->jump);
     const double touched = r.now();
     EXPECT_EQ(r.audio().playCount("flight"), 1);
     EXPECT_TRUE(r.body->isKinematic());
-    EXPECT_EQ(r.body->velocity().y, 0.0f);
+    EXPECT_EQ(r.body->velocity(), (Vec2{0, 0}));
     EXPECT_FALSE(r.shape->enabled());
     EXPECT_TRUE(r.visual[kind]->activeSelf());
     EXPECT_FALSE(r.visual[1 - kind]->activeSelf());
@@ -78,6 +78,7 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
     r.frames(1);
     EXPECT_FALSE(r.item->jump);
     EXPECT_FALSE(r.body->isKinematic());
+    EXPECT_EQ(r.body->velocity(), (Vec2{0, 0})) << "the body starts again from a standstill";
     EXPECT_TRUE(r.shape->enabled());
     EXPECT_FALSE(r.visual[kind]->activeSelf());
     EXPECT_EQ(r.audio().playingVoices(), 0) << "stopSFX cuts every effect";

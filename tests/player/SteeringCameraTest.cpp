@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Math.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Camera.hpp"
@@ -97,6 +100,27 @@ TEST(Steering, ManualModeStepsTowardTheHeldPointerAndFacesIt) {
   EXPECT_GE(s.player->localPosition().x, 4.2f);
 }
 
+TEST(Steering, TheCameraFollowsAChildOfTheCharacterSoAShakeNeverMovesTheCharacter) {
+  Steering s;
+  s.start(1);
+  PlayerCamera& follow = *s.engine.mainCamera()->gameObject().getComponent<PlayerCamera>();
+  GameObject& target = *follow.target;
+  ASSERT_EQ(target.parent(), s.player);
+  EXPECT_EQ(target.localPosition(), (Vec3{0, 0, 0}));
+  // At time scale 0 nothing else moves the character; the shake runs on.
+  s.engine.clock().setTimeScale(0);
+  s.frames(1);
+  const Vec3 at = s.player->position();
+  follow.startRoutine(follow.CamShake());
+  float swing = 0;
+  for (int i = 0; i < 12; ++i) {
+    s.frames(1);
+    swing = std::max(swing, std::fabs(target.localPosition().y));
+    EXPECT_EQ(s.player->position(), at) << i;
+  }
+  EXPECT_GT(swing, 0.5f) << "the shake swung the target";
+}
+
 struct CameraRig : TestEngine {
   PlayerCamera* follow = nullptr;
   GameObject* cam = nullptr;
@@ -136,6 +160,23 @@ TEST(PlayerCamera, ClimbsOnlyWhenTheTargetIsStrictlyAboveTheCentre) {
   const Vec3 expect = smoothDamp(Vec3{1, 0, -10}, Vec3{0, 4, -10}, v, 1.0f, kInfinity, 1.0f / 60.0f);
   EXPECT_NEAR(c.y, expect.y, 1e-5f);
   EXPECT_NEAR(r.follow->velocity.y, v.y, 1e-4f);
+}
+
+TEST(PlayerCamera, ATargetClimbingFasterThanTheSmoothingDragsTheViewAtTheLeadLimit) {
+  CameraRig r;
+  r.build({0, 0, -10});
+  r.follow->maxLead = 6;
+  r.target->setPosition({0, 5, 0});
+  r.frames(1);
+  const float smoothed = r.cam->position().y;
+  EXPECT_GT(smoothed, 0.0f);
+  EXPECT_LT(smoothed, 1.0f) << "within the limit: the smoothing alone";
+  r.target->setPosition({0, 20, 0});
+  r.frames(1);
+  EXPECT_FLOAT_EQ(r.cam->position().y, 14.0f) << "6 below the target";
+  r.target->setPosition({0, 10, 0});
+  r.frames(1);
+  EXPECT_FLOAT_EQ(r.cam->position().y, 14.0f) << "never down";
 }
 
 TEST(PlayerCamera, APauseInTheClimbKeepsTheVelocityAndNeverGoesDown) {
