@@ -15,6 +15,7 @@
 #include "player/CharacterBadge.hpp"
 #include "player/SteeringHints.hpp"
 #include "run/PlatformSpawner.hpp"
+#include "run/RemoveBelowView.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneMenuParts.hpp"
@@ -114,6 +115,7 @@ void buildMenuDrift(Engine& e, GameObject& start) {
     auto& body = t.addComponent<Rigidbody2D>();
     body.gravityScale = tuning::kDriftGravityScale;
     body.linearDamping = tuning::kDriftDamping;
+    t.addComponent<RemoveBelowView>();  // gone once it has drifted out of the view
     spawner.platforms.push_back(Ref<GameObject>(t));
   }
 }

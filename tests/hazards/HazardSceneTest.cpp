@@ -286,10 +286,10 @@ TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
   }
 }
 
-TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShown) {
+TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShownAndGoOnceOutOfView) {
   HazardScene s;
   s.open();
-  s.frames(6 * 60);
+  const Camera& cam = *s.engine.mainCamera();
   auto drifting = [&] {
     int n = 0;
     for (GameObject* o : s.engine.scene().objects())
@@ -297,14 +297,23 @@ TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShown) {
         ++n;
         EXPECT_EQ(o->getComponent<Collider2D>(), nullptr) << "nothing lands on scenery";
         EXPECT_EQ(o->getComponent<Tile>(), nullptr);
+        EXPECT_GE(o->position().y + 0.125f, cam.viewportToWorld({0, 0, 0}).y) << "none lingers below the view";
       }
     return n;
   };
+  s.frames(6 * 60);
+  const int early = drifting();
+  EXPECT_GE(early, 2);
+  // A minute on the menu: as many leave the view as come in.
+  s.frames(60 * 60);
   const int inMenu = drifting();
-  EXPECT_GE(inMenu, 2);
+  EXPECT_LE(inMenu, 10) << "one every 2.2 s, each about 16 s in view";
+  const std::size_t objects = s.engine.scene().objects().size();
+  s.frames(30 * 60);
+  EXPECT_LE(s.engine.scene().objects().size(), objects + 2);
   s.gm->panels->Action("playBtn");
   s.frames(6 * 60);
-  EXPECT_EQ(drifting(), inMenu) << "the spawner rides with the start panel";
+  EXPECT_LE(drifting(), inMenu) << "the spawner rides with the start panel";
 }
 
 }  // namespace
