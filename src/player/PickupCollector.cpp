@@ -8,6 +8,7 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
+#include "shared/CoinTotal.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -27,7 +28,7 @@ void PickupCollector::onTriggerBegin(Collider2D& col) {
     ++coinsTaken;
     scene().destroy(other);
     if (game->dead) return;
-    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) + 1);
+    addCoins(prefs, 1);
     const std::string shown = std::to_string(coinsTaken);
     totalCoins->setText(shown);
     inGameAfter->setText(shown);

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/ads/AdRequest.hpp"
@@ -13,9 +12,8 @@
 #include "platform/ads/RewardedAd.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"
-#include "shared/PrefKeys.hpp"
+#include "shared/CoinTotal.hpp"
 
 namespace zibbly {
 
@@ -169,15 +167,10 @@ void AdsController::HandleRewardedAdFailedToShow(Ad&, const AdErrorEventArgs& ar
 
 void AdsController::HandleUserEarnedReward(Ad&, const Reward& args) {
   engine().log().info("HandleRewardedAdRewarded event received for {} {}", decimal(args.amount), args.type);
-  PrefStore& prefs = engine().prefs();
-  // Saturate rather than overflow: a total near the top of the range must not
-  // wrap round to a debt.
-  const std::int32_t coins = prefs.getInt(prefkeys::kCoins);
-  const std::int32_t room = std::numeric_limits<std::int32_t>::max() - kRewardCoins;
-  prefs.setInt(prefkeys::kCoins, coins > room ? std::numeric_limits<std::int32_t>::max() : coins + kRewardCoins);
+  const std::int32_t coins = addCoins(engine().prefs(), kRewardCoins);
   rewardOffer->setActive(false);
   rewardConfirmation->setActive(true);
-  coinTotal->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+  coinTotal->setText(std::to_string(coins));
 }
 
 void AdsController::HandleRewardedAdClosed(Ad&, const AdEventArgs&) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "hazards/HazardFixture.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/CoinField.hpp"
@@ -153,6 +155,14 @@ TEST(PickupCollector, ACoinCountsIsStoredShownAndRemoved) {
   r.pickups->onTriggerBegin(r.coinAt({1, 5, 0}));
   EXPECT_EQ(r.engine.prefs().getInt(prefkeys::kCoins), 42);
   EXPECT_EQ(r.total->text, "2");
+
+  // The total saturates: a coin after a capped reward leaves it at the top.
+  const int top = std::numeric_limits<std::int32_t>::max();
+  for (int stored : {top - 1, top}) {
+    r.engine.prefs().setInt(prefkeys::kCoins, stored);
+    r.pickups->onTriggerBegin(r.coinAt({1, 5, 0}));
+    EXPECT_EQ(r.engine.prefs().getInt(prefkeys::kCoins), top) << stored;
+  }
 }
 
 TEST(PickupCollector, AfterTheRunHasEndedACoinIsTakenAndCountedButNotStored) {
