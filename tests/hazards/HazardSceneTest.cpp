@@ -24,6 +24,7 @@
 #include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/GameFixture.hpp"
 
@@ -117,20 +118,20 @@ TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
                                        << lo.x << ", " << lo.y << ") to (" << hi.x << ", " << hi.y << ")";
 }
 
-// Both flights at the easy and normal (1.4) and the hard (1.56) time scale,
+// Both flights at every difficulty's time scale,
 // from a standstill low in the view and from a spring bounce in mid-view
 // (the view then already trails the character), with the real physics and
 // camera: the character and its flight visual stay wholly in view every
 // frame of the flight and after it, and the flight ends at a standstill.
 TEST(HazardScene, FlightsKeepTheCharacterInViewAndEndAtAStandstill) {
-  for (float scale : {1.4f, 1.56f})
+  for (const DifficultyRow& d : kDifficulties)
     for (int kind : {0, 1})
       for (bool bounced : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "scale " << scale << " kind " << kind << (bounced ? " bounced" : ""));
+        SCOPED_TRACE(testing::Message() << "scale " << d.timeScale << " kind " << kind << (bounced ? " bounced" : ""));
         HazardScene s;
         s.open();
         s.play();
-        s.engine.clock().setTimeScale(scale);
+        s.engine.clock().setTimeScale(d.timeScale);
         GameObject& player = s.obj("Player");
         Rigidbody2D& body = *player.getComponent<Rigidbody2D>();
         if (bounced) {

@@ -93,6 +93,12 @@ TEST(Steering, ManualModeStepsTowardTheHeldPointerAndFacesIt) {
   s.frames(1);
   EXPECT_NEAR(s.player->localPosition().x, 0.0f, 1e-4f);
   EXPECT_EQ(s.player->getComponent<SpriteRenderer>()->sprite.name, "left_P1");
+  // Paused at time scale 0, a held pointer still steps the character.
+  s.engine.clock().setTimeScale(0);
+  s.frames(1);
+  holdAt(2.0f);
+  EXPECT_NEAR(s.stepFrom(0), 0.1f, 1e-4f);
+  s.engine.clock().setTimeScale(1);
   // Held far right: no wrap-around in manual mode.
   holdAt(4.4f);
   for (int i = 0; i < 120; ++i) s.frames(1);

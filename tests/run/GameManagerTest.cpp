@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "platform/core/Random.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "run/RunFixture.hpp"
 #include "shared/PrefKeys.hpp"
@@ -106,6 +110,85 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 10);
   EXPECT_EQ(f.bestText->text, "10");
   EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), 200) << "a normal run raises bestScore only at its end";
+}
+
+TEST(GameManager, EachDifficultyRaisesOnlyItsOwnBestScore) {
+  const char* keys[] = {prefkeys::kBestScore, prefkeys::kBestScore2, prefkeys::kBestScore3};
+  for (int gamePlay : {1, 2, 3}) {
+    RunFixture f;
+    f.build();
+    f.engine.prefs().setInt(prefkeys::kGamePlay, gamePlay);
+    f.frames(1);
+    f.gm->addInactiveTile(f.obj("Tile0"));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(f.engine.prefs().has(keys[k]), k + 1 == gamePlay) << "difficulty " << gamePlay << ", " << keys[k];
+    EXPECT_EQ(f.engine.prefs().getInt(keys[gamePlay - 1]), 5);
+  }
+}
+
+TEST(GameManager, EndGameRaisesBestScoreOnlyAboveWhatIsStored) {
+  struct Case {
+    int stored;  // -1: not stored
+    int want;
+  } cases[] = {{-1, 35}, {20, 35}, {35, 35}, {500, 500}};
+  for (const Case& c : cases) {
+    RunFixture f;
+    f.build();
+    if (c.stored >= 0) f.engine.prefs().setInt(prefkeys::kBestScore, c.stored);
+    f.frames(1);
+    f.gm->score = 35;
+    f.gm->endGame();
+    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), c.want) << c.stored;
+  }
+}
+
+// Each placement step raises the placement height before its item and enemy
+// go up, so they stand where the step's next platform will.
+TEST(GameManager, ItemsAndEnemiesStandAtTheNextPlatformsHeightEachAtItsOwnX) {
+  RunFixture f;
+  f.build([](GameManager& g) {
+    g.settings.itemAppearProbability = 2;
+    g.settings.enemyProbability = 2;
+  });
+  f.frames(1);
+  for (int i = 0; i + 1 < 40; ++i) {
+    const std::string n = std::to_string(i);
+    const float next = f.obj("Tile" + std::to_string(i + 1)).position().y;
+    GameObject& item = f.obj("Item" + n);
+    GameObject& enemy = f.obj("Enemy" + n);
+    EXPECT_FLOAT_EQ(item.position().y, next) << i;
+    EXPECT_FLOAT_EQ(enemy.position().y, next) << i;
+    EXPECT_NE(item.position().x, enemy.position().x) << i;
+    EXPECT_LE(std::fabs(item.position().x), 3.6f);
+  }
+}
+
+// The chance tests are strict: a draw equal to the chance places nothing, the
+// next float above it does. The draws of one recycle are predicted on a copy
+// of the game's generator, in the order a placement step makes them: the
+// platform's kind, x and gap, the item's x and chance, the enemy's chance.
+TEST(GameManager, AnItemOrEnemyIsPlacedOnlyWhenTheDrawIsStrictlyBelowItsChance) {
+  for (bool item : {true, false})
+    for (bool above : {false, true}) {
+      SCOPED_TRACE(std::string(item ? "item" : "enemy") + (above ? ", chance just above the draw" : ", equal"));
+      RunFixture f;
+      f.build();
+      f.frames(1);
+      Random next = f.engine.random();
+      next.range(0.0f, f.gm->totalProbabilityWeight());
+      next.range(-f.gm->ScreenDistance, f.gm->ScreenDistance);
+      next.range(1.5f, 1.5f);
+      next.range(-f.gm->ScreenDistance, f.gm->ScreenDistance);
+      const float itemDraw = next.range(0.0f, 1.0f);
+      const float enemyDraw = next.range(0.0f, 1.0f);
+      const float draw = item ? itemDraw : enemyDraw;
+      const float chance = above ? std::nextafter(draw, 2.0f) : draw;
+      (item ? f.gm->settings.itemAppearProbability : f.gm->settings.enemyProbability) = chance;
+      const std::size_t items = f.gm->itemPoolSize(), enemies = f.gm->enemyPoolSize();
+      f.gm->addInactiveTile(f.obj("Tile0"));
+      EXPECT_EQ(f.gm->itemPoolSize(), items - (item && above ? 1 : 0));
+      EXPECT_EQ(f.gm->enemyPoolSize(), enemies - (!item && above ? 1 : 0));
+    }
 }
 
 TEST(GameManager, NoDifficultySkipsTheBestScoreButEndGameStillRaisesBestScore) {

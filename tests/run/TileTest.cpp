@@ -76,17 +76,24 @@ TEST(Tile, NormalPlatformBreaksOnlyWhenItWearsTheBrokenLook) {
   }
 }
 
-TEST(Tile, RisingPlayersAndOtherObjectsPassThrough) {
+TEST(Tile, AFallingOrRestingPlayerLandsARisingOneAndOtherObjectsPassThrough) {
+  for (float vy : {-2.0f, 0.0f, 2.0f}) {
+    TileRun r;
+    r.start();
+    Tile& tile = r.place("Tile7", 1);
+    r.playerBody->setVelocity({0, vy});
+    tile.onTriggerBegin(*r.playerCol);
+    const bool lands = vy <= 0;
+    EXPECT_FLOAT_EQ(r.playerBody->velocity().y, lands ? 16.0f / tuning::kPlayerMass : vy) << vy;
+    EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale(), lands ? 1.0f : 0.0f) << vy;
+  }
   TileRun r;
   r.start();
   Tile& tile = r.place("Tile7", 1);
-  r.playerBody->setVelocity({0, 2});
-  tile.onTriggerBegin(*r.playerCol);
-  EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 2.0f);
-  EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale(), 0.0f);
   r.playerBody->setVelocity({0, -2});
   tile.onTriggerBegin(*r.obj("Tile8").getComponent<Collider2D>());  // not a "Player"
   EXPECT_FLOAT_EQ(r.playerBody->velocity().y, -2.0f);
+  EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale(), 0.0f);
 }
 
 TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused) {
@@ -113,35 +120,60 @@ TEST(Tile, RecycledStrictlyMoreThanOneBelowTheFloorLineAndStandsStillWhenReused)
   }
 }
 
+// Each mover sweeps by its own record (the other mover's differs), around
+// where it was placed, and a re-used one around its new place, keeping the
+// direction it had.
 TEST(Tile, MoversSweepAroundTheirPlacementAndKeepTheirDirection) {
+  struct Case {
+    PlatformKind kind, other;
+    float speed, distance;
+  } cases[] = {{PlatformKind::MovingHorizontal, PlatformKind::MovingVertical, 3.0f, 1.0f},
+               {PlatformKind::MovingVertical, PlatformKind::MovingHorizontal, 1.8f, 0.6f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    TileRun r;
+    r.start();
+    r.gm->settings.platform(c.kind).speed = c.speed;
+    r.gm->settings.platform(c.kind).distance = c.distance;
+    r.gm->settings.platform(c.other).speed = 5.0f;
+    r.gm->settings.platform(c.other).distance = 2.5f;
+    const bool horizontal = c.kind == PlatformKind::MovingHorizontal;
+    auto along = [&](Vec3 v) { return horizontal ? v.x : v.y; };
+    auto across = [&](Vec3 v) { return horizontal ? v.y : v.x; };
+    Tile& tile = r.place("Tile10", static_cast<int>(index(c.kind)), {0, 30, 0});
+    GameObject& t = tile.gameObject();
+    const float step = c.speed / 60.0f;
+    // Sweeps for four seconds; checks the range around `centre` on its axis.
+    auto sweepsAround = [&](Vec3 centre) {
+      float lo = along(centre), hi = along(centre);
+      for (int i = 0; i < 240; ++i) {
+        r.frames(1);
+        lo = std::min(lo, along(t.position()));
+        hi = std::max(hi, along(t.position()));
+        ASSERT_NEAR(across(t.position()), across(centre), 1e-4f);
+      }
+      EXPECT_NEAR(lo, along(centre) - c.distance, step + 1e-3f);
+      EXPECT_NEAR(hi, along(centre) + c.distance, step + 1e-3f);
+      EXPECT_LT(lo, along(centre) - c.distance) << "turns in the frame it has passed the bound";
+    };
+    sweepsAround({0, 30, 0});
+    const int dir = tile.sweepDirection();
+    const Vec3 there{2, 40, 0};
+    r.place("Tile10", static_cast<int>(index(c.kind)), there);
+    EXPECT_EQ(tile.sweepDirection(), dir);
+    r.frames(1);
+    EXPECT_NEAR(along(t.position()), along(there) + (dir == 1 ? step : -step), 1e-4f);
+    sweepsAround(there);
+  }
+  // Distance 0 jitters by about a frame's step on either side.
   TileRun r;
   r.start();
   r.gm->settings.platform(PlatformKind::MovingHorizontal).speed = 3;
-  r.gm->settings.platform(PlatformKind::MovingHorizontal).distance = 1;
-  Tile& tile = r.place("Tile10", 4, {0, 30, 0});
-  float lo = 0, hi = 0;
-  for (int i = 0; i < 240; ++i) {
-    r.frames(1);
-    lo = std::min(lo, tile.gameObject().position().x);
-    hi = std::max(hi, tile.gameObject().position().x);
-  }
-  const float step = 3.0f / 60.0f;
-  EXPECT_NEAR(lo, -1.0f, step + 1e-3f);
-  EXPECT_NEAR(hi, 1.0f, step + 1e-3f);
-  EXPECT_LT(lo, -1.0f) << "turns in the frame it has passed the bound";
-  EXPECT_NEAR(tile.gameObject().position().y, 30.0f, 1e-4f);
-  // Re-used elsewhere: keeps its direction, sweeps around the new point.
-  const int dir = tile.sweepDirection();
-  r.place("Tile10", 4, {2, 40, 0});
-  EXPECT_EQ(tile.sweepDirection(), dir);
-  r.frames(1);
-  EXPECT_NEAR(tile.gameObject().position().x, 2.0f + (dir == 1 ? step : -step), 1e-4f);
-  // Distance 0 jitters by about a frame's step on either side.
   r.gm->settings.platform(PlatformKind::MovingHorizontal).distance = 0;
-  r.place("Tile10", 4, {0, 50, 0});
+  Tile& tile = r.place("Tile10", 4, {0, 50, 0});
   for (int i = 0; i < 10; ++i) {
     r.frames(1);
-    EXPECT_LE(std::fabs(tile.gameObject().position().x), step + 1e-4f);
+    EXPECT_LE(std::fabs(tile.gameObject().position().x), 3.0f / 60.0f + 1e-4f);
   }
 }
 
