@@ -52,15 +52,22 @@ inline constexpr float kTileBoxW = 1.4f, kTileBoxH = 0.35f;
 /// The authored tuning record of the game scene.
 inline GameSettings gameSettings() {
   GameSettings s;
+  // The kind of each platform is a whole number n, 0 to total - 1 (the real
+  // draw up to the total, truncated), won by the first kind whose running sum
+  // of weights reaches n. So the weights are whole numbers (a fraction adds
+  // no number n can take), the first kind wins one number more than its
+  // weight and the last one fewer. Out of the total of 50 these give normal
+  // 25 (50%), broken 6 (12%), one-time 5 (10%), spring 4 (8%), horizontal
+  // 6 (12%) and vertical 4 (8%).
   // One row per kind, in kind order:
   //    weight  min gap  max gap  speed  distance
   s.platforms = {{
-      {5.0f, 1.2f, 2.3f},              // normal
-      {1.2f, 1.0f, 1.8f},              // broken
-      {1.0f, 1.2f, 2.2f},              // one-time only
-      {0.8f, 1.6f, 2.4f},              // spring
-      {1.2f, 1.2f, 2.3f, 1.6f, 1.5f},  // moving horizontally
-      {0.8f, 1.6f, 2.2f, 0.8f, 0.5f},  // moving vertically
+      {24.0f, 1.2f, 2.3f},             // normal
+      {6.0f, 1.0f, 1.8f},              // broken
+      {5.0f, 1.2f, 2.2f},              // one-time only
+      {4.0f, 1.6f, 2.4f},              // spring
+      {6.0f, 1.2f, 2.3f, 1.6f, 1.5f},  // moving horizontally
+      {5.0f, 1.6f, 2.2f, 0.8f, 0.5f},  // moving vertically
   }};
   s.itemAppearProbability = 0.05f;
   s.enemyProbability = 0.01f;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "platform/core/Random.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "run/RunFixture.hpp"
+#include "scene/SceneTuning.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly::test {
@@ -46,6 +48,30 @@ INSTANTIATE_TEST_SUITE_P(Examples, GameManagerWeights,
                              if (ch == '-') ch = '_';
                            return name;
                          });
+
+// The authored weights through the real draw: thousands of recycles with the
+// game's generator, each kind's share counted from the tags it was placed with.
+TEST(GameManager, EveryKindComesUpInItsAuthoredShare) {
+  RunFixture f;
+  f.build([](GameManager& g) {
+    g.settings = tuning::gameSettings();
+    g.settings.itemAppearProbability = 0;
+    g.settings.enemyProbability = 0;
+  });
+  f.frames(1);
+  std::array<int, kPlatformKindCount> count{};
+  GameObject& tile = f.obj("Tile0");
+  const int placements = 20000;
+  for (int i = 0; i < placements; ++i) {
+    f.gm->addInactiveTile(tile);  // the pool being otherwise empty, the same platform comes back
+    const auto kind = platformKindFromTag(tile.tag());
+    ASSERT_TRUE(kind) << tile.tag();
+    ++count[index(*kind)];
+  }
+  const double share[kPlatformKindCount] = {0.50, 0.12, 0.10, 0.08, 0.12, 0.08};
+  for (std::size_t k = 0; k < kPlatformKindCount; ++k)
+    EXPECT_NEAR(count[k] / double(placements), share[k], 0.01) << "kind " << k;
+}
 
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;
