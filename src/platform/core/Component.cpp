@@ -15,7 +15,7 @@ Component::~Component() = default;
 Engine& Component::engine() const { return owner_->scene().engine(); }
 Scene& Component::scene() const { return owner_->scene(); }
 
-bool Component::isLive() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isLive() const { return enabled_ && owner_ && owner_->activeInHierarchy_; }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

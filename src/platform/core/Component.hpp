@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,8 @@ class Component : public Object {
   bool wasLive_ = false;    // whether onEnabled ran without a matching onDisabled
   bool destroyed_ = false;  // torn down; no more hooks
   bool pendingDestroy_ = false;
+  bool queuedStart_ = false;    // in the scene's list of those to start
+  std::uint64_t sequence_ = 0;  // creation order in the scene, for the batches
 };
 
 /// Gives a component class its name and its copy-based clone.

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/StartupProbe.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteLibrary.hpp"
@@ -121,6 +122,7 @@ void Engine::runFrame(double realElapsed) {
   for (auto& s : systems_) s->renderOverlay(*this);
   flush();
   for (auto& s : systems_) s->frameEnd(*this);
+  StartupProbe::framePresented(clock_.frameCount());
   // 8. Scene switch.
   if (pendingScene_ >= 0) switchScene();
 }

@@ -13,18 +13,20 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::refreshHierarchy() {
+  const GameObject* p = parent();
+  const bool now = activeSelf_ && (!p || p->activeInHierarchy_);
+  activeInHierarchy_ = now;
+  for (auto& ch : children_)
+    if (GameObject* c = ch.get()) c->refreshHierarchy();
 }
 
 void GameObject::setActive(bool on) {
   if (activeSelf_ == on) return;
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   activeSelf_ = on;
-  if (was != activeInHierarchy()) scene_->activationChanged(*this);
+  refreshHierarchy();
+  if (was != activeInHierarchy_) scene_->activationChanged(*this);
 }
 
 Vec3 GameObject::position() const {
@@ -84,8 +86,9 @@ void GameObject::setParent(GameObject* newParent) {
   }
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(Ref<GameObject>(*this));
+  refreshHierarchy();
   setPosition(world);
-  if (was != activeInHierarchy()) scene_->activationChanged(*this);
+  if (was != activeInHierarchy_) scene_->activationChanged(*this);
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) { scene_->adopt(*this, std::move(c)); }

@@ -30,8 +30,8 @@ class GameObject : public Object {
 
   /// The object's own flag.
   bool activeSelf() const { return activeSelf_; }
-  /// Active itself and all its ancestors.
-  bool activeInHierarchy() const;
+  /// Active itself and all its ancestors (kept up to date as flags and parents change).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Activates or deactivates the object. The created/enabled or disabled
   /// hooks of the affected components run inside this call; deactivation
   /// stops the routines of every component below for good.
@@ -91,14 +91,19 @@ class GameObject : public Object {
 
  private:
   friend class Scene;
+  friend class Component;
   explicit GameObject(Scene& scene, std::string name);
   void attach(std::unique_ptr<Component> c);
   void markTransformChanged();
+  /// Recomputes the cached activity of this object and its subtree from the
+  /// active flags and the parent links.
+  void refreshHierarchy();
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool keepAlive_ = false;
   bool pendingDestroy_ = false;
   bool awakened_ = false;  // created hooks have run for this object

@@ -6,10 +6,8 @@ namespace {
 const std::unordered_map<HandleId, HandleId, HandleIdHash>* gCloneMap = nullptr;
 }
 
-HandleTable& HandleTable::instance() {
-  static HandleTable table;
-  return table;
-}
+// Constant-initialised (empty vectors), so it is ready before any dynamic initialiser runs.
+constinit HandleTable HandleTable::table_{};
 
 HandleId HandleTable::reserve() {
   std::uint32_t slot;

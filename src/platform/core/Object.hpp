@@ -30,7 +30,8 @@ class Object {
 /// Slots are reused with a new generation, like Godot's ObjectDB validator.
 class HandleTable {
  public:
-  static HandleTable& instance();
+  /// Every Ref resolves through this; inline, with no initialisation guard.
+  static HandleTable& instance() { return table_; }
 
   /// Reserves a fresh handle that resolves to nothing until bound.
   HandleId reserve();
@@ -52,6 +53,7 @@ class HandleTable {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  static HandleTable table_;
 };
 
 /// While an object tree is being cloned, handle copies inside the tree are

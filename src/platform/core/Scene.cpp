@@ -44,6 +44,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   if (parent) {
     obj.parent_ = parent;
     parent->children_.push_back(Ref<GameObject>(obj));
+    obj.refreshHierarchy();
   }
   // A fresh object is active; if its parent chain is active it awakens now
   // (it has no components yet, but later addComponent calls see it awake).
@@ -57,14 +58,16 @@ void Scene::adopt(GameObject& obj, std::unique_ptr<Component> c, HandleId reserv
   const HandleId id = reserved.isNull() ? HandleTable::instance().reserve() : reserved;
   HandleTable::instance().bind(id, &ref);
   obj.components_.push_back(std::move(c));
+  ref.sequence_ = nextSequence_++;
   order_.push_back(&ref);
-  unstarted_.push_back(&ref);
-  if (ref.repeatingHooks() != 0) repeating_.push_back(&ref);
+  for (TypedList& t : typed_)
+    if (t.test(&ref)) t.items.push_back(&ref);
   if (!building_ && obj.awakened_ && obj.activeInHierarchy()) {
     ref.created_ = true;
     invoke(ref, "created", [&] { ref.onCreated(); });
     if (!ref.destroyed_ && ref.isLive() && !ref.wasLive_) {
       ref.wasLive_ = true;
+      queueStart(ref);
       invoke(ref, "enabled", [&] { ref.onEnabled(); });
     }
   }
@@ -123,6 +126,7 @@ GameObject& Scene::cloneTree(const GameObject& tmpl, GameObject* parent, std::op
   } else {
     root.localPosition_ = tmpl.position();
   }
+  root.refreshHierarchy();
   if (!building_ && root.activeInHierarchy()) awaken(root);
   return root;
 }
@@ -190,6 +194,7 @@ void Scene::awaken(GameObject& root) {
       }
       if (!c.destroyed_ && c.isLive() && !c.wasLive_) {
         c.wasLive_ = true;
+        queueStart(c);
         invoke(c, "enabled", [&] { c.onEnabled(); });
         if (!o->activeInHierarchy()) break;
       }
@@ -226,6 +231,7 @@ void Scene::enabledChanged(Component& c) {
   if (!o.awakened_ || !o.activeInHierarchy()) return;
   if (c.enabled_ && !c.wasLive_) {
     c.wasLive_ = true;
+    queueStart(c);
     invoke(c, "enabled", [&] { c.onEnabled(); });
   } else if (!c.enabled_ && c.wasLive_) {
     c.wasLive_ = false;
@@ -239,32 +245,62 @@ void Scene::reportHookError(Component& c, const char* hookName, const char* what
   engine_.log().error("{} hook of {} on '{}' failed: {}", hookName, c.typeName(), objName, what);
 }
 
+void Scene::queueStart(Component& c) {
+  if (c.started_ || c.queuedStart_) return;
+  c.queuedStart_ = true;
+  startQueue_.push_back(&c);
+}
+
+void Scene::joinHookLists(Component& c) {
+  const unsigned hooks = c.repeatingHooks();
+  for (unsigned i = 0; i < 4; ++i) {
+    if (!(hooks & (1u << i))) continue;
+    auto& list = hookLists_[i];
+    // After the last one created before it; components mostly start in
+    // creation order, so the search from the end is short.
+    auto at = list.end();
+    while (at != list.begin() && (!*(at - 1) || (*(at - 1))->sequence_ > c.sequence_)) --at;
+    list.insert(at, &c);
+  }
+}
+
 void Scene::runStartBatch() {
+  if (startQueue_.empty()) return;
+  // The snapshot: those queued and still live, in creation order. One that
+  // is not live any more is queued again when it next becomes live.
   std::vector<Component*> snap;
-  for (Component* c : unstarted_)
-    if (c && !c->destroyed_ && !c->started_ && c->isLive()) snap.push_back(c);
-  if (snap.empty()) return;
+  snap.swap(scratch_);
+  snap.clear();
+  for (Component* c : startQueue_) {
+    if (!c) continue;
+    c->queuedStart_ = false;
+    if (!c->destroyed_ && !c->started_ && c->isLive()) snap.push_back(c);
+  }
+  startQueue_.clear();
+  std::sort(snap.begin(), snap.end(), [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
   for (Component* c : snap) {
     if (c->destroyed_ || c->started_ || !c->isLive()) continue;
     c->started_ = true;
+    joinHookLists(*c);
     invoke(*c, "start", [&] { c->onStart(); });
   }
-  // Started ones leave the list; components added by the hooks stay in it.
-  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
+  snap.clear();
+  scratch_.swap(snap);
 }
 
 void Scene::runBatch(Hook hook) {
-  unsigned bit = 0;
+  std::size_t index = 0;
   switch (hook) {
-    case Hook::FixedUpdate: bit = Component::kFixedHook; break;
-    case Hook::Update: bit = Component::kFrameHook; break;
-    case Hook::LateUpdate: bit = Component::kAfterFrameHook; break;
-    case Hook::Overlay: bit = Component::kOverlayHook; break;
+    case Hook::FixedUpdate: index = 0; break;
+    case Hook::Update: index = 1; break;
+    case Hook::LateUpdate: index = 2; break;
+    case Hook::Overlay: index = 3; break;
   }
   std::vector<Component*> snap;
-  snap.reserve(repeating_.size());
-  for (Component* c : repeating_)
-    if (c && !c->destroyed_ && c->started_ && (c->repeatingHooks() & bit) && c->isLive()) snap.push_back(c);
+  snap.swap(scratch_);
+  snap.clear();
+  for (Component* c : hookLists_[index])
+    if (c && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) snap.push_back(c);
   for (Component* c : snap) {
     if (c->destroyed_ || !c->isLive()) continue;
     switch (hook) {
@@ -274,6 +310,8 @@ void Scene::runBatch(Hook hook) {
       case Hook::Overlay: invoke(*c, "overlay", [&] { c->onOverlay(); }); break;
     }
   }
+  snap.clear();
+  scratch_.swap(snap);
 }
 
 void Scene::runQuitBatch() {
@@ -353,16 +391,38 @@ void Scene::flushDestroys() {
 }
 
 void Scene::forget(Component* c) {
-  for (auto* list : {&order_, &unstarted_, &repeating_}) {
-    auto it = std::find(list->begin(), list->end(), c);
-    if (it != list->end()) *it = nullptr;
+  auto drop = [c](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) *it = nullptr;
+  };
+  drop(order_);
+  if (c->queuedStart_) drop(startQueue_);
+  if (c->started_) {
+    const unsigned hooks = c->repeatingHooks();
+    for (unsigned i = 0; i < 4; ++i)
+      if (hooks & (1u << i)) drop(hookLists_[i]);
   }
+  for (TypedList& t : typed_)
+    if (t.test(c)) drop(t.items);
   ++dropped_;
 }
 
 void Scene::compactLists() {
-  for (auto* list : {&order_, &unstarted_, &repeating_}) std::erase(*list, nullptr);
+  std::erase(order_, nullptr);
+  std::erase(startQueue_, nullptr);
+  for (auto& list : hookLists_) std::erase(list, nullptr);
+  for (TypedList& t : typed_) std::erase(t.items, nullptr);
   dropped_ = 0;
+}
+
+const std::vector<Component*>& Scene::ofType(const std::type_info& type, TypeTest test) const {
+  for (const TypedList& t : typed_)
+    if (*t.type == type) return t.items;
+  TypedList list{&type, test, {}};
+  for (Component* c : order_)
+    if (c && test(c)) list.items.push_back(c);
+  typed_.push_back(std::move(list));
+  return typed_.back().items;
 }
 
 void Scene::processDelayedDestroys() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
@@ -62,13 +64,19 @@ class Scene {
   GameObject* find(const std::string& name) const;
   /// Every object, in creation order (for dumps and tests).
   std::vector<GameObject*> objects() const;
-  /// All live components of type T, in creation order.
+  /// All live components of type T (or derived), in creation order. The
+  /// components of each type asked for are kept in a list of their own from
+  /// the first request on, updated as components come and go.
   template <class T>
   std::vector<T*> liveComponents() const {
     std::vector<T*> out;
-    for (Component* c : order_)
-      if (c && !c->destroyed_ && c->isLive())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : ofType(typeid(T), &isA<T>))
+      if (c && !c->destroyed_ && c->isLive()) {
+        if constexpr (std::is_base_of_v<Component, T>)
+          out.push_back(static_cast<T*>(c));
+        else
+          out.push_back(dynamic_cast<T*>(c));
+      }
     return out;
   }
 
@@ -119,16 +127,40 @@ class Scene {
   /// Takes a released component out of the batch lists.
   void forget(Component* c);
   void compactLists();
+  /// The component has just become live: it joins the next start batch
+  /// unless it has started already.
+  void queueStart(Component& c);
+  /// A component that has just started joins the lists of the repeating hooks it has.
+  void joinHookLists(Component& c);
+
+  using TypeTest = bool (*)(const Component*);
+  template <class T>
+  static bool isA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  /// Every component (live or not) of the type `test` accepts, in creation order.
+  const std::vector<Component*>& ofType(const std::type_info& type, TypeTest test) const;
 
   Engine& engine_;
   bool building_ = false;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t nextSequence_ = 0;
   std::uint64_t hookErrors_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> order_;      // every component, creation order; null once gone
-  std::vector<Component*> unstarted_;  // those not started yet, creation order
-  std::vector<Component*> repeating_;  // those with repeating hooks, creation order
-  std::size_t dropped_ = 0;            // null entries in order_ since the last compaction
+  std::vector<Component*> order_;       // every component, creation order; null once gone
+  std::vector<Component*> startQueue_;  // became live and not started yet, in no order
+  // Per repeating hook (fixed, frame, after-frame, overlay): the started
+  // components that have it, creation order. Never-started ones (a pool's
+  // inactive clones) are not in them at all.
+  std::vector<Component*> hookLists_[4];
+  struct TypedList {
+    const std::type_info* type;
+    TypeTest test;
+    std::vector<Component*> items;  // creation order; null once gone
+  };
+  mutable std::vector<TypedList> typed_;
+  std::vector<Component*> scratch_;  // the batches' snapshot, reused
+  std::size_t dropped_ = 0;          // null entries in order_ since the last compaction
   std::vector<Ref<GameObject>> pendingObjects_;
   // Handles, not pointers: a teardown hook may ask to destroy a component of
   // an object that the same flush then releases.

@@ -113,11 +113,13 @@ void PhysicsWorld::fixedStep(Engine&, float h) {
   syncTransforms();
   world_->Step(h, kVelocityIterations, kPositionIterations);
   // Box2D finds the pairs that start overlapping during a step only at its
-  // end and tests them at the start of the next one. A zero-length step
-  // (no integration) tests them now, on the positions after this step, so
-  // a contact is reported in the step it happens in and a collider that was
-  // re-enabled between two steps begins again in the first step after.
-  world_->Step(0.0f, kVelocityIterations, kPositionIterations);
+  // end and tests them at the start of the next one. Testing them now, on
+  // the positions after this step, reports a contact in the step it happens
+  // in, and a collider re-enabled between two steps begins again in the
+  // first step after. Only the narrow phase runs (what a zero-length step
+  // would do, without its timers and force clearing). The contact manager
+  // is ours to drive: the world only hands it out as const.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).Collide();
   readBack();
   foldEvents();
 }
@@ -156,8 +158,8 @@ void PhysicsWorld::foldEvents() {
   events_.clear();
 }
 
-std::vector<Ref<Component>> PhysicsWorld::receiversOf(const Collider2D& c) const {
-  std::vector<Ref<Component>> out;
+void PhysicsWorld::receiversOf(const Collider2D& c, std::vector<Ref<Component>>& out) const {
+  out.clear();
   const GameObject& own = c.gameObject();
   // Inactive objects hear nothing, as in every other hook; disabled
   // components on active objects do hear.
@@ -169,12 +171,16 @@ std::vector<Ref<Component>> PhysicsWorld::receiversOf(const Collider2D& c) const
   add(own);
   if (const Rigidbody2D* rb = c.rt_.attached)
     if (&rb->gameObject() != &own) add(rb->gameObject());
-  return out;
 }
 
-void PhysicsWorld::deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other) const {
+void PhysicsWorld::deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other) {
   Scene& scene = side.scene();
-  for (const Ref<Component>& r : receiversOf(side)) {
+  // A hook may end in another delivery (a destroyed collider's partners hear
+  // at once), so each delivery takes the spare list or makes its own.
+  std::vector<Ref<Component>> receivers;
+  receivers.swap(spareReceivers_);
+  receiversOf(side, receivers);
+  for (const Ref<Component>& r : receivers) {
     Component* comp = r.get();
     Collider2D* o = other.get();
     if (!comp || !o) continue;
@@ -184,6 +190,7 @@ void PhysicsWorld::deliver(Phase phase, Collider2D& side, const Ref<Collider2D>&
       case Phase::End: scene.invoke(*comp, "trigger end", [&] { comp->onTriggerEnd(*o); }); break;
     }
   }
+  if (receivers.capacity() > spareReceivers_.capacity()) receivers.swap(spareReceivers_);
 }
 
 void PhysicsWorld::deliverContacts(Engine&) {

@@ -122,9 +122,9 @@ class PhysicsWorld : public EngineSystem {
   void readBack();
   /// Components that hear about the contacts of `c`: its object's and, when
   /// the body sits on an ancestor, that object's too.
-  std::vector<Ref<Component>> receiversOf(const Collider2D& c) const;
+  void receiversOf(const Collider2D& c, std::vector<Ref<Component>>& out) const;
   /// Calls the hook of `phase` with `other` on each receiver of `side`.
-  void deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other) const;
+  void deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other);
   bool survivesTeardown(const GameObject& obj) const;
   /// A collider's handle travels in its fixture's user data.
   static std::uintptr_t packHandle(HandleId id);
@@ -136,6 +136,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider2D*> colliders_;
   std::vector<ContactEvent> events_;
   std::map<PairKey, Pair> pairs_;
+  std::vector<Ref<Component>> spareReceivers_;  // reused by deliver
   bool unloading_ = false;
   bool shutDown_ = false;
 };

@@ -1,0 +1,138 @@
+#include "DrawLog.hpp"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+extern "C" {
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+int __real_SDL_RenderCopyEx(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double, const SDL_Point*,
+                            SDL_RendererFlip);
+int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_RenderSetClipRect(SDL_Renderer*, const SDL_Rect*);
+}
+
+namespace zibbly::bench {
+namespace {
+
+void record(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* texture, const SDL_Rect* dest) {
+  DrawLog& log = DrawLog::instance();
+  if (!log.recording) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  log.targetW = w;
+  log.targetH = h;
+  SDL_Rect d = dest ? *dest : SDL_Rect{0, 0, w, h};
+  const SDL_Rect all{0, 0, w, h};
+  if (!SDL_IntersectRect(&d, &all, &d)) return;
+  if (log.clipped && !SDL_IntersectRect(&d, &log.clip, &d)) return;
+  DrawCall call;
+  call.kind = kind;
+  call.dest = d;
+  if (kind == DrawCall::Kind::Copy) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    Uint8 alpha = 255;
+    SDL_GetTextureAlphaMod(texture, &alpha);
+    call.opaque = mode == SDL_BLENDMODE_NONE && alpha == 255;
+  } else {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &mode);
+    Uint8 c[4];
+    SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
+    call.opaque = mode == SDL_BLENDMODE_NONE || c[3] == 255;
+  }
+  log.calls.push_back(call);
+}
+
+}  // namespace
+
+DrawLog& DrawLog::instance() {
+  static DrawLog log;
+  return log;
+}
+
+std::vector<DrawCall> DrawLog::visible() const {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const SDL_Rect& d = calls[i].dest;
+    if (calls[i].opaque && d.x == 0 && d.y == 0 && d.w == targetW && d.h == targetH) from = i;
+  }
+  return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
+}
+
+FloorReplay::FloorReplay(int width, int height, const std::vector<DrawCall>& calls) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  std::map<std::tuple<int, int, bool>, SDL_Texture*> textures;
+  for (const DrawCall& c : calls) {
+    Prepared p{c, nullptr};
+    pixels_ += static_cast<long>(c.dest.w) * c.dest.h;
+    if (c.kind == DrawCall::Kind::Copy) {
+      auto key = std::make_tuple(c.dest.w, c.dest.h, c.opaque);
+      auto it = textures.find(key);
+      if (it == textures.end()) {
+        const Uint32 format = c.opaque ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.dest.w, c.dest.h, 32, format);
+        // Half-transparent pixels, so blending does its full work.
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 40, c.opaque ? 255 : 128));
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        owned_.push_back(t);
+        it = textures.emplace(key, t).first;
+      }
+      p.texture = it->second;
+    }
+    prepared_.push_back(p);
+  }
+}
+
+FloorReplay::~FloorReplay() {
+  for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+void FloorReplay::drawFloor() {
+  for (const Prepared& p : prepared_) {
+    if (p.call.kind == DrawCall::Kind::Copy) {
+      __real_SDL_RenderCopy(renderer_, p.texture, nullptr, &p.call.dest);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, p.call.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, 30, 60, 90, p.call.opaque ? 255 : 128);
+      __real_SDL_RenderFillRect(renderer_, &p.call.dest);
+    }
+  }
+  SDL_RenderFlush(renderer_);
+}
+
+}  // namespace zibbly::bench
+
+using zibbly::bench::DrawCall;
+
+extern "C" {
+
+int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+  zibbly::bench::record(r, DrawCall::Kind::Copy, t, dst);
+  return __real_SDL_RenderCopy(r, t, src, dst);
+}
+
+int __wrap_SDL_RenderCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, double angle,
+                            const SDL_Point* centre, SDL_RendererFlip flip) {
+  zibbly::bench::record(r, DrawCall::Kind::Copy, t, dst);
+  return __real_SDL_RenderCopyEx(r, t, src, dst, angle, centre, flip);
+}
+
+int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
+  zibbly::bench::record(r, DrawCall::Kind::Fill, nullptr, rect);
+  return __real_SDL_RenderFillRect(r, rect);
+}
+
+int __wrap_SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
+  auto& log = zibbly::bench::DrawLog::instance();
+  log.clipped = rect != nullptr;
+  if (rect) log.clip = *rect;
+  return __real_SDL_RenderSetClipRect(r, rect);
+}
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Records what the game asks SDL's renderer to draw (the probe is linked
+// with -Wl,--wrap for the calls below), and replays what of it is visible
+// as the fill-rate floor: each visible copy once, from a texture already at
+// its drawn size, opaque ones in the target's own format without blending.
+#include <SDL.h>
+
+#include <vector>
+
+namespace zibbly::bench {
+
+struct DrawCall {
+  enum class Kind { Copy, Fill } kind = Kind::Copy;
+  SDL_Rect dest{};  // clipped to the clip rectangle and the target
+  bool opaque = false;
+};
+
+class DrawLog {
+ public:
+  static DrawLog& instance();
+  bool recording = false;
+  std::vector<DrawCall> calls;
+  SDL_Rect clip{};
+  bool clipped = false;
+  int targetW = 0, targetH = 0;
+
+  /// The calls that are not hidden under a later opaque copy or fill of the whole target.
+  std::vector<DrawCall> visible() const;
+};
+
+/// Draws `calls` into a fresh software renderer of the same size; the draw
+/// itself happens in SDL_RenderFlush, which `drawFloor` includes.
+class FloorReplay {
+ public:
+  FloorReplay(int width, int height, const std::vector<DrawCall>& calls);
+  ~FloorReplay();
+  FloorReplay(const FloorReplay&) = delete;
+  FloorReplay& operator=(const FloorReplay&) = delete;
+  void drawFloor();
+  long pixels() const { return pixels_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  struct Prepared {
+    DrawCall call;
+    SDL_Texture* texture = nullptr;
+  };
+  std::vector<Prepared> prepared_;
+  std::vector<SDL_Texture*> owned_;
+  long pixels_ = 0;
+};
+
+}  // namespace zibbly::bench

@@ -1,0 +1,227 @@
+// Measurement probes for bench/run.sh. Each mode runs one piece of work a
+// number of times; under `valgrind --tool=callgrind --collect-atstart=no`
+// only the measured piece is collected (callgrind's client requests), so the
+// instruction count divided by the count printed here is the cost of one.
+// Run natively, each mode also prints the median and quartiles of the
+// piece's wall time.
+//
+//   zibbly_probe frames WARM COUNT engine|autopilot   headless running frames after WARM frames of play
+//   zibbly_probe bare STEPS                           the bare Box2D course, one step at a time
+//   zibbly_probe draw running|menu WARM COUNT game|floor
+//                                                     drawn 540 x 960 frames, or the floor of what they show
+//   zibbly_probe census WARM                          what the game's Box2D world holds after WARM frames
+//   zibbly_probe memory MINUTES                       memory in use each minute of game time, in a long climb
+#include <box2d/box2d.h>
+#include <malloc.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../bare/BareCourse.hpp"
+#include "DrawLog.hpp"
+#include "GameWorld.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "run/GameManager.hpp"
+
+namespace zibbly::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Collects callgrind's counts and the wall time of each measured piece.
+class Meter {
+ public:
+  template <class F>
+  void measure(F&& piece) {
+    CALLGRIND_TOGGLE_COLLECT;
+    const auto t0 = Clock::now();
+    piece();
+    const auto t1 = Clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
+    micros_.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  void print(const char* unit, double perPiece = 1.0) {
+    std::sort(micros_.begin(), micros_.end());
+    auto at = [&](double q) { return micros_.empty() ? 0.0 : micros_[static_cast<std::size_t>(q * static_cast<double>(micros_.size() - 1))]; };
+    std::printf("count=%zu\nunit=%s\nper_piece=%g\nwall_us_median=%.3f\nwall_us_p25=%.3f\nwall_us_p75=%.3f\n",
+                micros_.size(), unit, perPiece, at(0.5), at(0.25), at(0.75));
+  }
+
+ private:
+  std::vector<double> micros_;
+};
+
+long arg(char** argv, int i) { return std::strtol(argv[i], nullptr, 10); }
+
+int frames(long warm, long count, const std::string& part) {
+  GameWorld w(false);
+  w.startRun();
+  for (long i = 0; i < warm; ++i) {
+    w.playFrame();
+    w.withoutEnemies();
+  }
+  Meter m;
+  const std::uint64_t stepsBefore = w.counter->steps;
+  for (long i = 0; i < count; ++i) {
+    w.engine->input().beginFrame();
+    if (part == "autopilot")
+      m.measure([&] { w.pilot.step(*w.engine); });
+    else
+      w.pilot.step(*w.engine);
+    if (part == "engine")
+      m.measure([&] { w.engine->runFrame(1.0 / 60); });
+    else
+      w.engine->runFrame(1.0 / 60);
+    w.withoutEnemies();
+  }
+  const double steps = static_cast<double>(w.counter->steps - stepsBefore);
+  m.print("frame");
+  std::printf("steps_per_frame=%.4f\nrunning=%d\ntime_scale=%.3f\n", steps / static_cast<double>(count),
+              w.running() ? 1 : 0, static_cast<double>(w.engine->clock().timeScale()));
+  if (GameObject* p = w.engine->scene().find("Player")) std::printf("height=%.1f\n", static_cast<double>(p->position().y));
+  return w.running() ? 0 : 1;
+}
+
+int bare(long steps) {
+  BareCourse course;
+  Meter m;
+  for (long i = 0; i < steps; ++i) m.measure([&] { course.step(); });
+  m.print("step");
+  std::printf("bodies=%d\ncontacts=%d\nbounces=%ld\n", course.bodyCount(), course.contactCount(), course.bounces());
+  return 0;
+}
+
+int census(long warm) {
+  GameWorld w(false);
+  w.startRun();
+  for (long i = 0; i < warm; ++i) {
+    w.playFrame();
+    w.withoutEnemies();
+  }
+  b2World& world = w.engine->system<PhysicsWorld>()->box2d();
+  int byType[3][2] = {};
+  int sensors = 0, solids = 0, masked = 0;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    byType[b->GetType()][b->IsEnabled() ? 1 : 0]++;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      (f->IsSensor() ? sensors : solids)++;
+      if (f->GetFilterData().maskBits == 0) ++masked;
+    }
+  }
+  std::printf("static=%d/%d kinematic=%d/%d dynamic=%d/%d (enabled/all)\n", byType[0][1], byType[0][0] + byType[0][1],
+              byType[1][1], byType[1][0] + byType[1][1], byType[2][1], byType[2][0] + byType[2][1]);
+  std::printf("sensors=%d solids=%d masked=%d contacts=%d\n", sensors, solids, masked, world.GetContactCount());
+  std::map<std::string, int> names;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      const auto bits = static_cast<std::uint64_t>(f->GetUserData().pointer);
+      auto* obj = HandleTable::instance().resolve(HandleId{static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)});
+      std::string n = obj ? static_cast<Component*>(obj)->gameObject().name() : "?";
+      n = n.substr(0, n.find_first_of("0123456789("));
+      names[n + (b->GetType() == b2_staticBody ? "/static" : "/dynamic")]++;
+    }
+  for (auto& [n, c] : names) std::printf("  %s %d\n", n.c_str(), c);
+  return 0;
+}
+
+int draw(const std::string& screen, long warm, long count, const std::string& part) {
+  GameWorld w(true);
+  if (screen == "running") w.startRun();
+  for (long i = 0; i < warm; ++i) {
+    if (screen == "running") {
+      w.playFrame();
+      w.withoutEnemies();
+    } else {
+      w.engine->input().beginFrame();
+      w.engine->runFrame(1.0 / 60);
+    }
+  }
+  if ((screen == "running") != w.running()) {
+    std::fprintf(stderr, "zibbly_probe: the game is not on the %s screen\n", screen.c_str());
+    return 1;
+  }
+  DrawLog& log = DrawLog::instance();
+  auto frame = [&] {
+    if (screen == "running") {
+      w.engine->input().beginFrame();
+      w.pilot.step(*w.engine);
+    } else {
+      w.engine->input().beginFrame();
+    }
+  };
+  Meter m;
+  if (part == "game") {
+    for (long i = 0; i < count; ++i) {
+      frame();
+      m.measure([&] { w.engine->runFrame(1.0 / 60); });
+      if (screen == "running") w.withoutEnemies();
+    }
+    m.print("frame");
+    return 0;
+  }
+  // The floor of the frame that comes next.
+  frame();
+  log.recording = true;
+  w.engine->runFrame(1.0 / 60);
+  log.recording = false;
+  const std::vector<DrawCall> shown = log.visible();
+  FloorReplay floor(log.targetW, log.targetH, shown);
+  for (long i = 0; i < count; ++i) m.measure([&] { floor.drawFloor(); });
+  m.print("frame");
+  std::printf("draws=%zu\nvisible_draws=%zu\nvisible_pixels=%ld\n", log.calls.size(), shown.size(), floor.pixels());
+  return 0;
+}
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int memory(long minutes) {
+  GameWorld w(false);
+  w.startRun();
+  const double start = w.engine->clock().timeExact();
+  long restarts = 0;
+  for (long minute = 1; minute <= minutes; ++minute) {
+    while (w.engine->clock().timeExact() - start < 60.0 * static_cast<double>(minute)) {
+      w.playFrame();
+      w.withoutEnemies();
+      // A fall ends the run: straight into a new one, as a player would.
+      if (!w.running()) {
+        ++restarts;
+        w.engine->callHandler("restartBtn");
+        w.startRun();
+      }
+    }
+    const struct mallinfo2 mi = mallinfo2();
+    std::printf("minute=%ld heap_kb=%zu rss_kb=%ld objects=%zu restarts=%ld\n", minute, mi.uordblks / 1024,
+                residentKb(), w.engine->scene().objects().size(), restarts);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace zibbly::bench
+
+int main(int argc, char** argv) {
+  using namespace zibbly::bench;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "frames" && argc == 5) return frames(arg(argv, 2), arg(argv, 3), argv[4]);
+  if (mode == "bare" && argc == 3) return bare(arg(argv, 2));
+  if (mode == "census" && argc == 3) return census(arg(argv, 2));
+  if (mode == "draw" && argc == 6) return draw(argv[2], arg(argv, 3), arg(argv, 4), argv[5]);
+  if (mode == "memory" && argc == 3) return memory(arg(argv, 2));
+  std::fprintf(stderr, "usage: see the comment at the top of bench/probe/Probe.cpp\n");
+  return 2;
+}
