@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "bare/BareCourse.hpp"
 
 namespace zibbly {
 namespace {
@@ -113,6 +114,15 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["bounces"] = static_cast<double>(lv.bouncer->bounces);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(320)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The bare counterpart of a game frame's physics: Box2D alone stepping a
+// course like the game's early in a run (the argument: its static triggers).
+void BM_BareCourseStep(benchmark::State& state) {
+  bench::BareCourse course(static_cast<int>(state.range(0)));
+  for (auto _ : state) course.step();
+  state.counters["bodies"] = course.bodyCount();
+}
+BENCHMARK(BM_BareCourseStep)->Arg(139)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zibbly

@@ -21,7 +21,7 @@ class BareCourse::Listener : public b2ContactListener {
   bool landed = false;
 };
 
-BareCourse::BareCourse(float height)
+BareCourse::BareCourse(int statics, float height)
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>()), height_(height) {
   world_->SetContactListener(listener_.get());
   std::mt19937 rng(7);
@@ -45,9 +45,8 @@ BareCourse::BareCourse(float height)
     return b;
   };
   for (int i = 0; i < 40; ++i) body(b2_dynamicBody, 0.0f, 1.4f, 0.35f, kPlatform);
-  for (int i = 0; i < 40; ++i) body(b2_staticBody, 1.0f, 0.6f, 0.6f, kOther);
-  for (int i = 0; i < 40; ++i) movers_.push_back(body(b2_staticBody, 1.0f, 0.9f, 0.7f, kOther));
-  for (int i = 0; i < 150; ++i) body(b2_staticBody, 1.0f, 0.4f, 0.4f, kOther);
+  for (int i = 0; i < 3; ++i) movers_.push_back(body(b2_staticBody, 1.0f, 0.9f, 0.7f, kOther));
+  for (int i = 3; i < statics; ++i) body(b2_staticBody, 1.0f, 0.4f, 0.4f, kOther);
   player_ = body(b2_dynamicBody, 1.0f, 0.8f, 0.75f, kPlayer);
   player_->SetTransform(b2Vec2(0.0f, height * 0.5f), 0.0f);
   b2MassData md{1.0f, b2Vec2(0.0f, 0.0f), 0.0f};

@@ -1,12 +1,13 @@
 // Measurement probes for bench/run.sh. Each mode runs one piece of work a
-// number of times; under `valgrind --tool=callgrind --collect-atstart=no`
+// number of times; under `valgrind --tool=callgrind --instr-atstart=no
+// --collect-atstart=no`
 // only the measured piece is collected (callgrind's client requests), so the
 // instruction count divided by the count printed here is the cost of one.
 // Run natively, each mode also prints the median and quartiles of the
 // piece's wall time.
 //
 //   zibbly_probe frames WARM COUNT engine|autopilot   headless running frames after WARM frames of play
-//   zibbly_probe bare STEPS                           the bare Box2D course, one step at a time
+//   zibbly_probe bare STEPS STATICS                   the bare Box2D course with that many static triggers
 //   zibbly_probe draw running|menu WARM COUNT game|floor
 //                                                     drawn 540 x 960 frames, or the floor of what they show
 //   zibbly_probe census WARM                          what the game's Box2D world holds after WARM frames
@@ -25,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "../bare/BareCourse.hpp"
+#include "bare/BareCourse.hpp"
 #include "DrawLog.hpp"
 #include "GameWorld.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -41,6 +42,7 @@ class Meter {
  public:
   template <class F>
   void measure(F&& piece) {
+    if (micros_.empty()) CALLGRIND_START_INSTRUMENTATION;  // under --instr-atstart=no, the set-up runs faster
     CALLGRIND_TOGGLE_COLLECT;
     const auto t0 = Clock::now();
     piece();
@@ -90,8 +92,8 @@ int frames(long warm, long count, const std::string& part) {
   return w.running() ? 0 : 1;
 }
 
-int bare(long steps) {
-  BareCourse course;
+int bare(long steps, long statics) {
+  BareCourse course(static_cast<int>(statics));
   Meter m;
   for (long i = 0; i < steps; ++i) m.measure([&] { course.step(); });
   m.print("step");
@@ -116,6 +118,7 @@ int census(long warm) {
       if (f->GetFilterData().maskBits == 0) ++masked;
     }
   }
+  std::printf("statics=%d\n", byType[0][1]);
   std::printf("static=%d/%d kinematic=%d/%d dynamic=%d/%d (enabled/all)\n", byType[0][1], byType[0][0] + byType[0][1],
               byType[1][1], byType[1][0] + byType[1][1], byType[2][1], byType[2][0] + byType[2][1]);
   std::printf("sensors=%d solids=%d masked=%d contacts=%d\n", sensors, solids, masked, world.GetContactCount());
@@ -218,7 +221,7 @@ int main(int argc, char** argv) {
   using namespace zibbly::bench;
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "frames" && argc == 5) return frames(arg(argv, 2), arg(argv, 3), argv[4]);
-  if (mode == "bare" && argc == 3) return bare(arg(argv, 2));
+  if (mode == "bare" && argc == 4) return bare(arg(argv, 2), arg(argv, 3));
   if (mode == "census" && argc == 3) return census(arg(argv, 2));
   if (mode == "draw" && argc == 6) return draw(argv[2], arg(argv, 3), arg(argv, 4), argv[5]);
   if (mode == "memory" && argc == 3) return memory(arg(argv, 2));

@@ -86,6 +86,7 @@ void GameObject::setParent(GameObject* newParent) {
   }
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(Ref<GameObject>(*this));
+  ++hierarchyEpoch_;
   refreshHierarchy();
   setPosition(world);
   if (was != activeInHierarchy_) scene_->activationChanged(*this);

@@ -55,6 +55,9 @@ class GameObject : public Object {
   /// Counts every change of position or scale of this object, so physics can
   /// push teleports into bodies before a step.
   std::uint64_t transformVersion() const { return transformVersion_; }
+  /// Counts every re-parenting of any object, so what depends on the chain
+  /// of parents (a shape on an ancestor's body) is looked up again only then.
+  static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
   // ----- Components -----
   /// Adds a component. On an active object (outside scene building) its
@@ -114,6 +117,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::uint64_t transformVersion_ = 0;
   std::uint64_t creationOrder_ = 0;
+  static inline std::uint64_t hierarchyEpoch_ = 0;  // main thread only
 };
 
 }  // namespace zibbly

@@ -137,6 +137,7 @@ void Collider2D::ensureFixture() {
     body = rt_.ownBody;
   }
   rt_.attached = rb;
+  rt_.hierarchyEpoch = GameObject::hierarchyEpoch();
   if (rb) rb->rt_.colliders.push_back(this);
   createFixture(*body, computeGeometry());
   rt_.syncedVersion = obj.transformVersion();
@@ -154,11 +155,16 @@ void Collider2D::sync() {
   const bool fieldsChanged = !(authored() == rt_.builtFrom);
   if (version == rt_.syncedVersion && !fieldsChanged) return;
   rt_.syncedVersion = version;
-  // Re-parented under (or away from) a body: move to the right one.
-  if (findRigidbody() != rt_.attached) {
-    detach();
-    ensureFixture();
-    return;
+  // Re-parented under (or away from) a body: move to the right one. Only a
+  // re-parenting somewhere, or the end of the body, can change which it is.
+  const bool bodyGoing = rt_.attached && rt_.attached->rt_.dead;
+  if (bodyGoing || rt_.hierarchyEpoch != GameObject::hierarchyEpoch()) {
+    rt_.hierarchyEpoch = GameObject::hierarchyEpoch();
+    if (findRigidbody() != rt_.attached) {
+      detach();
+      ensureFixture();
+      return;
+    }
   }
   if (rt_.ownBody) {
     const Vec3 p = obj.position();

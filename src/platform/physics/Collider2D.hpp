@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/core/Vec.hpp"
 
 class b2Body;
@@ -113,7 +114,8 @@ class Collider2D : public Behaviour<Collider2D> {
     Geometry built;
     Authored builtFrom;
     std::uint64_t syncedVersion = 0;
-    std::uint64_t sequence = 0;  // creation order, to break ties in pick
+    std::uint64_t hierarchyEpoch = 0;  // GameObject::hierarchyEpoch() when the body was last looked up
+    std::uint64_t sequence = 0;        // creation order, to break ties in pick
     bool tracked = false;
     bool dead = false;
     bool warned = false;
@@ -126,6 +128,14 @@ class Collider2D : public Behaviour<Collider2D> {
   void ensureFixture();
   /// Called each sync: rebuilds or moves the shape if its object changed.
   void sync();
+  /// Built, and neither its object's transform nor its fields changed since:
+  /// the common case, which each step tests for every shape.
+  bool settled() const {
+    const Authored& b = rt_.builtFrom;
+    return rt_.fixture && rt_.syncedVersion == gameObject().transformVersion() && shape == b.shape &&
+           size.x == b.size.x && size.y == b.size.y && radius == b.radius && offset.x == b.offset.x &&
+           offset.y == b.offset.y && isTrigger == b.isTrigger;
+  }
   /// The shape as the object (and the body it sits on) stands now.
   Geometry computeGeometry();
   void createFixture(b2Body& body, const Geometry& g);

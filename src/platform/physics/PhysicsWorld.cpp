@@ -106,7 +106,8 @@ void PhysicsWorld::syncTransforms() {
     else
       rb.ensureBody();
   }
-  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->sync();
+  for (std::size_t i = 0; i < colliders_.size(); ++i)
+    if (!colliders_[i]->settled()) colliders_[i]->sync();
 }
 
 void PhysicsWorld::fixedStep(Engine&, float h) {

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the game against its bare counterpart and prints
+# the ratios: the start-up to the first menu frame (under Xvfb, software and
+# GL renderers, a returning player and a first launch), one headless running
+# frame (engine only, and the autopilot's look at the course) against bare
+# Box2D stepping a comparable course, drawn frames against the fill-rate
+# floor of what they show, the long climb late against early, and memory
+# over an hour of game time.
+#
+#   bench/run.sh [--quick] [--no-build]
+#
+# Instruction counts come from callgrind (they hold under noise); wall times
+# are medians with their quartiles. --quick takes fewer samples. The build
+# used is build/release, or ZIBBLY_BENCH_BUILD=DIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+reps=15
+frames=600
+build=1
+for a in "$@"; do
+  case "$a" in
+    --quick) reps=5 frames=240 ;;
+    --no-build) build=0 ;;
+    *) echo "usage: bench/run.sh [--quick] [--no-build]" >&2; exit 2 ;;
+  esac
+done
+
+dir=${ZIBBLY_BENCH_BUILD:-build/release}
+if [ "$build" = 1 ]; then
+  scripts/install-deps
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target zibbly zibbly_probe bare_window startup_timer >/dev/null
+fi
+probe=$dir/zibbly_probe
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ----- helpers -----
+# Median and quartiles of the numbers in a file, one a line: "median p25 p75".
+stats() { sort -n "$1" | awk '{v[NR]=$1} END {printf "%.2f %.2f %.2f", v[int((NR+1)/2)], v[int((NR+3)/4)], v[int((3*NR+1)/4)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# Instructions per measured piece: callgrind's count over the probe's.
+instr() {
+  local out=$work/cg.out log=$work/cg.log
+  valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --callgrind-out-file="$out" "$probe" "$@" \
+    >"$work/probe.txt" 2>"$log" || { cat "$log" "$work/probe.txt" >&2; return 1; }
+  local total count
+  total=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$log")
+  count=$(sed -n 's/^count=//p' "$work/probe.txt")
+  awk -v t="$total" -v c="$count" 'BEGIN {printf "%.0f", t / c}'
+}
+field() { sed -n "s/^$1=//p" "$work/probe.txt"; }
+# Median wall time (us) of a probe mode, over `reps` native runs: "median p25 p75".
+wall() {
+  : >"$work/wall.txt"
+  for _ in $(seq "$reps"); do
+    "$probe" "$@" >"$work/probe.txt"
+    field wall_us_median >>"$work/wall.txt"
+  done
+  stats "$work/wall.txt"
+}
+row() { printf '%-46s %14s %14s %8s\n' "$@"; }
+
+echo "== frames: headless, instructions per frame (callgrind) =="
+"$probe" census "$frames" >"$work/probe.txt"
+statics=$(field statics)
+engine=$(instr frames "$frames" "$frames" engine)
+steps=$(field steps_per_frame)
+scale=$(field time_scale)
+pilot=$(instr frames "$frames" "$frames" autopilot)
+bare=$(instr bare "$frames" "$statics")
+floor=$(awk -v b="$bare" -v s="$steps" 'BEGIN {printf "%.0f", b * s}')
+row "measure" "game" "floor" "ratio"
+row "bare Box2D step ($statics static triggers)" "" "$bare" ""
+row "engine frame (x$scale: $steps steps)" "$engine" "$floor" "$(ratio "$engine" "$floor")"
+row "autopilot's look / engine frame" "$pilot" "$engine" "$(ratio "$pilot" "$engine")"
+late=$(instr frames 18000 "$frames" engine)
+row "long climb: frame late (18000) / early" "$late" "$engine" "$(ratio "$late" "$engine")"
+
+echo
+echo "== frames: wall time per frame, us (median of $reps run medians; quartiles) =="
+read -r em e1 e3 <<<"$(wall frames "$frames" "$frames" engine)"
+read -r bm b1 b3 <<<"$(wall bare "$frames" "$statics")"
+bfloor=$(awk -v b="$bm" -v s="$steps" 'BEGIN {printf "%.2f", b * s}')
+row "engine frame / bare steps" "$em ($e1-$e3)" "$bfloor" "$(ratio "$em" "$bfloor")"
+read -r pm p1 p3 <<<"$(wall frames "$frames" "$frames" autopilot)"
+row "autopilot's look / engine frame" "$pm ($p1-$p3)" "$em" "$(ratio "$pm" "$em")"
+
+echo
+echo "== drawing: 540x960 software renderer, instructions per frame (callgrind) =="
+row "measure" "game" "floor" "ratio"
+for screen in running menu; do
+  game=$(instr draw "$screen" 120 60 game)
+  fl=$(instr draw "$screen" 120 60 floor)
+  shown="$(field visible_draws)/$(field draws) draws, $(field visible_pixels) px"
+  row "$screen frame ($shown)" "$game" "$fl" "$(ratio "$game" "$fl")"
+  eval "draw_$screen=$game"
+done
+row "menu frame / running frame" "$draw_menu" "$draw_running" "$(ratio "$draw_menu" "$draw_running")"
+
+echo
+echo "== memory over an hour of game time (headless, autopilot climbing) =="
+"$probe" memory 60 >"$work/memory.txt"
+sed -n '5p;30p;60p' "$work/memory.txt"
+awk '/^minute=5 /{split($2,a,"=");h5=a[2]} /^minute=60 /{split($2,b,"=");h60=b[2]} END {printf "heap growth from minute 5 to 60: %d KB\n", h60-h5}' "$work/memory.txt"
+
+echo
+echo "== start-up to the first menu frame, ms, under Xvfb 540x960 (median; quartiles; $reps interleaved runs) =="
+display=
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 540x960x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+game=$(realpath "$dir/zibbly")
+timer=$dir/startup_timer
+warmdir=$work/returning
+mkdir -p "$warmdir"
+ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" --software >/dev/null 2>&1
+ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" >/dev/null 2>&1
+for cfg in soft gl; do : >"$work/bare_$cfg"; : >"$work/warm_$cfg"; : >"$work/first_$cfg"; done
+for _ in $(seq "$reps"); do
+  for cfg in soft gl; do
+    flag=()
+    bareArg=()
+    [ "$cfg" = soft ] && flag=(--software) && bareArg=(software)
+    "$timer" "$dir/bare_window" "${bareArg[@]}" >>"$work/bare_$cfg"
+    ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" "${flag[@]}" >>"$work/warm_$cfg" 2>/dev/null
+    fresh=$(mktemp -d "$work/first.XXXX")
+    ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$fresh" "${flag[@]}" >>"$work/first_$cfg" 2>/dev/null
+  done
+done
+row "measure" "game" "floor" "ratio"
+for cfg in soft gl; do
+  read -r bm b1 b3 <<<"$(stats "$work/bare_$cfg")"
+  for kind in warm first; do
+    read -r gm g1 g3 <<<"$(stats "$work/${kind}_$cfg")"
+    label="$cfg, $([ $kind = warm ] && echo returning player || echo first launch)"
+    row "$label" "$gm ($g1-$g3)" "$bm ($b1-$b3)" "$(ratio "$gm" "$bm")"
+  done
+done
