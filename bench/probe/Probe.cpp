@@ -29,6 +29,8 @@
 #include "bare/BareCourse.hpp"
 #include "DrawLog.hpp"
 #include "GameWorld.hpp"
+#include "platform/input/InputEvent.hpp"
+#include "platform/input/InputEventLog.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "run/GameManager.hpp"
 
@@ -190,6 +192,24 @@ long residentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+/// Presses a button of the interface through the pointer, as a player does.
+void press(GameWorld& w, const char* name) {
+  Engine& e = *w.engine;
+  InputEventLog log;
+  for (int i = 0; i < 120; ++i) {
+    e.input().beginFrame();
+    if (auto at = e.locate(name)) {
+      log.feed(e.input(), InputEvent::pointerDown(*at));
+      e.runFrame(1.0 / 60);
+      e.input().beginFrame();
+      log.feed(e.input(), InputEvent::pointerUp(*at));
+      e.runFrame(1.0 / 60);
+      return;
+    }
+    e.runFrame(1.0 / 60);
+  }
+}
+
 int memory(long minutes) {
   GameWorld w(false);
   w.startRun();
@@ -199,15 +219,16 @@ int memory(long minutes) {
     while (w.engine->clock().timeExact() - start < 60.0 * static_cast<double>(minute)) {
       w.playFrame();
       w.withoutEnemies();
-      // A fall ends the run: straight into a new one, as a player would.
+      // A fall ends the run: straight into a new one from the game-over panel.
       if (!w.running()) {
         ++restarts;
-        w.engine->callHandler("restartBtn");
+        press(w, "restartBtn");
         w.startRun();
+        std::printf("restart=%ld heap_kb=%zu objects=%zu\n", restarts, mallinfo2().uordblks / 1024,
+                    w.engine->scene().objects().size());
       }
     }
-    const struct mallinfo2 mi = mallinfo2();
-    std::printf("minute=%ld heap_kb=%zu rss_kb=%ld objects=%zu restarts=%ld\n", minute, mi.uordblks / 1024,
+    std::printf("minute=%ld heap_kb=%zu rss_kb=%ld objects=%zu restarts=%ld\n", minute, mallinfo2().uordblks / 1024,
                 residentKb(), w.engine->scene().objects().size(), restarts);
     std::fflush(stdout);
   }

@@ -6,6 +6,8 @@
 
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <box2d/box2d.h>
+
 #include "PhysicsFixture.hpp"
 
 namespace zibbly::physics_test {
@@ -263,6 +265,25 @@ TEST_F(PhysicsContact, ARigidbodyAddedLaterTakesOverTheObjectsShape) {
   coin.setPosition({0.0f, 3.0f, 0.0f});
   frames(1);  // static-static would report nothing: the shape must be on the dynamic body now
   EXPECT_EQ(probe(box).changes(), Changes{"begin Coin"});
+}
+
+TEST_F(PhysicsContact, AShapeReparentedOntoABodyMovesOntoItAndBackOff) {
+  GameObject& box = object("Box", {0.0f, 0.0f});
+  Collider2D& shape = box.addComponent<Collider2D>();
+  GameObject& carrier = object("Carrier", {2.0f, 0.0f});
+  Rigidbody2D& rb = carrier.addComponent<Rigidbody2D>();
+  rb.gravityScale = 0.0f;
+  frames(1);  // on a static body of its own
+  ASSERT_NE(shape.fixture(), nullptr);
+  EXPECT_NE(shape.fixture()->GetBody(), rb.body());
+  box.setParent(&carrier);
+  frames(1);
+  ASSERT_NE(shape.fixture(), nullptr);
+  EXPECT_EQ(shape.fixture()->GetBody(), rb.body());
+  box.setParent(nullptr);
+  frames(1);
+  ASSERT_NE(shape.fixture(), nullptr);
+  EXPECT_NE(shape.fixture()->GetBody(), rb.body());
 }
 
 TEST_F(PhysicsContact, FieldsChangedAtRunTimeTakeEffectAtTheNextStep) {
