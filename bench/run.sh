@@ -56,6 +56,13 @@ instr() {
   awk -v t="$total" -v c="$count" 'BEGIN {printf "%.0f", t / c}'
 }
 field() { sed -n "s/^$1=//p" "$work/probe.txt"; }
+# Instructions per frame that Box2D's own b2World::Step spends on the game's world.
+box2d_per_frame() {
+  valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --toggle-collect='b2World::Step(float, int, int)' \
+    --callgrind-out-file="$work/cg.out" "$probe" frames "$@" box2d >"$work/probe.txt" 2>"$work/cg.log"
+  awk -v t="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log")" -v c="$(field frames)" \
+    'BEGIN {printf "%.0f", t / c}'
+}
 # Median wall time (us) of a probe mode, over `reps` native runs: "median p25 p75".
 wall() {
   : >"$work/wall.txt"
@@ -76,12 +83,19 @@ scale=$(field time_scale)
 pilot=$(instr frames "$frames" "$frames" autopilot)
 bare=$(instr bare "$frames" "$statics")
 floor=$(awk -v b="$bare" -v s="$steps" 'BEGIN {printf "%.0f", b * s}')
+# The game's own world stepped by Box2D: one b2World::Step per fixed step.
+# A build that steps twice per fixed step counts both here: give such a
+# build the figure of one that does not (ZIBBLY_BENCH_BOX2D=N).
+own=${ZIBBLY_BENCH_BOX2D:-$(box2d_per_frame "$frames" "$frames")}
 row "measure" "game" "floor" "ratio"
-row "bare Box2D step ($statics static triggers)" "" "$bare" ""
-row "engine frame (x$scale: $steps steps)" "$engine" "$floor" "$(ratio "$engine" "$floor")"
+row "bare course step ($statics static triggers)" "" "$bare" ""
+row "engine frame / bare course x $steps steps" "$engine" "$floor" "$(ratio "$engine" "$floor")"
+row "engine frame / Box2D's steps of its own world" "$engine" "$own" "$(ratio "$engine" "$own")"
 row "autopilot's look / engine frame" "$pilot" "$engine" "$(ratio "$pilot" "$engine")"
 late=$(instr frames 18000 "$frames" engine)
 row "long climb: frame late (18000) / early" "$late" "$engine" "$(ratio "$late" "$engine")"
+lateown=${ZIBBLY_BENCH_BOX2D_LATE:-$(box2d_per_frame 18000 "$frames")}
+row "  Box2D's own steps, late / early" "$lateown" "$own" "$(ratio "$lateown" "$own")"
 
 echo
 echo "== frames: wall time per frame, us (median of $reps run medians; quartiles) =="
@@ -105,10 +119,13 @@ done
 row "menu frame / running frame" "$draw_menu" "$draw_running" "$(ratio "$draw_menu" "$draw_running")"
 
 echo
-echo "== memory over an hour of game time (headless, autopilot climbing) =="
+echo "== memory over an hour of game time (headless, autopilot playing, a new run after each end) =="
 "$probe" memory 60 >"$work/memory.txt"
-sed -n '5p;30p;60p' "$work/memory.txt"
-awk '/^minute=5 /{split($2,a,"=");h5=a[2]} /^minute=60 /{split($2,b,"=");h60=b[2]} END {printf "heap growth from minute 5 to 60: %d KB\n", h60-h5}' "$work/memory.txt"
+awk '/^minute=(5|60) /{print}
+     /^restart=/{n++; split($2, h, "="); if (n == 3) first = h[2]; last = h[2]}
+     /^minute=5 /{split($3, r, "="); r5 = r[2]} /^minute=60 /{split($3, r, "="); r60 = r[2]}
+     END {printf "heap at the start of run 3 / of run %d: %d / %d KB; resident from minute 5 to 60: %+d KB\n", n, first, last, r60 - r5}' \
+  "$work/memory.txt"
 
 echo
 echo "== start-up to the first menu frame, ms, under Xvfb 540x960 (median; quartiles; $reps interleaved runs) =="

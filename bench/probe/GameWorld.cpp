@@ -47,10 +47,10 @@ bool GameWorld::running() const {
   return false;
 }
 
-void GameWorld::startRun() {
+void GameWorld::startRun(bool noEnemies) {
   for (int i = 0; i < 600 && !running(); ++i) {
     playFrame();
-    withoutEnemies();
+    if (noEnemies) withoutEnemies();
   }
 }
 

@@ -29,8 +29,9 @@ struct GameWorld {
   void playFrame();
   /// Keeps enemies out of the climb, so a long run is not ended by one.
   void withoutEnemies();
-  /// Starts a run from the menu (the autopilot presses start) and waits until it runs.
-  void startRun();
+  /// Starts a run from the menu (the autopilot presses start) and waits
+  /// until it runs; by default with the enemies kept out.
+  void startRun(bool noEnemies = true);
   bool running() const;
 };
 

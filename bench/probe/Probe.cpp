@@ -6,12 +6,16 @@
 // Run natively, each mode also prints the median and quartiles of the
 // piece's wall time.
 //
-//   zibbly_probe frames WARM COUNT engine|autopilot   headless running frames after WARM frames of play
+//   zibbly_probe frames WARM COUNT engine|autopilot|box2d
+//                                                     headless running frames after WARM frames of play;
+//                                                     box2d: only Box2D's own steps of the game's world
+//                                                     (under --toggle-collect='b2World::Step(float, int, int)')
 //   zibbly_probe bare STEPS STATICS                   the bare Box2D course with that many static triggers
 //   zibbly_probe draw running|menu WARM COUNT game|floor
 //                                                     drawn 540 x 960 frames, or the floor of what they show
 //   zibbly_probe census WARM                          what the game's Box2D world holds after WARM frames
-//   zibbly_probe memory MINUTES                       memory in use each minute of game time, in a long climb
+//   zibbly_probe memory MINUTES                       memory in use each minute of game time, playing
+//                                                     (enemies and all) and restarting after each run
 #include <box2d/box2d.h>
 #include <malloc.h>
 #include <valgrind/callgrind.h>
@@ -74,6 +78,8 @@ int frames(long warm, long count, const std::string& part) {
   }
   Meter m;
   const std::uint64_t stepsBefore = w.counter->steps;
+  // "box2d": callgrind collects inside b2World::Step alone (--toggle-collect).
+  if (part == "box2d") CALLGRIND_START_INSTRUMENTATION;
   for (long i = 0; i < count; ++i) {
     w.engine->input().beginFrame();
     if (part == "autopilot")
@@ -87,7 +93,9 @@ int frames(long warm, long count, const std::string& part) {
     w.withoutEnemies();
   }
   const double steps = static_cast<double>(w.counter->steps - stepsBefore);
+  if (part == "box2d") CALLGRIND_STOP_INSTRUMENTATION;
   m.print("frame");
+  if (part == "box2d") std::printf("frames=%ld\n", count);
   std::printf("steps_per_frame=%.4f\nrunning=%d\ntime_scale=%.3f\n", steps / static_cast<double>(count),
               w.running() ? 1 : 0, static_cast<double>(w.engine->clock().timeScale()));
   if (GameObject* p = w.engine->scene().find("Player")) std::printf("height=%.1f\n", static_cast<double>(p->position().y));
@@ -212,24 +220,27 @@ void press(GameWorld& w, const char* name) {
 
 int memory(long minutes) {
   GameWorld w(false);
-  w.startRun();
+  w.startRun(false);
   const double start = w.engine->clock().timeExact();
   long restarts = 0;
   for (long minute = 1; minute <= minutes; ++minute) {
     while (w.engine->clock().timeExact() - start < 60.0 * static_cast<double>(minute)) {
       w.playFrame();
-      w.withoutEnemies();
-      // A fall ends the run: straight into a new one from the game-over panel.
+      // A fall or an enemy ends the run: straight into a new one from the
+      // game-over panel, with a fresh autopilot.
       if (!w.running()) {
         ++restarts;
         press(w, "restartBtn");
-        w.startRun();
+        w.pilot = Autopilot{};
+        w.startRun(false);
         std::printf("restart=%ld heap_kb=%zu objects=%zu\n", restarts, mallinfo2().uordblks / 1024,
                     w.engine->scene().objects().size());
       }
     }
-    std::printf("minute=%ld heap_kb=%zu rss_kb=%ld objects=%zu restarts=%ld\n", minute, mallinfo2().uordblks / 1024,
-                residentKb(), w.engine->scene().objects().size(), restarts);
+    const GameObject* player = w.engine->scene().find("Player");
+    std::printf("minute=%ld heap_kb=%zu rss_kb=%ld objects=%zu restarts=%ld running=%d height=%.0f\n", minute,
+                mallinfo2().uordblks / 1024, residentKb(), w.engine->scene().objects().size(), restarts,
+                w.running() ? 1 : 0, player ? static_cast<double>(player->position().y) : 0.0);
     std::fflush(stdout);
   }
   return 0;

@@ -54,6 +54,10 @@ class Component : public Object {
   virtual std::unique_ptr<Component> cloneComponent() const = 0;
 
   // ----- Hooks. Default: do nothing. -----
+  // The defaults of the repeating hooks (fixed, frame, after-frame, overlay)
+  // also note that they ran, and the batch leaves the component out of that
+  // hook from then on: a class pays only for the hooks it overrides. An
+  // override has no reason to call these, and must not.
 
   /// Once, when the object first becomes active in the hierarchy (even if the
   /// component is disabled). May create, clone and destroy objects.
@@ -66,11 +70,11 @@ class Component : public Object {
   /// before its first fixed, frame or after-frame call.
   virtual void onStart() {}
   /// Each fixed physics step, before the step (fixed time F = 1/60 s).
-  virtual void onFixedUpdate() {}
+  virtual void onFixedUpdate() { defaultHooks_ |= kFixedHook; }
   /// Each frame, per-frame batch.
-  virtual void onUpdate() {}
+  virtual void onUpdate() { defaultHooks_ |= kFrameHook; }
   /// Each frame, after all per-frame work and routines.
-  virtual void onLateUpdate() {}
+  virtual void onLateUpdate() { defaultHooks_ |= kAfterFrameHook; }
   /// A trigger contact with `other` began (delivered after the physics step,
   /// also to disabled components).
   virtual void onTriggerBegin(Collider2D& /*other*/) {}
@@ -79,7 +83,7 @@ class Component : public Object {
   /// The pointer went down on this object's collider this frame (works at time scale 0).
   virtual void onPressed() {}
   /// Immediate-mode overlay drawing, after the scene is drawn; at least once a frame.
-  virtual void onOverlay() {}
+  virtual void onOverlay() { defaultHooks_ |= kOverlayHook; }
   /// The application quits (only components of active objects).
   virtual void onQuit() {}
   /// Once, when the component is destroyed, if onCreated ever ran.
@@ -107,6 +111,7 @@ class Component : public Object {
   bool destroyed_ = false;  // torn down; no more hooks
   bool pendingDestroy_ = false;
   bool queuedStart_ = false;    // in the scene's list of those to start
+  unsigned defaultHooks_ = 0;   // repeating hooks whose default (empty) body ran
   std::uint64_t sequence_ = 0;  // creation order in the scene, for the batches
 };
 

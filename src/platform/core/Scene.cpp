@@ -296,11 +296,18 @@ void Scene::runBatch(Hook hook) {
     case Hook::LateUpdate: index = 2; break;
     case Hook::Overlay: index = 3; break;
   }
+  const unsigned bit = 1u << index;
   std::vector<Component*> snap;
   snap.swap(scratch_);
   snap.clear();
-  for (Component* c : hookLists_[index])
-    if (c && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) snap.push_back(c);
+  for (Component*& c : hookLists_[index]) {
+    if (!c) continue;
+    if (c->defaultHooks_ & bit) {
+      c = nullptr;  // its class does not override this hook: never called again
+      continue;
+    }
+    if (!c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) snap.push_back(c);
+  }
   for (Component* c : snap) {
     if (c->destroyed_ || !c->isLive()) continue;
     switch (hook) {
