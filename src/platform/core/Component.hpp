@@ -50,6 +50,8 @@ class Component : public Object {
   /// such as sprites and shapes. The default says all of them.
   enum HookBits : unsigned { kFixedHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kOverlayHook = 8, kAllHooks = 15 };
   virtual unsigned repeatingHooks() const { return kAllHooks; }
+  /// True once the default onTriggerStay has run: the class does not override it.
+  bool keepsDefaultTriggerStay() const { return (defaultHooks_ & kTriggerStayDefault) != 0; }
   /// A copy of this component for a cloned object (copy constructor).
   virtual std::unique_ptr<Component> cloneComponent() const = 0;
 
@@ -78,7 +80,9 @@ class Component : public Object {
   /// A trigger contact with `other` began (delivered after the physics step,
   /// also to disabled components).
   virtual void onTriggerBegin(Collider2D& /*other*/) {}
-  virtual void onTriggerStay(Collider2D& /*other*/) {}
+  /// Each following step while the contact lasts. The default notes that it
+  /// ran, and the physics stops calling it on this component.
+  virtual void onTriggerStay(Collider2D& /*other*/) { defaultHooks_ |= kTriggerStayDefault; }
   virtual void onTriggerEnd(Collider2D& /*other*/) {}
   /// The pointer went down on this object's collider this frame (works at time scale 0).
   virtual void onPressed() {}
@@ -111,7 +115,8 @@ class Component : public Object {
   bool destroyed_ = false;  // torn down; no more hooks
   bool pendingDestroy_ = false;
   bool queuedStart_ = false;    // in the scene's list of those to start
-  unsigned defaultHooks_ = 0;   // repeating hooks whose default (empty) body ran
+  static constexpr unsigned kTriggerStayDefault = 16;
+  unsigned defaultHooks_ = 0;  // hooks whose default (empty) body ran: HookBits, kTriggerStayDefault
   std::uint64_t sequence_ = 0;  // creation order in the scene, for the batches
 };
 

@@ -159,15 +159,17 @@ void PhysicsWorld::foldEvents() {
   events_.clear();
 }
 
-void PhysicsWorld::receiversOf(const Collider2D& c, std::vector<Ref<Component>>& out) const {
+void PhysicsWorld::receiversOf(const Collider2D& c, Phase phase, std::vector<Ref<Component>>& out) const {
   out.clear();
   const GameObject& own = c.gameObject();
   // Inactive objects hear nothing, as in every other hook; disabled
-  // components on active objects do hear.
+  // components on active objects do hear. Those whose class keeps the empty
+  // default of the stay hook are left out of the stays.
   auto add = [&](const GameObject& obj) {
     if (!obj.activeInHierarchy()) return;
     for (const auto& comp : obj.components())
-      if (comp.get() != &c) out.push_back(Ref<Component>(comp.get()));
+      if (comp.get() != &c && !(phase == Phase::Stay && comp->keepsDefaultTriggerStay()))
+        out.push_back(Ref<Component>(comp.get()));
   };
   add(own);
   if (const Rigidbody2D* rb = c.rt_.attached)
@@ -180,7 +182,7 @@ void PhysicsWorld::deliver(Phase phase, Collider2D& side, const Ref<Collider2D>&
   // at once), so each delivery takes the spare list or makes its own.
   std::vector<Ref<Component>> receivers;
   receivers.swap(spareReceivers_);
-  receiversOf(side, receivers);
+  receiversOf(side, phase, receivers);
   for (const Ref<Component>& r : receivers) {
     Component* comp = r.get();
     Collider2D* o = other.get();

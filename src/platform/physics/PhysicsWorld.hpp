@@ -122,7 +122,7 @@ class PhysicsWorld : public EngineSystem {
   void readBack();
   /// Components that hear about the contacts of `c`: its object's and, when
   /// the body sits on an ancestor, that object's too.
-  void receiversOf(const Collider2D& c, std::vector<Ref<Component>>& out) const;
+  void receiversOf(const Collider2D& c, Phase phase, std::vector<Ref<Component>>& out) const;
   /// Calls the hook of `phase` with `other` on each receiver of `side`.
   void deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other);
   bool survivesTeardown(const GameObject& obj) const;
