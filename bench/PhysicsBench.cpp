@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "bare/BareCourse.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "bare/BareCourse.hpp"
 
 namespace zibbly {
 namespace {

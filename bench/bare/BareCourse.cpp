@@ -22,7 +22,9 @@ class BareCourse::Listener : public b2ContactListener {
 };
 
 BareCourse::BareCourse(int statics, float height)
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>()), height_(height) {
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>()),
+      height_(height) {
   world_->SetContactListener(listener_.get());
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> x(-4.0f, 4.0f), y(0.0f, height);

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "bare/BareCourse.hpp"
 #include "DrawLog.hpp"
 #include "GameWorld.hpp"
+#include "bare/BareCourse.hpp"
 #include "platform/input/InputEvent.hpp"
 #include "platform/input/InputEventLog.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -58,7 +58,9 @@ class Meter {
   }
   void print(const char* unit, double perPiece = 1.0) {
     std::sort(micros_.begin(), micros_.end());
-    auto at = [&](double q) { return micros_.empty() ? 0.0 : micros_[static_cast<std::size_t>(q * static_cast<double>(micros_.size() - 1))]; };
+    auto at = [&](double q) {
+      return micros_.empty() ? 0.0 : micros_[static_cast<std::size_t>(q * static_cast<double>(micros_.size() - 1))];
+    };
     std::printf("count=%zu\nunit=%s\nper_piece=%g\nwall_us_median=%.3f\nwall_us_p25=%.3f\nwall_us_p75=%.3f\n",
                 micros_.size(), unit, perPiece, at(0.5), at(0.25), at(0.75));
   }
@@ -98,7 +100,8 @@ int frames(long warm, long count, const std::string& part) {
   if (part == "box2d") std::printf("frames=%ld\n", count);
   std::printf("steps_per_frame=%.4f\nrunning=%d\ntime_scale=%.3f\n", steps / static_cast<double>(count),
               w.running() ? 1 : 0, static_cast<double>(w.engine->clock().timeScale()));
-  if (GameObject* p = w.engine->scene().find("Player")) std::printf("height=%.1f\n", static_cast<double>(p->position().y));
+  if (GameObject* p = w.engine->scene().find("Player"))
+    std::printf("height=%.1f\n", static_cast<double>(p->position().y));
   return w.running() ? 0 : 1;
 }
 
@@ -136,7 +139,8 @@ int census(long warm) {
   for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       const auto bits = static_cast<std::uint64_t>(f->GetUserData().pointer);
-      auto* obj = HandleTable::instance().resolve(HandleId{static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)});
+      auto* obj = HandleTable::instance().resolve(
+          HandleId{static_cast<std::uint32_t>(bits >> 32), static_cast<std::uint32_t>(bits)});
       std::string n = obj ? static_cast<Component*>(obj)->gameObject().name() : "?";
       n = n.substr(0, n.find_first_of("0123456789("));
       names[n + (b->GetType() == b2_staticBody ? "/static" : "/dynamic")]++;

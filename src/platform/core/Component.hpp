@@ -114,9 +114,9 @@ class Component : public Object {
   bool wasLive_ = false;    // whether onEnabled ran without a matching onDisabled
   bool destroyed_ = false;  // torn down; no more hooks
   bool pendingDestroy_ = false;
-  bool queuedStart_ = false;    // in the scene's list of those to start
+  bool queuedStart_ = false;  // in the scene's list of those to start
   static constexpr unsigned kTriggerStayDefault = 16;
-  unsigned defaultHooks_ = 0;  // hooks whose default (empty) body ran: HookBits, kTriggerStayDefault
+  unsigned defaultHooks_ = 0;   // hooks whose default (empty) body ran: HookBits, kTriggerStayDefault
   std::uint64_t sequence_ = 0;  // creation order in the scene, for the batches
 };
 

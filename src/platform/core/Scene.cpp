@@ -277,7 +277,8 @@ void Scene::runStartBatch() {
     if (!c->destroyed_ && !c->started_ && c->isLive()) snap.push_back(c);
   }
   startQueue_.clear();
-  std::sort(snap.begin(), snap.end(), [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+  std::sort(snap.begin(), snap.end(),
+            [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
   for (Component* c : snap) {
     if (c->destroyed_ || c->started_ || !c->isLive()) continue;
     c->started_ = true;
