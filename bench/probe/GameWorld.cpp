@@ -11,7 +11,7 @@
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
-#include "scene/InGaneScene.hpp"
+#include "scene/GameScene.hpp"
 
 namespace zibbly::bench {
 
@@ -36,7 +36,7 @@ void GameWorld::playFrame() {
 }
 
 void GameWorld::withoutEnemies() {
-  for (GameManager* gm : engine->scene().liveComponents<GameManager>()) gm->Advanced.enemyProbability = 0;
+  for (GameManager* gm : engine->scene().liveComponents<GameManager>()) gm->settings.enemyProbability = 0;
   for (GameObject* o : engine->scene().objects())
     if (o->tag().rfind("EnemyType", 0) == 0 && o->activeSelf()) o->setActive(false);
 }
