@@ -34,7 +34,7 @@ FrameLoop::Step FrameLoop::runOneFrame(double realDt) {
     if (!step) return Step::Finished;
     dt = *step;
   } else if (in_.window) {
-    in_.window->pump(engine_, dt);
+    in_.window->pump(engine_);
     if (in_.window->quitRequested()) engine_.quit();
     if (in_.window->minimized()) {
       // A minimised window pauses the whole game, as a phone suspends it.

@@ -186,11 +186,7 @@ int GameApp::runPlay() {
 
 SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {
   SdlInputSource::Options io;
-  io.toScreen = [&draw](int wx, int wy) -> std::optional<Vec2> {
-    const SDL_Rect v = draw.viewport();
-    if (wx < v.x || wy < v.y || wx >= v.x + v.w || wy >= v.y + v.h) return std::nullopt;
-    return draw.windowToScreen(wx, wy);
-  };
+  io.toScreen = [&draw](int wx, int wy) { return draw.windowToViewport(wx, wy); };
   io.window = draw.window();
   io.onResized = [&draw](int w, int h) { draw.windowResized(w, h); };
   io.log = log_;

@@ -81,6 +81,7 @@ void Engine::switchScene() {
 void Engine::runFrame(double realElapsed) {
   // 1. Clock.
   clock_.beginFrame(realElapsed);
+  input_.advanceFrame(clock_.realDeltaTime());
   for (auto& s : systems_) s->frameStart(*this);
   // 2. Start batch.
   scene_->runStartBatch();

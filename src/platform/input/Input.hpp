@@ -4,11 +4,30 @@
 #include <vector>
 
 #include "platform/core/Vec.hpp"
+#include "platform/input/KeyboardTilt.hpp"
 
 namespace zibbly {
 
-/// Keys the game and its tools look at. Escape is the device's back key.
-enum class Key : std::size_t { Escape, Left, Right, A, D, Space, Enter, P, F12, Count };
+/// Keys the game and its tools look at. Escape is the device's back key (a
+/// gamepad's B too); the Pad keys are a gamepad's buttons (KeyMap says which).
+enum class Key : std::size_t {
+  Escape,
+  Left,
+  Right,
+  A,
+  D,
+  Space,
+  Enter,
+  P,
+  F12,
+  PadA,
+  PadStart,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
+  Count
+};
 
 /// The input state of the current frame, as game code reads it. Backends (SDL
 /// events, a scenario file, a recording) fill it before each frame.
@@ -26,8 +45,13 @@ class Input {
   bool keyDown(Key k) const { return down_[static_cast<std::size_t>(k)]; }
   /// The key is held.
   bool keyHeld(Key k) const { return held_[static_cast<std::size_t>(k)]; }
-  /// Device acceleration in units of standard gravity (x positive when tilted right).
-  Vec3 acceleration() const { return accel_; }
+  /// The tilt the game steers by, in units of standard gravity (x positive
+  /// when tilted right): the keyboard's emulated tilt while the tilt keys
+  /// (Left or A, Right or D) steer it, else the device's acceleration.
+  Vec3 acceleration() const { return keyboardTilt_.active() ? Vec3{keyboardTilt_.value(), 0.0f, 0.0f} : accel_; }
+  /// What the backends last fed as the device's acceleration (an
+  /// accelerometer, a gamepad stick, a script's tilt), whatever the keys do.
+  Vec3 deviceAcceleration() const { return accel_; }
 
   // ----- Fed by the backends -----
   /// Forgets the per-frame events (presses, key downs); keeps held state.
@@ -53,6 +77,15 @@ class Input {
   void setAcceleration(Vec3 a) { accel_ = a; }
   void reset() { *this = Input{}; }
 
+  // ----- Advanced by the engine -----
+  /// Moves what the input works out from the held keys (the keyboard's
+  /// emulated tilt) on by one frame of `realDt` seconds. The engine calls it
+  /// at the start of each frame, after the backends have fed it, so every
+  /// backend's keys steer alike and a replay of the keys replays the tilt.
+  void advanceFrame(double realDt) {
+    keyboardTilt_.update(keyHeld(Key::Left) || keyHeld(Key::A), keyHeld(Key::Right) || keyHeld(Key::D), realDt);
+  }
+
  private:
   bool pointerHeld_ = false;
   Vec2 pointer_{};
@@ -60,6 +93,7 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
   Vec3 accel_{};
+  KeyboardTilt keyboardTilt_;
 };
 
 }  // namespace zibbly

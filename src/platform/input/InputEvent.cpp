@@ -8,7 +8,8 @@ namespace zibbly {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "escape", "left", "right", "a", "d", "space", "enter", "p", "f12"};
+    "escape", "left",  "right",     "a",      "d",        "space",    "enter",    "p",
+    "f12",    "pad_a", "pad_start", "pad_up", "pad_down", "pad_left", "pad_right"};
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -43,7 +44,5 @@ std::optional<Key> keyFromName(std::string_view name) {
     if (kKeyNames[i] == name) return static_cast<Key>(i);
   return std::nullopt;
 }
-
-std::string_view keyNameList() { return "escape, left, right, a, d, space, enter, p, f12"; }
 
 }  // namespace zibbly

@@ -36,11 +36,9 @@ struct InputEvent {
   bool operator==(const InputEvent& other) const;
 };
 
-/// The lower-case name of a key in scenario and replay files ("escape", "left", "f12").
+/// The lower-case name of a game key in replay files ("escape", "left", "pad_a").
 std::string_view keyName(Key k);
 /// The key with this lower-case name, if any.
 std::optional<Key> keyFromName(std::string_view name);
-/// The key names, comma-separated, for error messages.
-std::string_view keyNameList();
 
 }  // namespace zibbly

@@ -2,28 +2,43 @@
 
 namespace zibbly {
 
-/// The tilt a keyboard gives where the device has no accelerometer: holding
-/// Left (or A) ramps it toward -1 g, Right (or D) toward +1 g, and letting go
-/// (or holding both) brings it back toward 0, all at the same rate in real
-/// time. The ramp makes a key feel like tipping the device rather than a jerk.
+/// The tilt the keyboard gives where the device has no accelerometer, made to
+/// steer like a phone held a little off level. Tilt steering moves the
+/// character the tilt in g each frame, so a phone tilted 10 to 15 degrees
+/// (sin: 0.17 to 0.26 g) glides it 10 to 15 units a second; the keys aim for
+/// the middle of that:
+/// - a key going down kicks the tilt to kKick at once, so a tap moves the
+///   character a short step;
+/// - held, the tilt rises to kGlide over kRiseTime and stays there: a steady
+///   glide;
+/// - let go, it falls back to 0 within kFallTime, so the character stops
+///   where the player let go.
+/// Left (or A) tilts toward -x, Right (or D) toward +x; both held cancel out
+/// (the tilt falls back to 0), and turning from one to the other kicks the
+/// other way. Times are real seconds.
 class KeyboardTilt {
  public:
-  /// g per second of real time: full tilt a third of a second after the key goes down.
-  static constexpr double kRate = 3.0;
+  /// The first frame of a press, in g.
+  static constexpr double kKick = 0.08;
+  /// A held key, in g: about sin(11.5 degrees).
+  static constexpr double kGlide = 0.2;
+  /// Seconds from the kick to the glide.
+  static constexpr double kRiseTime = 0.2;
+  /// Seconds from the glide back to 0 after letting go.
+  static constexpr double kFallTime = 0.05;
 
-  /// Advances the ramp by `realDt` seconds (<= 0 changes nothing) and returns the tilt.
+  /// Moves the tilt on by `realDt` seconds with these keys held (a frame
+  /// without time, <= 0 or not finite, changes nothing) and returns it.
   float update(bool leftHeld, bool rightHeld, double realDt);
-  /// The current tilt in g, in [-1, 1].
+  /// The current tilt in g, in [-kGlide, kGlide].
   float value() const { return static_cast<float>(value_); }
   /// Whether the keyboard is steering: a key is held or the tilt has not yet returned to 0.
   bool active() const { return held_ || value_ != 0.0; }
-  void reset() {
-    value_ = 0.0;
-    held_ = false;
-  }
+  void reset() { *this = KeyboardTilt{}; }
 
  private:
   double value_ = 0.0;
+  int direction_ = 0;  // of the keys held at the last update: -1, 0 or +1
   bool held_ = false;
 };
 

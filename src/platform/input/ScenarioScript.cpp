@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "platform/core/Engine.hpp"
+#include "platform/input/KeyMap.hpp"
 #include "platform/input/NumberText.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -159,12 +161,28 @@ ScenarioScript ScenarioScript::parse(std::string_view text, std::string fileName
       expectArgs(0, "");
       if (!holding) throw fail("'release' without a 'hold' before it");
       holding = false;
-    } else if (word == "key") {
+    } else if (word == "key" || word == "pad") {
       c.op = Op::Key;
-      expectArgs(1, "a key name");
-      auto k = keyFromName(args[0]);
-      if (!k) throw fail("unknown key " + inQuotes(args[0]) + " (expected one of " + std::string(keyNameList()) + ")");
+      const bool pad = word == "pad";
+      if (args.empty() || args.size() > 2)
+        throw fail(inQuotes(word) + (pad ? " takes a button name" : " takes a key name") +
+                   ", then 'down' or 'up' or nothing");
+      // Through the same mapping as the window's keys and buttons.
+      std::optional<zibbly::Key> k;
+      if (pad) {
+        if (auto b = keymap::padButtonNamed(args[0])) k = keymap::fromPadButton(*b);
+      } else if (auto code = keymap::scancodeNamed(args[0])) {
+        k = keymap::fromScancode(*code);
+      }
+      if (!k)
+        throw fail(std::string(pad ? "unknown gamepad button " : "unknown key ") + inQuotes(args[0]) +
+                   " (expected one of " + std::string(pad ? keymap::padButtonNames() : keymap::keyNames()) + ")");
       c.key = *k;
+      if (args.size() == 2) {
+        if (args[1] != "down" && args[1] != "up")
+          throw fail(inQuotes(word) + ": " + inQuotes(args[1]) + " is neither 'down' nor 'up'");
+        c.keyMove = args[1] == "down" ? KeyMove::Down : KeyMove::Up;
+      }
     } else if (word == "quit") {
       c.op = Op::Quit;
       expectArgs(0, "");
@@ -247,8 +265,12 @@ void ScenarioScript::run(Engine& engine, const Command& c) {
       holding_ = false;
       break;
     case Op::Key:
+      if (c.keyMove == KeyMove::Up) {
+        log_.feed(input, InputEvent::keyUp(c.key));
+        break;
+      }
       log_.feed(input, InputEvent::keyDown(c.key));
-      tapped_.push_back(c.key);
+      if (c.keyMove == KeyMove::Tap) tapped_.push_back(c.key);
       break;
     case Op::Shot:
       if (!screenshot_) throw errorAt(c.line, "'shot' has no screenshot writer in this run");

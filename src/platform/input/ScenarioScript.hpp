@@ -39,6 +39,13 @@ class ScenarioError : public std::runtime_error {
 ///     release        let go of a held pointer
 ///     key NAME       tap a key: down in this frame, up in the next
 ///                    (escape, left, right, a, d, space, enter, p, f12)
+///     key NAME down  press a key and keep it held
+///     key NAME up    let go of it
+///     pad NAME [down|up]  the same for a gamepad button, by SDL's name
+///                    (a, b, start, dpup, dpdown, dpleft, dpright)
+///
+/// Keys and buttons become the game's keys through the same mapping as the
+/// window's (KeyMap): `pad b` is the back key, like `key escape`.
 ///     shot FILE      save a screenshot (FILE must end in .png)
 ///     quit           ask the game to quit; the script ends here
 ///
@@ -51,8 +58,8 @@ class ScenarioError : public std::runtime_error {
 /// two presses in that frame (the first is released before the second).
 ///
 /// The whole file is checked when it is read: an unknown command, a wrong
-/// number of arguments, a number that does not parse or a negative wait is a
-/// ScenarioError naming the file and line. A click on a name that cannot be
+/// number of arguments, a number that does not parse, a negative wait or an
+/// unknown key or button is a ScenarioError naming the file and line. A click on a name that cannot be
 /// found, a call of an unknown handler, or a hold with no main camera is one
 /// when that command runs.
 ///
@@ -92,13 +99,15 @@ class ScenarioScript {
 
  private:
   enum class Op { Wait, Click, Call, Tilt, Hold, Release, Key, Shot, Quit };
+  enum class KeyMove { Tap, Down, Up };
   struct Command {
     Op op = Op::Quit;
     int line = 0;
-    std::uint64_t frames = 0;  // Wait
-    std::string name;          // Click, Call, Shot
-    Vec2 point{};              // Hold (world), Tilt (x)
-    zibbly::Key key = zibbly::Key::Escape;
+    std::uint64_t frames = 0;               // Wait
+    std::string name;                       // Click, Call, Shot
+    Vec2 point{};                           // Hold (world), Tilt (x)
+    zibbly::Key key = zibbly::Key::Escape;  // Key
+    KeyMove keyMove = KeyMove::Tap;         // Key
   };
 
   ScenarioError errorAt(int line, const std::string& message) const;

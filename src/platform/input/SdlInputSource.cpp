@@ -7,30 +7,9 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.hpp"
+#include "platform/input/KeyMap.hpp"
 
 namespace zibbly {
-
-namespace {
-
-std::optional<Key> keyFor(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    // Scancodes name key positions: A and D sit under the left hand on any layout.
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_F12: return Key::F12;
-    default: return std::nullopt;
-  }
-}
-
-}  // namespace
 
 float SdlInputSource::tiltFromAccelerometer(float x) { return -x / SDL_STANDARD_GRAVITY; }
 
@@ -52,7 +31,7 @@ SdlInputSource::SdlInputSource(Options options) : options_(std::move(options)) {
     else
       info("no gamepad support", SDL_GetError());
   }
-  info(accelerometer_ ? "tilt from the accelerometer" : "tilt from the keyboard (no accelerometer)");
+  info(accelerometer_ ? "tilt from the accelerometer" : "tilt from the keys or a gamepad (no accelerometer)");
 }
 
 SdlInputSource::~SdlInputSource() {
@@ -95,11 +74,11 @@ void SdlInputSource::closeGamepad() {
   gamepadId_ = -1;
 }
 
-void SdlInputSource::pump(Engine& engine, double realDt) {
+void SdlInputSource::pump(Engine& engine) {
   log_.clear();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(engine, e);
-  if (feedsInput_) updateTilt(engine, realDt);
+  if (feedsInput_) updateTilt(engine);
 }
 
 void SdlInputSource::handle(Engine& engine, const SDL_Event& e) {
@@ -131,6 +110,12 @@ void SdlInputSource::handle(Engine& engine, const SDL_Event& e) {
         default: break;
       }
       return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+        toggleFullscreen();
+        return;
+      }
+      break;
     case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); return;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (e.cdevice.which != gamepadId_) return;
@@ -175,9 +160,17 @@ void SdlInputSource::handle(Engine& engine, const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) break;
-      const auto k = keyFor(e.key.keysym.scancode);
+      const auto k = keymap::fromScancode(e.key.keysym.scancode);
       if (!k) break;
       log_.feed(engine.input(), e.type == SDL_KEYDOWN ? InputEvent::keyDown(*k) : InputEvent::keyUp(*k));
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (e.cbutton.which != gamepadId_) break;  // only the pad that steers
+      const auto k = keymap::fromPadButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      if (!k) break;
+      log_.feed(engine.input(), e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::keyDown(*k) : InputEvent::keyUp(*k));
       break;
     }
     default: break;
@@ -228,24 +221,30 @@ void SdlInputSource::letGo(Engine& engine) {
     if (input.keyHeld(static_cast<Key>(i))) log_.feed(input, InputEvent::keyUp(static_cast<Key>(i)));
 }
 
-void SdlInputSource::updateTilt(Engine& engine, double realDt) {
+void SdlInputSource::updateTilt(Engine& engine) {
   Input& input = engine.input();
-  const bool left = input.keyHeld(Key::Left) || input.keyHeld(Key::A);
-  const bool right = input.keyHeld(Key::Right) || input.keyHeld(Key::D);
-  keyboardTilt_.update(left, right, realDt);
-
   std::optional<float> tilt;
   const float stick = gamepad_ ? tiltFromStick(SDL_GameControllerGetAxis(gamepad_, SDL_CONTROLLER_AXIS_LEFTX)) : 0.0f;
-  if (stick != 0.0f) {
+  if (stick != 0.0f || !accelerometer_) {
     tilt = stick;
-  } else if (keyboardTilt_.active() || !accelerometer_) {
-    tilt = keyboardTilt_.value();
   } else if (const auto x = accelerometer_(); x && std::isfinite(*x)) {
     tilt = tiltFromAccelerometer(*x);
+  } else if (stickSteered_) {
+    tilt = 0.0f;  // the stick was let go of and the sensor has nothing to say
   }
+  stickSteered_ = stick != 0.0f;
   if (!tilt) return;  // the sensor had no reading this time: keep the last tilt
-  const Vec3 now = input.acceleration();
+  const Vec3 now = input.deviceAcceleration();
   if (now.x != *tilt || now.y != 0.0f || now.z != 0.0f) log_.feed(input, InputEvent::acceleration({*tilt, 0.0f, 0.0f}));
+}
+
+void SdlInputSource::toggleFullscreen() {
+  SDL_Window* win = options_.window;
+  if (!win) return;
+  const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+  // The desktop's own mode: no mode switch, the game letterboxes itself.
+  if (SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    info("cannot change fullscreen", SDL_GetError());
 }
 
 }  // namespace zibbly

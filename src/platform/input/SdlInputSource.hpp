@@ -8,7 +8,6 @@
 
 #include "platform/core/Vec.hpp"
 #include "platform/input/InputEventLog.hpp"
-#include "platform/input/KeyboardTilt.hpp"
 
 namespace spdlog {
 class logger;
@@ -26,12 +25,13 @@ class Engine;
 ///   release there lets go at the last point inside. The mouse events SDL
 ///   makes up from touches (and the touches it makes up from the mouse) are
 ///   ignored, so one finger is one press.
-/// - Keys: Escape and the Android back key (Key::Escape), the arrows, A, D,
-///   Space, Enter, P, F12. Key repeats are ignored.
-/// - Tilt, written as acceleration (x, 0, 0) in g: a gamepad's left stick wins
-///   while it is off-centre; then the keyboard ramp (KeyboardTilt) while a
-///   tilt key is held or the ramp is on its way back to 0; then the device's
-///   accelerometer if it has one; else 0.
+/// - Keys and the gamepad's buttons become the game's keys through KeyMap.
+///   Key repeats are ignored. F11 toggles the window between fullscreen (the
+///   desktop's mode) and windowed; it is the window's key, not the game's.
+/// - Tilt, written as the device's acceleration (x, 0, 0) in g: a gamepad's
+///   left stick while it is off-centre; else the device's accelerometer if it
+///   has one; else 0. The keys' emulated tilt is Input's own (it wins while
+///   the tilt keys steer), so every backend's keys steer alike.
 /// - Losing focus or going to the background lets go of held keys and of the
 ///   pointer, since their releases would never arrive.
 ///
@@ -50,7 +50,8 @@ class SdlInputSource {
   struct Options {
     /// Required.
     ScreenConverter toScreen;
-    /// Touch points are scaled by this window's size when the event's own window is unknown.
+    /// The game's window: touch points are scaled by its size when the
+    /// event's own window is unknown, and F11 toggles its fullscreen.
     SDL_Window* window = nullptr;
     /// The window's size changed (SDL window coordinates).
     std::function<void(int w, int h)> onResized;
@@ -72,8 +73,7 @@ class SdlInputSource {
 
   /// Handles every pending SDL event and updates the tilt. Feeds
   /// engine.input(); call once per loop iteration after Input::beginFrame.
-  /// `realDt` is the real time since the last call (drives the keyboard ramp).
-  void pump(Engine& engine, double realDt);
+  void pump(Engine& engine);
   /// The input events the last pump() fed (for InputRecorder).
   const std::vector<InputEvent>& frameEvents() const { return log_.events(); }
 
@@ -105,7 +105,8 @@ class SdlInputSource {
   void pointerUp(Engine& engine, PointerOwner owner, int wx, int wy);
   bool fingerToWindow(const SDL_TouchFingerEvent& f, int& wx, int& wy) const;
   void letGo(Engine& engine);
-  void updateTilt(Engine& engine, double realDt);
+  void updateTilt(Engine& engine);
+  void toggleFullscreen();
   void openSensor();
   void openGamepad(int deviceIndex);
   void closeGamepad();
@@ -113,7 +114,6 @@ class SdlInputSource {
 
   Options options_;
   InputEventLog log_;
-  KeyboardTilt keyboardTilt_;
   AccelerometerReader accelerometer_;
   SDL_Sensor* sensor_ = nullptr;
   SDL_GameController* gamepad_ = nullptr;
@@ -122,6 +122,7 @@ class SdlInputSource {
   PointerOwner owner_ = PointerOwner::None;
   SDL_FingerID finger_ = 0;
   bool feedsInput_ = true;
+  bool stickSteered_ = false;  // the last tilt came from the stick
   bool quitRequested_ = false;
   bool minimized_ = false;
   bool focused_ = true;

@@ -101,7 +101,7 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window.get(), kAspectW * 10, kAspectH * 10);
 
@@ -155,7 +155,21 @@ void Renderer::attach(Engine& engine) {
   textures_->setLogger(log_);
   texts_->setLogger(log_);
   texts_->setFonts(engine.sprites().assets());
+  if (window_) setWindowIcon(engine.sprites().assets());
   updateGeometry(true);
+}
+
+void Renderer::setWindowIcon(const AssetLibrary& assets) {
+  // Large enough for a title bar and a task switcher; the window manager scales it.
+  constexpr int kIconPx = 128;
+  constexpr const char* kIcon = "sprites/icon_0.svg";
+  RwPtr rw = assets.open(kIcon);
+  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw.get(), kIconPx, kIconPx) : nullptr);
+  if (!icon) {
+    warnOnce("icon", std::string("no window icon (") + kIcon + "): " + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
 void Renderer::windowResized(int width, int height) {
@@ -197,11 +211,22 @@ void Renderer::updateGeometry(bool publish) {
     engine_->setScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
 }
 
-Vec2 Renderer::windowToScreen(int wx, int wy) const {
-  const float sx = windowW_ > 0 ? static_cast<float>(targetW_) / static_cast<float>(windowW_) : 1.0f;
-  const float sy = windowH_ > 0 ? static_cast<float>(targetH_) / static_cast<float>(windowH_) : 1.0f;
+Vec2 Renderer::windowToScreen(int wx, int wy, SDL_Point points, SDL_Point pixels, SDL_Rect viewport) {
+  const float sx = points.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) : 1.0f;
+  const float sy = points.y > 0 ? static_cast<float>(pixels.y) / static_cast<float>(points.y) : 1.0f;
   const float px = (static_cast<float>(wx) + 0.5f) * sx, py = (static_cast<float>(wy) + 0.5f) * sy;
-  return {px - static_cast<float>(viewport_.x), static_cast<float>(viewport_.y + viewport_.h) - py};
+  return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - py};
+}
+
+Vec2 Renderer::windowToScreen(int wx, int wy) const {
+  return windowToScreen(wx, wy, {windowW_, windowH_}, {targetW_, targetH_}, viewport_);
+}
+
+std::optional<Vec2> Renderer::windowToViewport(int wx, int wy) const {
+  const Vec2 p = windowToScreen(wx, wy);
+  if (p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(viewport_.w) || p.y > static_cast<float>(viewport_.h))
+    return std::nullopt;
+  return p;
 }
 
 float Renderer::pixelsPerUnit() const {

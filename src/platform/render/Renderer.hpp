@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +24,7 @@ class logger;
 
 namespace zibbly {
 
+class AssetLibrary;
 class Camera;
 class Engine;
 class TextCache;
@@ -52,7 +54,8 @@ class Renderer : public EngineSystem {
 
   using LayerFn = std::function<void(Renderer&)>;
 
-  /// Opens a resizable window. Uses the default (accelerated) renderer, or the
+  /// Opens a resizable window, drawn at the display's full resolution on a
+  /// high-DPI display. Uses the default (accelerated) renderer, or the
   /// software one when `software` is set or SDL_FRAMEBUFFER_ACCELERATION is 0
   /// (also the fallback if no accelerated renderer can be made). Initialises
   /// SDL's video subsystem if needed. Throws std::runtime_error when no window
@@ -68,7 +71,8 @@ class Renderer : public EngineSystem {
 
   const char* systemName() const override { return "Renderer"; }
 
-  /// Connects to the engine: its log, sprite folder and screen size. Call it
+  /// Connects to the engine: its log, sprite folder and screen size, and
+  /// gives a window the game's icon (the sprite "icon_0"). Call it
   /// after addSystem so the screen size is right while the first scene is
   /// built; the first frameStart does it otherwise. Afterwards the engine's
   /// screen size is set again only when the viewport changes.
@@ -90,9 +94,16 @@ class Renderer : public EngineSystem {
   /// The largest centred 9:16 rectangle inside a width x height target.
   static SDL_Rect fitViewport(int width, int height);
   /// A window point (window coordinates, origin top-left) as a game screen
-  /// point (viewport pixels, origin bottom-left, y up), at the pixel's centre.
-  /// Points on the bars fall outside [0, W] x [0, H].
+  /// point (viewport pixels, origin bottom-left, y up), at the point's centre.
+  /// On a high-DPI display a window point covers several pixels: the window's
+  /// size in points and in pixels give the scale. Points on the bars fall
+  /// outside [0, W] x [0, H].
   Vec2 windowToScreen(int wx, int wy) const;
+  /// As windowToScreen, or nullopt for a point on the bars.
+  std::optional<Vec2> windowToViewport(int wx, int wy) const;
+  /// The mapping itself, for a window of `points` size drawn with `pixels`
+  /// (the drawable's size) and the viewport in pixels.
+  static Vec2 windowToScreen(int wx, int wy, SDL_Point points, SDL_Point pixels, SDL_Rect viewport);
   /// Viewport pixels per world unit through the main camera (viewport height
   /// over twice its orthographic size; the default size 8 when there is none).
   float pixelsPerUnit() const;
@@ -153,6 +164,7 @@ class Renderer : public EngineSystem {
   Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo);
   /// Re-reads the target's size; tells the engine the viewport size when it changed or `publish` is set.
   void updateGeometry(bool publish = false);
+  void setWindowIcon(const AssetLibrary& assets);
   void beginTarget(bool clearBars);
   void drawScene(Engine& engine, const Camera& camera);
   /// Draws the layers with fromOrder <= order < toOrder, in order.

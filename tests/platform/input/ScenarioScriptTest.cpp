@@ -53,6 +53,17 @@ TEST(ScenarioScriptParse, BadLinesNameTheFileAndLine) {
        "scenario.txt:1: unknown key 'jump' (expected one of escape, left, right, a, d, space, enter, p, f12)"},
       {"key Escape",
        "scenario.txt:1: unknown key 'Escape' (expected one of escape, left, right, a, d, space, enter, p, f12)"},
+      {"key pad_a",
+       "scenario.txt:1: unknown key 'pad_a' (expected one of escape, left, right, a, d, space, enter, "
+       "p, f12)"},
+      {"wait 1\nkey left sideways", "scenario.txt:2: 'key': 'sideways' is neither 'down' nor 'up'"},
+      {"key", "scenario.txt:1: 'key' takes a key name, then 'down' or 'up' or nothing"},
+      {"key left down now", "scenario.txt:1: 'key' takes a key name, then 'down' or 'up' or nothing"},
+      {"pad x down",
+       "scenario.txt:1: unknown gamepad button 'x' (expected one of a, b, start, dpup, dpdown, dpleft, dpright)"},
+      {"pad up",
+       "scenario.txt:1: unknown gamepad button 'up' (expected one of a, b, start, dpup, dpdown, dpleft, "
+       "dpright)"},
       {"quit now", "scenario.txt:1: 'quit' takes no arguments"},
       {"release", "scenario.txt:1: 'release' without a 'hold' before it"},
       {"hold 0 0\nrelease\nrelease", "scenario.txt:3: 'release' without a 'hold' before it"},
@@ -233,6 +244,25 @@ TEST_F(ScenarioRun, TiltKeyShotAndQuit) {
   EXPECT_TRUE(s.finished());
   frame(s);
   EXPECT_EQ(calls_.count("a"), 0u);  // nothing runs after quit
+}
+
+TEST_F(ScenarioRun, KeysAndButtonsHeldDownAndLetGo) {
+  // Frame by frame: which keys are held, and whether the keys' tilt steers.
+  ScenarioScript s = ScenarioScript::parse(
+      "key right down\npad dpup down\nframes 3\nkey right up\npad b\npad dpup up\nframes 2\nkey p down\nkey p up",
+      "t.txt");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 7; ++i) {
+    frame(s);
+    const Input& in = engine_->input();
+    std::string f;
+    for (Key k : {Key::Right, Key::PadUp, Key::Escape, Key::P}) f += in.keyHeld(k) ? "H" : in.keyDown(k) ? "d" : "-";
+    f += in.acceleration().x > 0.0f ? " tilt" : "";
+    seen.push_back(f);
+  }
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"HH-- tilt", "HH-- tilt", "HH-- tilt", "--H- tilt", "----", "---d", "----"}));
+  EXPECT_TRUE(s.finished());
 }
 
 TEST_F(ScenarioRun, ShotWithoutAWriterFails) {

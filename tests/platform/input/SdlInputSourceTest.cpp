@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InputTestSupport.hpp"
+#include "platform/input/KeyboardTilt.hpp"
 #include "platform/input/SdlInputSource.hpp"
 
 namespace zibbly {
@@ -53,9 +54,9 @@ class SdlInputSourceTest : public ::testing::Test {
   }
 
   /// One loop iteration: the pushed events are handled as SDL would deliver them.
-  void pump(double dt = 1.0 / 60.0) {
+  void pump() {
     engine_->input().beginFrame();
-    source().pump(*engine_, dt);
+    source().pump(*engine_);
   }
 
   void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -198,29 +199,42 @@ TEST_F(SdlInputSourceTest, WindowAndQuitFlags) {
   EXPECT_TRUE(source().quitRequested());
 }
 
-TEST_F(SdlInputSourceTest, TiltFromKeysThenTheAccelerometer) {
+TEST_F(SdlInputSourceTest, TiltFromTheAccelerometerKeepingTheLastReading) {
   sensorX_ = -SDL_STANDARD_GRAVITY / 4;  // right edge a little down
   pump();
-  EXPECT_FLOAT_EQ(input().acceleration().x, 0.25f);
-
-  key(SDL_KEYDOWN, SDL_SCANCODE_D);  // the keyboard takes over while it steers
-  for (int i = 0; i < 4; ++i) pump(0.1);
-  EXPECT_EQ(input().acceleration().x, 1.0f);
-  pump(0.1);
+  EXPECT_FLOAT_EQ(input().deviceAcceleration().x, 0.25f);
+  pump();
   EXPECT_TRUE(source().frameEvents().empty());  // an unchanged tilt is not an event
 
-  key(SDL_KEYUP, SDL_SCANCODE_D);
-  pump(0.1);
-  EXPECT_FLOAT_EQ(input().acceleration().x, 0.7f);
-  for (int i = 0; i < 3; ++i) pump(0.1);  // back at 0: the sensor steers again
-  EXPECT_FLOAT_EQ(input().acceleration().x, 0.25f);
+  // The keys' tilt is the input's own: the device's reading is kept beside it.
+  key(SDL_KEYDOWN, SDL_SCANCODE_D);
+  pump();
+  engine_->runFrame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(input().acceleration().x, static_cast<float>(KeyboardTilt::kKick));
+  EXPECT_FLOAT_EQ(input().deviceAcceleration().x, 0.25f);
 
   sensorX_.reset();  // no reading this time: keep the last tilt
   pump();
-  EXPECT_FLOAT_EQ(input().acceleration().x, 0.25f);
+  EXPECT_FLOAT_EQ(input().deviceAcceleration().x, 0.25f);
 }
 
-TEST_F(SdlInputSourceTest, AHotPluggedGamepadStickWinsWhileOffCentre) {
+TEST_F(SdlInputSourceTest, F11TogglesFullscreen) {
+  auto fullscreen = [this] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_FALSE(fullscreen());
+  key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  pump();
+  EXPECT_TRUE(fullscreen());
+  EXPECT_TRUE(source().frameEvents().empty());  // the window's key, not the game's
+  key(SDL_KEYDOWN, SDL_SCANCODE_F11, true);     // held: no second toggle
+  key(SDL_KEYUP, SDL_SCANCODE_F11);
+  pump();
+  EXPECT_TRUE(fullscreen());
+  key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+  pump();
+  EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(SdlInputSourceTest, AHotPluggedGamepadSteersWithItsStickAndPressesWithItsButtons) {
   // SDL drops stick motion while none of the app's windows has focus; the test window never does.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   source(true);
@@ -234,14 +248,35 @@ TEST_F(SdlInputSourceTest, AHotPluggedGamepadStickWinsWhileOffCentre) {
   }
   SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
   ASSERT_NE(js, nullptr);
-  key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
   SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 32767);
   pump();
-  EXPECT_EQ(input().acceleration().x, 1.0f);  // the stick beats the held key
-
+  EXPECT_EQ(input().deviceAcceleration().x, 1.0f);
   SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTX, 1000);  // in the dead zone
   pump();
-  EXPECT_LT(input().acceleration().x, 0.0f);  // the keyboard's ramp toward -1 shows again
+  EXPECT_EQ(input().deviceAcceleration().x, 0.0f);
+
+  // Each button as the game's key, held while the button is.
+  const std::pair<SDL_GameControllerButton, Key> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+      {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
+  };
+  for (const auto& [button, k] : buttons) {
+    SDL_JoystickSetVirtualButton(js, button, 1);
+    pump();
+    EXPECT_TRUE(input().keyDown(k)) << button;
+    EXPECT_TRUE(input().keyHeld(k)) << button;
+    SDL_JoystickSetVirtualButton(js, button, 0);
+    pump();
+    EXPECT_FALSE(input().keyHeld(k)) << button;
+  }
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_X, 1);  // not one of the game's
+  pump();
+  EXPECT_TRUE(source().frameEvents().empty());
 
   SDL_JoystickDetachVirtual(device);
   pump();

@@ -1,54 +1,73 @@
-// The tilt sources that need no device: the keyboard ramp and the mappings
-// of accelerometer and stick readings to g.
+// The tilt sources that need no device: the keys' emulated tilt and the
+// mappings of accelerometer and stick readings to g.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "platform/input/Input.hpp"
 #include "platform/input/KeyboardTilt.hpp"
 #include "platform/input/SdlInputSource.hpp"
 
 namespace zibbly {
 namespace {
 
-// Frames of `dt` until the tilt stops changing; checks it never leaves [-1, 1].
-int framesToSettle(KeyboardTilt& t, bool left, bool right, double dt) {
-  for (int n = 1; n <= 1000; ++n) {
-    const float before = t.value();
-    t.update(left, right, dt);
-    EXPECT_LE(std::abs(t.value()), 1.0f);
-    if (t.value() == before) return n - 1;
-  }
-  return -1;
+constexpr double kFrame = 1.0 / 60.0;
+
+// The tilt after each of `frames` updates with the keys held as given.
+std::vector<float> run(KeyboardTilt& t, bool left, bool right, int frames, double dt = kFrame) {
+  std::vector<float> out;
+  for (int i = 0; i < frames; ++i) out.push_back(t.update(left, right, dt));
+  return out;
 }
 
-TEST(KeyboardTilt, RampsToOneGAndBackAtThreeGPerSecond) {
+TEST(KeyboardTilt, AKickThenASteadyGlideThenAQuickStop) {
   KeyboardTilt t;
   EXPECT_FALSE(t.active());
-  EXPECT_EQ(framesToSettle(t, false, true, 1.0 / 60.0), 20);  // a third of a second
-  EXPECT_EQ(t.value(), 1.0f);
+  const auto held = run(t, false, true, 30);
+  EXPECT_FLOAT_EQ(held[0], 0.08f);  // at once on the first frame
+  for (std::size_t i = 1; i < held.size(); ++i) EXPECT_GE(held[i], held[i - 1]) << i;
+  EXPECT_LT(held[10], 0.2f);
+  EXPECT_FLOAT_EQ(held[12], 0.2f);  // the glide 0.2 s after the press
+  EXPECT_FLOAT_EQ(held.back(), 0.2f);
   EXPECT_TRUE(t.active());
 
-  EXPECT_EQ(framesToSettle(t, false, false, 1.0 / 60.0), 20);
-  EXPECT_EQ(t.value(), 0.0f);
+  const auto released = run(t, false, false, 4);
+  EXPECT_GT(released[1], 0.0f);
+  EXPECT_EQ(released[2], 0.0f);  // stopped 0.05 s after letting go
   EXPECT_FALSE(t.active());
 
-  // Real time, not frames: ten frames of 0.1 s reach full tilt in four.
-  EXPECT_EQ(framesToSettle(t, true, false, 0.1), 4);
-  EXPECT_EQ(t.value(), -1.0f);
-  // Both keys held cancel out and the tilt returns to 0; a hitch just lands on the target.
-  t.update(true, true, 5.0);
-  EXPECT_EQ(t.value(), 0.0f);
-  EXPECT_TRUE(t.active());  // keys are still held
+  // Real time, not frames: with frames of 0.1 s the glide comes on the third.
+  const auto slow = run(t, true, false, 3, 0.1);
+  EXPECT_FLOAT_EQ(slow[1], -0.14f);
+  EXPECT_FLOAT_EQ(slow[2], -0.2f);
+  // Turning to the other key kicks the other way at once.
+  EXPECT_FLOAT_EQ(t.update(false, true, kFrame), 0.08f);
+  // Both held cancel out: back to 0, still steering while the keys are down.
+  EXPECT_EQ(run(t, true, true, 3).back(), 0.0f);
+  EXPECT_TRUE(t.active());
+  // Keys held through a frame without time change nothing.
+  for (double dt : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) EXPECT_EQ(t.update(false, true, dt), 0.0f);
 }
 
-TEST(KeyboardTilt, IgnoresFramesWithoutTime) {
-  KeyboardTilt t;
-  t.update(false, true, 0.0);
-  t.update(false, true, -1.0);
-  t.update(false, true, std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(t.value(), 0.0f);
+TEST(KeyboardTilt, TheInputSteersByTheKeysWhileTheySteerElseByTheDevice) {
+  Input in;
+  in.setAcceleration({0.3f, 0.0f, 9.8f});
+  in.advanceFrame(kFrame);
+  EXPECT_EQ(in.acceleration(), Vec3(0.3f, 0.0f, 9.8f));
+  in.keyPressed(Key::A);
+  in.advanceFrame(kFrame);
+  EXPECT_EQ(in.acceleration(), Vec3(-0.08f, 0.0f, 0.0f));
+  EXPECT_EQ(in.deviceAcceleration(), Vec3(0.3f, 0.0f, 9.8f));
+  in.keyReleased(Key::A);
+  in.keyPressed(Key::D);
+  in.advanceFrame(kFrame);
+  EXPECT_FLOAT_EQ(in.acceleration().x, 0.08f);
+  in.keyReleased(Key::D);
+  for (int i = 0; i < 3; ++i) in.advanceFrame(kFrame);
+  EXPECT_EQ(in.acceleration(), Vec3(0.3f, 0.0f, 9.8f));  // the keys have let go: the device again
 }
 
 TEST(TiltMapping, AccelerometerAndStick) {

@@ -432,6 +432,29 @@ TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
   EXPECT_EQ(pixel(f.get(), 782, 312), (Rgb{0, 0, 0}));
 }
 
+TEST(RenderViewport, HighDpiWindowPointsMapToTheirPixels) {
+  // A 500 x 500 point window drawn with 1000 x 1000 pixels (scale 2), letterboxed as above.
+  const SDL_Point points{500, 500}, pixels{1000, 1000};
+  const SDL_Rect v = Renderer::fitViewport(pixels.x, pixels.y);
+  struct Case {
+    int wx, wy;
+    Vec2 screen;
+  };
+  const Case cases[] = {
+      {109, 0, {1.0f, 999.0f}},      // the first point inside the bar's edge: pixels 218-219
+      {390, 499, {563.0f, 1.0f}},    // the last, half on the bar: pixels 780-781, centred on the edge
+      {250, 250, {283.0f, 499.0f}},  // the middle
+  };
+  for (const Case& c : cases) EXPECT_EQ(Renderer::windowToScreen(c.wx, c.wy, points, pixels, v), c.screen) << c.wx;
+
+  // The renderer's own: on the bars is outside.
+  RenderHarness h(1000, 1000);
+  h.build([](Engine&) {});
+  EXPECT_EQ(h.renderer().windowToViewport(100, 500), std::nullopt);
+  EXPECT_EQ(h.renderer().windowToViewport(900, 500), std::nullopt);
+  EXPECT_EQ(h.renderer().windowToViewport(499, 499), Vec2(281.5f, 500.5f));
+}
+
 // ----- Screenshots -----
 
 TEST(RenderScreenshot, WritesAPngOfTheLastFrame) {

@@ -17,10 +17,8 @@ namespace {
 
 using ui_test::addButton;
 using ui_test::addImage;
+using ui_test::screenOf;
 using ui_test::UiScene;
-
-// Canvas point -> screen point (bottom-left origin) at scale 0.5 on 540 x 960.
-Vec2 screenOf(float cx, float cy) { return {270.0f + cx * 0.5f, 480.0f + cy * 0.5f}; }
 
 // Two overlapping buttons, "Back" and the later sibling "Front" (on top,
 // overlapping Back for canvas x in -100..200), and a cover image over a

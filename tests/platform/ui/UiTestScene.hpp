@@ -45,6 +45,9 @@ class UiScene {
   UiSystem* ui = nullptr;
 };
 
+/// Canvas point -> screen point (bottom-left origin) at scale 0.5 on 540 x 960.
+inline Vec2 screenOf(float cx, float cy) { return {270.0f + cx * 0.5f, 480.0f + cy * 0.5f}; }
+
 /// An object under `parent` at canvas position (x, y) with an Image of size (w, h).
 inline Image& addImage(Engine& e, GameObject& parent, const std::string& name, float x, float y, float w, float h) {
   GameObject& o = e.scene().createObject(name, &parent);
