@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Color.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
+#include "platform/input/Input.hpp"
 
 namespace zibbly {
 
@@ -34,6 +36,10 @@ inline constexpr std::uint32_t kGold = 0xFFD23F;   // coin numbers on the scene
 inline constexpr float kBigButton = 320;
 inline constexpr float kRoundButton = 170;
 inline constexpr float kCloseButton = 120;
+
+// The keys of the pause and resume buttons. A gamepad's A (Key::PadA) presses
+// each panel's main choice: play, a sky, resume, retry.
+inline const std::vector<Key> kPauseKeys = {Key::P, Key::Space, Key::PadStart};
 
 /// Text on a light card: dark, no outline.
 Text& cardText(Engine& e, GameObject& parent, const std::string& name, const std::string& value, Vec2 pos, Vec2 size,

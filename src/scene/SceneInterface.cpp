@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
@@ -62,11 +63,14 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   hud.setActive(false);
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
-  for (auto [name, sprite, x] :
-       {std::tuple{"left button", "ui_left", -390.0f}, std::tuple{"right button", "ui_right", 390.0f}}) {
+  for (auto [name, sprite, x, keys] :
+       {std::tuple{"left button", "ui_left", -390.0f, std::vector{Key::Left, Key::A}},
+        std::tuple{"right button", "ui_right", 390.0f, std::vector{Key::Right, Key::D}}}) {
     Image& img = ui::image(e, manual, name, sprite, {x, -780}, {200, 200});
     img.color.a = 0.7f;
     img.raycastTarget = false;  // a cue only: any held pointer steers
+    // Holding its keys is holding the pointer on it.
+    KeyShortcut::addTo(img.gameObject(), keys, KeyShortcut::Action::Hold);
   }
   manual.setActive(false);
   refs.manualButtons = manual;
@@ -125,7 +129,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
     b.addListener([ref] { ref->onPressed(); });
   };
   // Game over: straight into a new run, or back to the menu.
-  listen(ui::button(e, over, objnames::kRestartBtn, "ui_restart", {160, -220}, {260, 260}));
+  Button& retry = ui::button(e, over, objnames::kRestartBtn, "ui_restart", {160, -220}, {260, 260});
+  listen(retry);
+  KeyShortcut::addTo(retry.gameObject(), {Key::PadA});
   ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kAgainPPlay);
 
   gm.button_mnual = manual;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
 #include "scene/MenuKit.hpp"
@@ -32,7 +33,8 @@ void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
   for (const Row& r : {Row{"Playy", handlers::kPlayy, "Easy", "cloud", "sunny and calm", 130, Color::rgb(0x8FC8F0)},
                        Row{"NormalD", handlers::kNormalD, "Normal", "raindrop", "rain, more enemies", -100, Color{}},
                        Row{"HardD", handlers::kHardD, "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
-    ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.handler, 72);
+    Button& sky = ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.handler, 72);
+    if (r.handler == handlers::kPlayy) KeyShortcut::addTo(sky.gameObject(), {Key::PadA});  // the gentlest sky
     Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
     icon.raycastTarget = false;
     icon.color = r.tint;

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/CharacterBadge.hpp"
@@ -37,7 +38,9 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
   ui::panel(e, desk, "score plate", {-440, 905}, {210, 110}, Color::rgb(kInk, 0.45f)).shadowColor.a = 0;
   h.info_Desk = desk;
   GameObject& inRun = ui::node(e, hud, "menuss");
-  ui::button(e, inRun, "onpenal", "ui_pause", {-455, 760}, {130, 130}, handlers::kOnpenal);
+  KeyShortcut::addTo(
+      ui::button(e, inRun, "onpenal", "ui_pause", {-455, 760}, {130, 130}, handlers::kOnpenal).gameObject(),
+      kPauseKeys);
   h.menuss = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
@@ -77,7 +80,9 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
 
   // The play button opens the difficulty panel: a difficulty is picked
   // before the run starts.
-  ui::button(e, start, objnames::kPlayBtn, "ui_play", {0, -250}, {kBigButton, kBigButton}, handlers::kChoseDif);
+  Button& play =
+      ui::button(e, start, objnames::kPlayBtn, "ui_play", {0, -250}, {kBigButton, kBigButton}, handlers::kChoseDif);
+  KeyShortcut::addTo(play.gameObject(), {Key::PadA});
 
   // The settings button shows the panel, then slides the switches in.
   captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")

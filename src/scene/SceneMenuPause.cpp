@@ -3,6 +3,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
 #include "scene/MenuKit.hpp"
@@ -17,7 +18,10 @@ using namespace menukit;
 void buildPausePanel(Engine& e, GameObject& canvas, MenuController& h) {
   const Vec2 c{0, 0}, s{800, 960};
   GameObject& pause = dialog(e, canvas, "goback_panel", c, s, "Paused");
-  ui::button(e, pause, "resume", "ui_play", {0, 150}, {260, 260}, handlers::kResume);
+  std::vector<Key> resumeKeys = kPauseKeys;
+  resumeKeys.push_back(Key::PadA);
+  KeyShortcut::addTo(ui::button(e, pause, "resume", "ui_play", {0, 150}, {260, 260}, handlers::kResume).gameObject(),
+                     resumeKeys);
   captionedButton(e, pause, "Retryy", "ui_restart", {-150, -120}, handlers::kRetryy, "");
   // Home from a pause: againPPlay, which also brings the clock back to 1
   // (reload would keep the paused scale and the menu would stand still).

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 
 namespace zibbly {
@@ -31,6 +32,14 @@ class KeyShortcut : public Behaviour<KeyShortcut> {
   Action action = Action::Press;
 
   bool uses(Key k) const { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+
+  /// Gives `obj` a shortcut: the scene's one-line way.
+  static KeyShortcut& addTo(GameObject& obj, std::vector<Key> keys, Action action = Action::Press) {
+    auto& s = obj.addComponent<KeyShortcut>();
+    s.keys = std::move(keys);
+    s.action = action;
+    return s;
+  }
 };
 
 }  // namespace zibbly

@@ -363,7 +363,7 @@ void UiSystem::appendFocusRing(const Widget& graphic, std::vector<UiDrawCommand>
   if (side <= 0.0f) return;
   // A dark edge round a bright band, drawn just under the button: it reads
   // on the light cards and on the sky alike.
-  const float band = std::max(3.0f, side * 0.08f);
+  const float band = std::max(3.0f, side * 0.06f);
   for (const auto& [grow, color] :
        {std::pair{band + std::max(2.0f, side * 0.025f), focusRingEdge}, std::pair{band, focusRing}}) {
     UiDrawCommand cmd;

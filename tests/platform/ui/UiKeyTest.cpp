@@ -16,7 +16,6 @@ namespace {
 
 using namespace ui_test;
 
-
 KeyShortcut& shortcut(GameObject& o, std::vector<Key> keys, KeyShortcut::Action action = KeyShortcut::Action::Press) {
   auto& s = o.addComponent<KeyShortcut>();
   s.keys = std::move(keys);
@@ -94,10 +93,10 @@ TEST_F(UiKeys, AShortcutClicksOnlyAButtonAPressCouldReach) {
       {"hidden", [](UiScene& s) { s.obj("Pause").setActive(false); }, {}},
       {"not clickable", [](UiScene& s) { s.obj("Pause").getComponent<Button>()->interactable = false; }, {}},
       {"covered by a dialog: the dialog's own answers", [](UiScene& s) { s.obj("Dialog").setActive(true); }, {"Close"}},
-      {"two shown buttons answer: only the one on top",
-       [](UiScene& s) { shortcut(s.obj("Mid"), {Key::P}); }, {"Mid"}},
+      {"two shown buttons answer: only the one on top", [](UiScene& s) { shortcut(s.obj("Mid"), {Key::P}); }, {"Mid"}},
       {"no EventSystem: no presses at all",
-       [](UiScene& s) { s.engine.scene().destroy(*s.engine.scene().find("EventSystem")); }, {}},
+       [](UiScene& s) { s.engine.scene().destroy(*s.engine.scene().find("EventSystem")); },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,11 +183,10 @@ TEST_F(UiKeys, TheFocusMovesBetweenReachableButtonsAndConfirmClicksIt) {
     const char* focus;
   };
   const Step steps[] = {
-      {Key::PadDown, "Mid"},     {Key::PadLeft, "Left1"},
-      {Key::PadRight, "Mid"},    {Key::PadRight, "Right1"},
-      {Key::PadRight, "Right1"},  // nothing further right: the arrows are cues, not buttons
-      {Key::PadUp, "Play"},      {Key::PadUp, "Pause"},
-      {Key::PadUp, "Pause"},     {Key::PadDown, "Left1"},  // nearer than Play, if less straight ahead
+      {Key::PadDown, "Mid"},     {Key::PadLeft, "Left1"},   {Key::PadRight, "Mid"},
+      {Key::PadRight, "Right1"}, {Key::PadRight, "Right1"},  // nothing further right: the arrows are cues, not buttons
+      {Key::PadUp, "Play"},      {Key::PadUp, "Pause"},     {Key::PadUp, "Pause"},
+      {Key::PadDown, "Left1"},                               // nearer than Play, if less straight ahead
       {Key::PadUp, "Play"},      {Key::PadRight, "Right1"},  // the nearest on that side, however far aside
   };
   for (const Step& st : steps) {
