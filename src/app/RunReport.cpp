@@ -128,6 +128,7 @@ void services(Engine& engine, JsonWriter& r) {
     r.key("ads").beginObject();
     r.key("mode").value(AdNetwork::modeName(ads->mode()));
     r.key("bannerLoads").value(c.bannerLoads);
+    r.key("bannerClicks").value(c.bannerClicks);
     r.key("interstitialsShown").value(c.interstitialsShown);
     r.key("rewardedShown").value(c.rewardedShown);
     r.key("rewardsGranted").value(c.rewardsGranted);

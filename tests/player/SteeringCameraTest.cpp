@@ -99,9 +99,13 @@ TEST(Steering, ManualModeStepsTowardTheHeldPointerAndFacesIt) {
   holdAt(2.0f);
   EXPECT_NEAR(s.stepFrom(0), 0.1f, 1e-4f);
   s.engine.clock().setTimeScale(1);
-  // Held far right: no wrap-around in manual mode.
+  // Held far right: no wrap-around in manual mode. Aimed again every frame:
+  // the menu's banner comes up meanwhile and the view shrinks above it.
   holdAt(4.4f);
-  for (int i = 0; i < 120; ++i) s.frames(1);
+  for (int i = 0; i < 120; ++i) {
+    s.engine.input().setPointer(cam.worldToScreen({4.4f, p.y, 0}).xy());
+    s.frames(1);
+  }
   EXPECT_LE(s.player->localPosition().x, 4.5f);
   EXPECT_GE(s.player->localPosition().x, 4.2f);
 }

@@ -290,6 +290,14 @@ void AdNetwork::frameStart(Engine& engine) {
   prune();
 }
 
+void AdNetwork::frameEnd(Engine& engine) {
+  // Between frames, so a frame lays out, draws and hit-tests around one strip,
+  // and a point found between frames (a scenario's click) is still where the
+  // next frame's press goes. A banner that came up this frame was drawn over
+  // the game once.
+  engine.setReservedBottom(bannerShown() ? layout(engine.screenSize()).banner.h : 0.0f);
+}
+
 Vec2 AdNetwork::viewport() const { return engine_ ? engine_->screenSize() : Vec2{540.0f, 960.0f}; }
 
 bool AdNetwork::claimPress(Engine& engine, Vec2 screen) {
@@ -309,6 +317,7 @@ bool AdNetwork::claimPress(Engine& engine, Vec2 screen) {
       Ad& banner = **it;
       if (!banner.displayed_) continue;
       log_->info("ads: banner {} clicked", banner.unitId());
+      ++counts_.bannerClicks;
       post(banner, &Ad::onAdOpening, AdEventArgs{});
       post(banner, &Ad::onAdLeavingApplication, AdEventArgs{});
       post(banner, &Ad::onAdClosed, AdEventArgs{});

@@ -39,7 +39,10 @@ class RewardedAd;
 /// right corner (scene name "AdClose" for Engine::locate and scenario clicks).
 /// While a full-screen ad is up it takes every pointer press; a shown banner
 /// takes the presses on it. Its press priority (an overlay's) puts its claims
-/// before the interface's, whatever order the systems were added in. It draws through the Renderer when there is one
+/// before the interface's, whatever order the systems were added in. While a
+/// banner shows, the network reserves its strip (Engine::setReservedBottom),
+/// so the game lays its world and interface out above it and nothing meant
+/// for the game lies under the banner. It draws through the Renderer when there is one
 /// (a layer above the interface and the overlay labels); headless, it draws
 /// nothing and behaves the same.
 class AdNetwork : public EngineSystem {
@@ -52,7 +55,8 @@ class AdNetwork : public EngineSystem {
   };
   /// What the network has done so far, for the run report.
   struct Counts {
-    long long bannerLoads = 0;  ///< banner loads that succeeded
+    long long bannerLoads = 0;   ///< banner loads that succeeded
+    long long bannerClicks = 0;  ///< presses that landed on a shown banner
     long long interstitialsShown = 0;
     long long rewardedShown = 0;
     long long rewardsGranted = 0;
@@ -107,6 +111,7 @@ class AdNetwork : public EngineSystem {
   // ----- EngineSystem -----
   void frameStart(Engine& engine) override;
   int pressPriority() const override { return kPressOverlay; }
+  void frameEnd(Engine& engine) override;
   bool claimPress(Engine& engine, Vec2 screen) override;
   std::optional<Vec2> locate(Engine& engine, const std::string& name) override;
 

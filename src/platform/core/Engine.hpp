@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,13 @@ class SpriteLibrary;
 /// Builds the objects of one scene into the engine's scene.
 using SceneBuilder = std::function<void(Engine&)>;
 
+/// A rectangle of the viewport in pixels, origin at the bottom-left (as
+/// Input gives points).
+struct ScreenArea {
+  float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+  Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
 /// The engine context: the clock, the random generator, the preference
 /// store, the scene and its loading, the routine scheduler, the input state,
 /// the overlay, the log, and the systems plugged into the loop. Behaviours
@@ -54,6 +62,21 @@ class Engine {
   /// Size of the game viewport in pixels (the letterboxed portrait area).
   Vec2 screenSize() const { return screen_; }
   void setScreenSize(Vec2 s) { screen_ = s; }
+
+  /// A strip along the bottom of the viewport, in pixels, that something drawn
+  /// over the game keeps for itself (a shown banner); 0 when nothing does.
+  float reservedBottom() const { return reservedBottom_; }
+  void setReservedBottom(float pixels) { reservedBottom_ = std::max(0.0f, pixels); }
+  /// Where the world and the interface are laid out (the camera's and the
+  /// canvases' conversions use it): the whole viewport, or while a strip is
+  /// reserved, the viewport's own shape scaled down to stand on the strip,
+  /// centred across. The strip takes at most half the viewport.
+  ScreenArea gameArea() const {
+    const float strip = std::min(reservedBottom_, screen_.y * 0.5f);
+    const float k = screen_.y > 0.0f ? (screen_.y - strip) / screen_.y : 1.0f;
+    const float w = screen_.x * k;
+    return {(screen_.x - w) * 0.5f, strip, w, screen_.y - strip};
+  }
 
   /// The main camera, or nullptr. Set by the Camera that is marked main.
   Camera* mainCamera() const;
@@ -127,6 +150,7 @@ class Engine {
   Input input_;
   Overlay overlay_;
   Vec2 screen_{540.0f, 960.0f};
+  float reservedBottom_ = 0.0f;
   Ref<Camera> mainCamera_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::pair<std::string, SceneBuilder>> scenes_;

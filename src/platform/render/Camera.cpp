@@ -6,8 +6,8 @@
 namespace zibbly {
 
 float Camera::aspect() const {
-  const Vec2 s = engine().screenSize();
-  return s.y > 0.0f ? s.x / s.y : 1.0f;
+  const ScreenArea a = engine().gameArea();
+  return a.h > 0.0f ? a.w / a.h : 1.0f;
 }
 
 Vec3 Camera::viewportToWorld(Vec3 v) const {
@@ -23,13 +23,13 @@ Vec3 Camera::worldToViewport(Vec3 w) const {
 }
 
 Vec3 Camera::screenToViewport(Vec3 s) const {
-  const Vec2 size = engine().screenSize();
-  return {s.x / size.x, s.y / size.y, s.z};
+  const ScreenArea a = engine().gameArea();
+  return {(s.x - a.x) / a.w, (s.y - a.y) / a.h, s.z};
 }
 
 Vec3 Camera::viewportToScreen(Vec3 v) const {
-  const Vec2 size = engine().screenSize();
-  return {v.x * size.x, v.y * size.y, v.z};
+  const ScreenArea a = engine().gameArea();
+  return {a.x + v.x * a.w, a.y + v.y * a.h, v.z};
 }
 
 Vec3 Camera::screenToWorld(Vec3 s) const { return viewportToWorld(screenToViewport(s)); }

@@ -8,7 +8,8 @@ namespace zibbly {
 /// An orthographic camera looking along +z, unrotated. `orthographicSize` is
 /// half the view height in world units; the aspect is the viewport's pixel
 /// width over its height. Screen points are pixels with the origin at the
-/// bottom-left; viewport points run from (0, 0) to (1, 1).
+/// bottom-left; viewport points run from (0, 0) to (1, 1) over the engine's
+/// game area (the whole screen unless a shown banner reserves a strip).
 class Camera : public Behaviour<Camera> {
  public:
   ZIBBLY_COMPONENT(Camera)

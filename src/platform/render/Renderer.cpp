@@ -229,18 +229,25 @@ std::optional<Vec2> Renderer::windowToViewport(int wx, int wy) const {
   return p;
 }
 
+SDL_FRect Renderer::gameRect() const {
+  const auto vw = static_cast<float>(viewport_.w), vh = static_cast<float>(viewport_.h);
+  if (!engine_) return {0.0f, 0.0f, vw, vh};
+  const ScreenArea a = engine_->gameArea();
+  return {a.x, vh - a.y - a.h, a.w, a.h};
+}
+
 float Renderer::pixelsPerUnit() const {
   const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
   const float size = cam ? cam->orthographicSize : kDefaultOrthographicSize;
-  return size > 0.0f ? static_cast<float>(viewport_.h) / (2.0f * size) : 0.0f;
+  return size > 0.0f ? gameRect().h / (2.0f * size) : 0.0f;
 }
 
 Vec2 Renderer::worldToPixels(Vec3 world) const {
   const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
   const Vec3 c = cam ? cam->gameObject().position() : Vec3{};
   const float ppu = pixelsPerUnit();
-  return {static_cast<float>(viewport_.w) * 0.5f + (world.x - c.x) * ppu,
-          static_cast<float>(viewport_.h) * 0.5f - (world.y - c.y) * ppu};
+  const SDL_FRect g = gameRect();
+  return {g.x + g.w * 0.5f + (world.x - c.x) * ppu, g.y + g.h * 0.5f - (world.y - c.y) * ppu};
 }
 
 // ----- Layers -----
@@ -304,12 +311,24 @@ void Renderer::render(Engine& engine) {
   // With no bars, the background fill below covers every pixel anyway.
   beginTarget(!cam || viewport_.w != targetW_ || viewport_.h != targetH_);
   if (cam) {
-    const SDL_Color bg = toSdl(cam->backgroundColor);
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
-    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // opaque: plain fills
     const SDL_Rect all{0, 0, viewport_.w, viewport_.h};
-    SDL_RenderFillRect(renderer_.get(), &all);
+    const SDL_FRect g = gameRect();
+    // The world keeps to the game area; around it (beside and under a
+    // reserved strip) the viewport is black, like the bars.
+    const SDL_Rect world{static_cast<int>(std::lround(g.x)), static_cast<int>(std::lround(g.y)),
+                         static_cast<int>(std::lround(g.w)), static_cast<int>(std::lround(g.h))};
+    if (world.w != viewport_.w || world.h != viewport_.h) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderFillRect(r, &all);
+    }
+    const SDL_Color bg = toSdl(cam->backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &world);
+    SDL_RenderSetClipRect(r, &world);
     drawScene(engine, *cam);
+    SDL_RenderSetClipRect(r, &all);
   } else {
     drawLayers(std::numeric_limits<int>::min(), 0);
   }
@@ -326,7 +345,8 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   const float ppu = pixelsPerUnit();
   if (ppu <= 0.0f) return;
   const Vec3 c = camera.gameObject().position();
-  const float halfW = static_cast<float>(viewport_.w) * 0.5f, halfH = static_cast<float>(viewport_.h) * 0.5f;
+  const SDL_FRect g = gameRect();
+  const float halfW = g.x + g.w * 0.5f, halfH = g.y + g.h * 0.5f;  // the view's centre in pixels
   // Layers with negative orders belong to the world (weather): each draws
   // among the sprites, after those whose sorting order is not above it.
   std::vector<int> worldOrders;

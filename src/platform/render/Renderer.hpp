@@ -104,9 +104,13 @@ class Renderer : public EngineSystem {
   /// The mapping itself, for a window of `points` size drawn with `pixels`
   /// (the drawable's size) and the viewport in pixels.
   static Vec2 windowToScreen(int wx, int wy, SDL_Point points, SDL_Point pixels, SDL_Rect viewport);
-  /// Viewport pixels per world unit through the main camera (viewport height
-  /// over twice its orthographic size; the default size 8 when there is none).
+  /// Viewport pixels per world unit through the main camera (the game area's
+  /// height over twice its orthographic size; the default size 8 when there
+  /// is none).
   float pixelsPerUnit() const;
+  /// The engine's game area in viewport pixels, origin at the top-left: where
+  /// the world is drawn (the whole viewport unless a strip is reserved).
+  SDL_FRect gameRect() const;
   /// A world point in viewport pixels (origin top-left) through the main camera.
   Vec2 worldToPixels(Vec3 world) const;
 

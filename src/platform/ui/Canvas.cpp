@@ -8,22 +8,23 @@
 namespace zibbly {
 
 float Canvas::scaleFactor() const {
-  const Vec2 screen = engine().screenSize();
+  const ScreenArea a = engine().gameArea();
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return std::min(a.w / referenceResolution.x, a.h / referenceResolution.y);
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 c) const {
-  const Vec2 screen = engine().screenSize();
+  const Vec2 centre = engine().gameArea().centre();
+  const float top = engine().screenSize().y - centre.y;  // the centre, counted from the top
   const float s = scaleFactor();
-  return {screen.x * 0.5f + c.x * s, screen.y * 0.5f - c.y * s};
+  return {centre.x + c.x * s, top - c.y * s};
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 p) const {
-  const Vec2 screen = engine().screenSize();
+  const Vec2 centre = engine().gameArea().centre();
   const float s = scaleFactor();
   if (s <= 0.0f) return {};
-  return {(p.x - screen.x * 0.5f) / s, (p.y - screen.y * 0.5f) / s};
+  return {(p.x - centre.x) / s, (p.y - centre.y) / s};
 }
 
 Vec2 Canvas::worldToCanvas(Vec3 world) const {

@@ -14,8 +14,9 @@ class GameObject;
 /// at the origin with scale 1, and widget world positions ARE canvas positions
 /// (the settings slide-in's target heights rely on that).
 ///
-/// The canvas scales uniformly to the game viewport so that the reference
-/// area fits inside it, centred (540 x 960 gives 0.5).
+/// The canvas scales uniformly to the engine's game area (the viewport, less
+/// a strip a shown banner reserves) so that the reference area fits inside
+/// it, centred (540 x 960 gives 0.5).
 ///
 /// Canvases draw in ascending `sortingOrder` (equal orders in creation
 /// order); the last drawn is the first to receive a press. A canvas inside
@@ -35,8 +36,8 @@ class Canvas : public Behaviour<Canvas> {
   Vec2 screenToCanvas(Vec2 screenBottomLeft) const;
   /// A world position under this canvas -> canvas units.
   Vec2 worldToCanvas(Vec3 world) const;
-  /// The canvas-units size of the viewport (larger than the reference area
-  /// when the viewport's aspect differs).
+  /// The canvas-units size of the whole viewport (larger than the reference
+  /// area when the viewport's aspect differs or a strip is reserved).
   Vec2 viewportInCanvasUnits() const;
 
   /// The outermost canvas at or above `obj` (enabled or not), or nullptr.

@@ -224,24 +224,31 @@ TEST_F(AdNetworkTest, BannerShowsWhenLoadedTakesItsPressesAndGoesForGoodWhenDest
   EXPECT_FALSE(banner->shown()) << "nothing shows before a load";
   EXPECT_FALSE(engine().locate(AdNetwork::kBannerName));
 
+  EXPECT_EQ(engine().reservedBottom(), 0.0f) << "no strip is kept for a banner that is not up";
   banner->loadAd(AdRequest::Builder().build());
   frames(30);
   EXPECT_TRUE(banner->shown());
   EXPECT_EQ(net->counts().bannerLoads, 1);
+  // While it shows, its strip is reserved: the game lays out above it.
+  EXPECT_FLOAT_EQ(engine().reservedBottom(), AdNetwork::layout({540, 960}).banner.h);
   const auto at = engine().locate(AdNetwork::kBannerName);
   ASSERT_TRUE(at);
   EXPECT_LT(at->y, 960 * 0.1f) << "the strip is along the bottom";
   EXPECT_FALSE(net->claimPress(engine(), {270, 480})) << "above the strip, presses pass";
+  EXPECT_EQ(net->counts().bannerClicks, 0);
   press(*at);
   frames(1);
   EXPECT_EQ(ev, (Events{"loaded@90", "opening@92", "leaving@92", "closed@92"}));
+  EXPECT_EQ(net->counts().bannerClicks, 1);
 
   // A refresh that is still loading when the banner goes: nothing more comes.
   banner->loadAd(AdRequest::Builder().build());
   banner->destroy();
   frames(60);
   EXPECT_FALSE(banner->shown());
+  EXPECT_EQ(engine().reservedBottom(), 0.0f) << "the strip goes with the banner";
   EXPECT_FALSE(net->claimPress(engine(), *at));
+  EXPECT_EQ(net->counts().bannerClicks, 1);
   banner->loadAd(AdRequest::Builder().build());
   frames(60);
   EXPECT_EQ(ev.size(), 4u);

@@ -116,5 +116,33 @@ TEST_F(CoreCamera, UsesTheCameraTransformAtTheTimeOfTheCall) {
   EXPECT_EQ(cam.worldToViewport(cam.viewportToWorld({0.2f, 0.7f})).xy(), (Vec2{0.2f, 0.7f}));
 }
 
+// A strip reserved along the bottom (a shown banner): the view keeps its
+// shape and its world window, scaled down to stand on the strip, centred across.
+TEST_F(CoreCamera, AReservedStripShrinksTheViewAboveItKeepingItsShape) {
+  Camera& cam = camera();
+  engine.setReservedBottom(192);  // a tenth of the height
+  const ScreenArea a = engine.gameArea();
+  EXPECT_FLOAT_EQ(a.x, 54);
+  EXPECT_FLOAT_EQ(a.y, 192);
+  EXPECT_FLOAT_EQ(a.w, 972);
+  EXPECT_FLOAT_EQ(a.h, 1728);
+  EXPECT_NEAR(cam.aspect(), 0.5625f, 1e-6f);
+  const Vec2 bottomLeft = cam.worldToScreen({-2.8125f, -2, 0}).xy();
+  EXPECT_NEAR(bottomLeft.x, 54, 1e-3f);
+  EXPECT_NEAR(bottomLeft.y, 192, 1e-3f);
+  const Vec2 topRight = cam.worldToScreen({2.8125f, 8, 0}).xy();
+  EXPECT_NEAR(topRight.x, 1026, 1e-3f);
+  EXPECT_NEAR(topRight.y, 1920, 1e-3f);
+  const Vec3 back = cam.screenToWorld({540, 192 + 864, 0});
+  EXPECT_NEAR(back.x, 0, 1e-4f);
+  EXPECT_NEAR(back.y, 3, 1e-4f);
+  // The strip never takes more than half the screen.
+  engine.setReservedBottom(5000);
+  EXPECT_FLOAT_EQ(engine.gameArea().h, 960);
+  EXPECT_FLOAT_EQ(engine.gameArea().w, 540);
+  engine.setReservedBottom(0);
+  EXPECT_FLOAT_EQ(engine.gameArea().w, 1080);
+}
+
 }  // namespace
 }  // namespace zibbly::core_test

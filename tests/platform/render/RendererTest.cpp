@@ -173,6 +173,32 @@ TEST(RenderScene, DrawsOnlyLiveRenderersInView) {
   EXPECT_EQ(pixel(f.get(), 538, 480), kBlue);
 }
 
+// A strip reserved along the bottom (a shown banner): the world is drawn in
+// the game area above it, at that area's scale, and nothing of it spills
+// into the strip or the bars beside the area, which stay black.
+TEST(RenderScene, AReservedStripKeepsTheWorldInTheGameAreaAboveIt) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "test_red", {0, 0, 0});
+    addSprite(e, "test_blue", {4.4f, -7.9f, 0});  // straddles the area's right and bottom edges
+  });
+  h.engine().setReservedBottom(96);  // the area: x 27..513, y 0..864 from the top, 54 px per unit
+  SurfacePtr f = h.frame();
+  EXPECT_FLOAT_EQ(h.renderer().pixelsPerUnit(), 54.0f);
+  EXPECT_EQ(pixel(f.get(), 270, 432), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 + 25, 432 + 25), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 + 29, 432), kBackground);
+  EXPECT_EQ(pixel(f.get(), 505, 860), kBlue);
+  const Rgb black{0, 0, 0};
+  EXPECT_EQ(pixel(f.get(), 518, 860), black) << "beside the area";
+  EXPECT_EQ(pixel(f.get(), 505, 870), black) << "in the strip";
+  EXPECT_EQ(pixel(f.get(), 10, 100), black);
+  EXPECT_EQ(pixel(f.get(), 30, 100), kBackground);
+  const Vec2 p = h.renderer().worldToPixels({0, 0, 0});
+  EXPECT_FLOAT_EQ(p.x, 270.0f);
+  EXPECT_FLOAT_EQ(p.y, 432.0f);
+}
+
 // A sprite sliding by fractions of a pixel keeps its size in whole pixels,
 // so it is rasterised once, not again whenever its edges round differently.
 TEST(RenderScene, AMovingSpriteIsRasterisedOnce) {

@@ -57,6 +57,25 @@ TEST(UiLayout, WiderViewportKeepsTheScaleAndCentresTheCanvas) {
   EXPECT_FLOAT_EQ(c.y, -200.0f);
 }
 
+TEST(UiLayout, AReservedStripFitsTheCanvasAboveItAndDimmersStillCoverEverything) {
+  UiScene s([](Engine& e, GameObject& canvas) {
+    addImage(e, canvas, "W", 100.0f, -200.0f, 200.0f, 100.0f);
+    addImage(e, canvas, "Backdrop", 0.0f, 0.0f, 1.0f, 1.0f).fillCanvas = true;
+  });
+  s.engine.setReservedBottom(96.0f);  // the game area: 486 x 864 standing on the strip
+  auto& w = *s.obj("W").getComponent<Widget>();
+  EXPECT_FLOAT_EQ(w.canvas()->scaleFactor(), 0.45f);
+  // The area's centre is (270, 528) from the bottom, 432 from the top.
+  expectRect(w.screenRect(), 270.0f, 499.5f, 90.0f, 45.0f);
+  const Vec2 c = w.canvas()->screenToCanvas({315.0f, 438.0f});
+  EXPECT_FLOAT_EQ(c.x, 100.0f);
+  EXPECT_FLOAT_EQ(c.y, -200.0f);
+  EXPECT_TRUE(w.containsScreenPoint({315.0f, 438.0f}));
+  expectRect(s.obj("Backdrop").getComponent<Widget>()->screenRect(), 0.0f, 0.0f, 540.0f, 960.0f);
+  // The bottom of the reference area stands on the strip.
+  EXPECT_FLOAT_EQ(w.canvas()->canvasToScreen({0.0f, -960.0f}).y, 960.0f - 96.0f);
+}
+
 TEST(UiLayout, LocateGivesTheCentreOfActiveWidgetsOnly) {
   UiScene s([](Engine& e, GameObject& canvas) {
     addImage(e, canvas, "W", 100.0f, -200.0f, 200.0f, 100.0f);
