@@ -39,8 +39,8 @@ Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPi
     setWindowIcon(*b.renderer, assets);
     b.audio = std::make_unique<MixerAudioBackend>(std::move(log));
   } else {
-    // Headless drawing only when a picture is wanted.
-    if (wantsPictures) b.renderer = Renderer::createOffscreen(540, 960);
+    // Headless drawing only when a picture is wanted, at the size a window would have.
+    if (wantsPictures) b.renderer = Renderer::createOffscreen(options.windowWidth, options.windowHeight);
     b.audio = std::make_unique<SilentAudioBackend>();
   }
   return b;

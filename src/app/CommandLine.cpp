@@ -28,8 +28,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")
       ->check(CLI::IsMember({"fill", "fail", "slow"}));
   app.add_flag("--software", o.softwareRenderer, "draw with the software renderer");
-  app.add_option("--width", o.windowWidth, "window width in pixels")->check(CLI::Range(90, 8000));
-  app.add_option("--height", o.windowHeight, "window height in pixels")->check(CLI::Range(160, 8000));
+  app.add_option("--width", o.windowWidth, "window (or headless picture) width in pixels")->check(CLI::Range(90, 8000));
+  app.add_option("--height", o.windowHeight, "window (or headless picture) height in pixels")
+      ->check(CLI::Range(160, 8000));
 
   auto* prefs = app.add_subcommand(
       "prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");

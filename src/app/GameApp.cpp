@@ -161,7 +161,10 @@ int GameApp::runPlay() {
   std::optional<InputRecorder> recorder;
   if (!opt_.record.empty()) recorder.emplace(opt_.record, seed);
   std::optional<SdlInputSource> window;
-  if (!headless) window.emplace(windowInput(*draw));
+  if (!headless) {
+    window.emplace(windowInput(*draw));
+    engine.input().setHasAccelerometer(window->hasAccelerometer());
+  }
 
   FrameLoop loop(
       engine, draw,

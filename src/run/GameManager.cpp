@@ -142,16 +142,23 @@ void GameManager::createTile() {
   generateTile();
   generateItem();
   generateEnemy();
-  score += 5;
-
-  PrefStore& prefs = engine().prefs();
-  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
-    const char* key = row->bestScoreKey;
-    if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
-    scoreText->setText(std::to_string(score));
-    bestText->setText(std::to_string(prefs.getInt(key)));
+  // Once the run is over the course still recycles, but the score, the
+  // card's numbers and the stored best scores stay as the run left them.
+  if (!isGameOver) {
+    score += 5;
+    PrefStore& prefs = engine().prefs();
+    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
+      const char* key = row->bestScoreKey;
+      if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
+      showScores(*row);
+    }
   }
   increaseDifficulty(10.0f);
+}
+
+void GameManager::showScores(const DifficultyRow& row) {
+  scoreText->setText(std::to_string(score));
+  bestText->setText(std::to_string(engine().prefs().getInt(row.bestScoreKey)));
 }
 
 void GameManager::increaseDifficulty(float seconds) {
@@ -205,18 +212,29 @@ void GameManager::endGame() {
   if (!cam) throw MissingReferenceError("no main camera");
   if (auto* follow = cam->gameObject().getComponent<PlayerCamera>()) follow->setEnabled(false);
   isGameOver = true;
+  // The card comes after a short beat in which the end is seen; it puts the
+  // camera back (resetCamera) when it shows.
   panels->showGameOverScreen();
-  cam->gameObject().setPosition(initCameraPosition);
   dead = true;
   if (!prefs.has(prefkeys::kBestScore) || prefs.getInt(prefkeys::kBestScore) < score)
     prefs.setInt(prefkeys::kBestScore, score);
+  // The card's numbers, also for a run that ended before its first recycle:
+  // the score and the difficulty's stored best (for easy, as just raised).
+  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) showScores(*row);
   // The end of a run is a quiet moment for the store's maintenance.
   prefs.checkpoint();
 }
 
-void GameManager::onOverlay() {
-  if (isGamePaused) return;
-  engine().overlay().label({0, 0, 100, 50}, std::to_string(score), scoreLabel);
+void GameManager::resetCamera() {
+  Camera* cam = engine().mainCamera();
+  if (!cam) throw MissingReferenceError("no main camera");
+  cam->gameObject().setPosition(initCameraPosition);
+}
+
+void GameManager::onLateUpdate() {
+  GameObject& label = scoreLabel->gameObject();
+  label.setActive(!isGamePaused);
+  if (!isGamePaused) scoreLabel->setText(std::to_string(score));
 }
 
 }  // namespace zibbly

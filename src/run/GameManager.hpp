@@ -4,7 +4,6 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/Overlay.hpp"
 #include "platform/core/Ref.hpp"
 #include "run/GameSettings.hpp"
 
@@ -12,6 +11,7 @@ namespace zibbly {
 
 class PanelController;
 class Player;
+struct DifficultyRow;
 class Text;
 
 /// The spine of a run: pools platforms, enemies and items, lays out the
@@ -42,7 +42,9 @@ class GameManager : public Behaviour<GameManager> {
   Ref<GameObject> defaultTile;
   Ref<GameObject> defaultItem;
   Ref<GameObject> defaultEnemy;
-  LabelStyle scoreLabel;
+  /// The score during the run: a text of the in-run display (on its plate),
+  /// shown while the run is not paused.
+  Ref<Text> scoreLabel;
 
   void pauseGame();
   void resumeGame();
@@ -58,8 +60,12 @@ class GameManager : public Behaviour<GameManager> {
   /// Strictly more than 1.0 below the floor line: the object is recycled.
   bool belowFloorLine(const GameObject& obj) const { return floor->position().y > obj.position().y + 1.0f; }
 
+  /// Puts the main camera back where it stood after the first layout (the
+  /// game-over card does, once the end of the run has been seen).
+  void resetCamera();
+
   void onStart() override;
-  void onOverlay() override;
+  void onLateUpdate() override;
 
   // Read-only views for tests, the run report and the autopilot.
   float placementHeight() const { return currentPosition; }
@@ -73,6 +79,8 @@ class GameManager : public Behaviour<GameManager> {
   std::optional<PlatformKind> getTileBasedOnRandomNumber(int randomNumber) const;
 
  private:
+  /// The card's two numbers: the score and the difficulty's stored best.
+  void showScores(const DifficultyRow& row);
   float getTotalProbabilityWeight() const;
   void generateTilePool();
   void generateEnemyPool();

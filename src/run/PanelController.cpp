@@ -6,6 +6,7 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "run/GameManager.hpp"
+#include "run/RunEndBeat.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/SceneNames.hpp"
@@ -53,7 +54,20 @@ void PanelController::Action(const std::string& nameOfButton) {
   }
 }
 
-void PanelController::showGameOverScreen() { GameOverPanel->setActive(true); }
+void PanelController::showGameOverScreen() {
+  if (RunEndBeat* b = beat.get(); b && !cardShown_) {
+    Ref<PanelController> self(*this);
+    b->play([self] { self->showCard(); });  // a beat already on its way goes on
+    return;
+  }
+  showCard();
+}
+
+void PanelController::showCard() {
+  cardShown_ = true;
+  GameOverPanel->setActive(true);
+  game->resetCamera();
+}
 
 void PanelController::onQuit() { engine().prefs().setInt(prefkeys::kAgainnn, 0); }
 

@@ -10,6 +10,7 @@ namespace zibbly {
 
 class GameManager;
 class ParticleEffect;
+class RunEndBeat;
 
 /// Decides at scene start whether the scene opens on the start panel or goes
 /// straight into a run at the stored difficulty ("againnn" = 1), owns the
@@ -25,14 +26,23 @@ class PanelController : public Behaviour<PanelController> {
   Ref<GameManager> game;
   Ref<GameObject> StartPanel;
   Ref<GameObject> GameOverPanel;
+  /// The moment before the card in which the end of the run is seen; none
+  /// shows the card at once.
+  Ref<RunEndBeat> beat;
 
   /// Performs the action named by a button.
   void Action(const std::string& nameOfButton);
-  /// Shows the game-over panel.
+  /// Shows the game-over panel, after the beat, and puts the camera back
+  /// where the run started (the run manager's resetCamera) as it shows.
   void showGameOverScreen();
 
   void onStart() override;
   void onQuit() override;
+
+ private:
+  void showCard();
+
+  bool cardShown_ = false;
 };
 
 }  // namespace zibbly

@@ -2,6 +2,7 @@
 // on-screen steering buttons, the start and game-over panels and the panel
 // controller. The menu inside the start panel is built by buildMenu.
 #include "platform/core/Engine.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -17,7 +18,10 @@
 #include "run/GameManager.hpp"
 #include "run/PanelButton.hpp"
 #include "run/PanelController.hpp"
+#include "run/RunEndBeat.hpp"
 #include "scene/GameScene.hpp"
+#include "scene/HudLayout.hpp"
+#include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
 #include "shared/Difficulty.hpp"
@@ -31,6 +35,15 @@ namespace {
 void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart) {
   auto& fx = obj.addComponent<ParticleEffect>(preset);
   fx.playOnStart = playOnStart;
+}
+
+// A plate of the in-run display: dark, translucent, a pill.
+Panel& plate(Engine& e, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
+  Panel& p = ui::panel(e, parent, name, pos, size, Color::rgb(0x2B2340, 0.5f));
+  p.cornerRadius = size.y / 2;
+  p.shadowColor.a = 0;
+  p.raycastTarget = false;  // a press there steers, as anywhere on the run
+  return p;
 }
 
 }  // namespace
@@ -51,13 +64,33 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   refs.canvas = canvasObj;
 
   // ----- In-run display -----
+  // One row along the top, clear of the steering arrows, the character's
+  // start and its first bounces: the pause button (the menu builder's) at
+  // the left, the score in the middle, the run's coins at the right. Each
+  // number is centred on its own plate, in the part its icon leaves free.
   GameObject& hud = ui::node(e, canvasObj, "gc");
   refs.hud = hud;
-  GameObject& coinBox = ui::node(e, hud, "gCoins", {330, 860});
-  ui::image(e, coinBox, "coin icon", "ui_coin_icon", {-60, 0}, {90, 90});
-  Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {70, 0}, {200, 90}, 64);
-  runCoinCount.align = LabelStyle::Align::Left;
+  GameObject& coinBox = ui::node(e, hud, "gCoins", hudlayout::kCoinPlate.centre);
+  plate(e, coinBox, "coin plate", {}, hudlayout::kCoinPlate.size);
+  // A stack of coins on the plate: the display's own icon, not a course coin.
+  const float iconX = -hudlayout::kCoinPlate.size.x / 2 + hudlayout::kPlatePadding + hudlayout::kCoinIcon / 2;
+  ui::image(e, coinBox, "coin icon", "ui_hud_coins", {iconX, 0}, {hudlayout::kCoinIcon, hudlayout::kCoinIcon})
+      .raycastTarget = false;
+  const float numberLeft = iconX + hudlayout::kCoinIcon / 2 + hudlayout::kPlatePadding;
+  const float numberRight = hudlayout::kCoinPlate.size.x / 2 - hudlayout::kPlatePadding;
+  Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
+                                {numberRight - numberLeft, hudlayout::kCoinPlate.size.y}, 72, Color::rgb(0xFFD23F));
   refs.pickups->inGameAfter = runCoinCount;
+  // The score: the run manager shows it while the run is not paused.
+  Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
+  Text& score = scorePlate.gameObject().addComponent<Text>();
+  score.size = hudlayout::kScorePlate.size;
+  score.text = "0";
+  score.fontSize = 100;
+  score.color = Color::rgb(0xFFFFFF);
+  score.outline = Color::rgb(0x203040, 0.85f);
+  scorePlate.gameObject().setActive(false);
+  gm.scoreLabel = score;
   GameObject& plac = ui::node(e, hud, "plac", {0, 0});
   GameObject& runOverlay = ui::node(e, hud, "endedd", {0, 0});
   hud.setActive(false);
@@ -97,9 +130,10 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   ui::text(e, over, "best caption", "Best", {200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
   Text& highs = ui::text(e, over, "highs", "0", {200, 160}, {360, 130}, 110, Color::rgb(0x203040));
   highs.outline.a = 0;
+  // The run's coins: the display's icon, the number to its right, clear of it.
   GameObject& deadCoins = ui::node(e, over, "deadCoins", {0, 10});
-  ui::image(e, deadCoins, "dead coin icon", "ui_coin_icon", {-80, 0}, {90, 90});
-  Text& totalCoins = ui::text(e, deadCoins, "totalCoins", "0", {60, 0}, {220, 90}, 64, Color::rgb(0x203040));
+  ui::image(e, deadCoins, "dead coin icon", "ui_hud_coins", {-70, 0}, {90, 90});
+  Text& totalCoins = ui::text(e, deadCoins, "totalCoins", "0", {115, 0}, {240, 90}, 64, Color::rgb(0x203040));
   totalCoins.outline.a = 0;
   totalCoins.align = LabelStyle::Align::Left;
   refs.pickups->totalCoins = totalCoins;
@@ -120,6 +154,15 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   gui.StartPanel = start;
   gui.GameOverPanel = over;
   refs.gui = gui;
+
+  // ----- The beat before the card: the character's stand-in tumbles out of the view -----
+  auto& beat = guiObj.addComponent<RunEndBeat>();
+  GameObject& tumble = scene.createObject("tumble");
+  beat.tumble = kit::addSprite(e, tumble, "left_P1", 12);  // the character's own picture at the time
+  tumble.setActive(false);
+  beat.character = refs.playerObj;
+  beat.sfx = refs.sfx;
+  gui.beat = beat;
 
   auto listen = [&](Button& b) {
     auto& l = b.gameObject().addComponent<PanelButton>();

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
 #include "run/PanelController.hpp"
+#include "run/RunEndBeat.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
@@ -118,6 +119,8 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.coinCount = inactive(coinCount);
 
   menuparts::buildPausePanel(e, canvas, h);
+  // Once a run has ended, neither the pause button nor its panel is pressed again.
+  gui.beat->hideAtStart = {h.menuss, h.goback_panel};
 
   // ----- The ads controller's menu objects -----
   AdsController& ads = *refs.ads;

@@ -14,9 +14,11 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/CharacterBadge.hpp"
+#include "player/DeviceHint.hpp"
 #include "player/SteeringHints.hpp"
 #include "run/PlatformSpawner.hpp"
 #include "run/RemoveBelowView.hpp"
+#include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneMenuParts.hpp"
@@ -33,14 +35,14 @@ using namespace menukit;
 
 void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
   GameObject& hud = *refs.hud;
-  GameObject& desk = ui::node(e, hud, "info_Desk");
-  // Behind the score the run manager draws at the top-left corner.
-  ui::panel(e, desk, "score plate", {-440, 905}, {210, 110}, Color::rgb(kInk, 0.45f)).shadowColor.a = 0;
-  h.info_Desk = desk;
+  // Shown when a run starts from the menu; the score and coin plates are
+  // the run's own (the interface builder's), so a retried run has them too.
+  h.info_Desk = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
-  KeyShortcut::addTo(
-      ui::button(e, inRun, "onpenal", "ui_pause", {-455, 760}, {130, 130}, handlers::kOnpenal).gameObject(),
-      kPauseKeys);
+  KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
+                                hudlayout::kPauseButton.size, handlers::kOnpenal)
+                         .gameObject(),
+                     kPauseKeys);
   h.menuss = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
@@ -50,12 +52,21 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
     img.raycastTarget = false;  // a hint never swallows a press
     return img.gameObject();
   };
-  // Above the steering buttons they explain.
+  // Above the steering buttons they explain, to each side of the character.
   GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -540}, {270, 270});
   GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -540}, {270, 270});
-  GameObject& pic1 = hint("pic1", "hint_tilt", {0, -330}, {420, 420});
-  GameObject& sensor1 = ui::node(e, hints, "sensor1", {0, -600});
-  ui::text(e, sensor1, "sensor1 text", "Tilt your phone to steer", {}, {900, 90}, 60);
+  // The tilt hint stands high, clear of the character's start and its first
+  // bounces, and speaks of the keys on a desktop.
+  GameObject& pic1 = hint("pic1", "hint_tilt", hudlayout::kTiltPicture.centre, hudlayout::kTiltPicture.size);
+  auto& picture = pic1.addComponent<DeviceHint>();
+  picture.phonePicture = "hint_tilt";
+  picture.keysPicture = e.sprites().load("hint_keys").name;
+  GameObject& sensor1 = ui::node(e, hints, "sensor1", hudlayout::kTiltWords.centre);
+  auto& words = ui::text(e, sensor1, "sensor1 text", hudlayout::kTiltByPhone, {}, hudlayout::kTiltWords.size, 60)
+                    .gameObject()
+                    .addComponent<DeviceHint>();
+  words.phoneWords = hudlayout::kTiltByPhone;
+  words.keysWords = hudlayout::kTiltByKeys;
   hinter.lc = lc1.addComponent<CanvasGroup>();
   hinter.rc = rc1.addComponent<CanvasGroup>();
   hinter.pic = pic1.addComponent<CanvasGroup>();

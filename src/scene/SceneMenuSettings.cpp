@@ -7,7 +7,9 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/DeviceHint.hpp"
 #include "player/HintFade.hpp"
+#include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneMenuParts.hpp"
 #include "scene/UiBuilder.hpp"
@@ -60,7 +62,10 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
     f.fade = -1;  // nothing to show until a mode is picked
     return f;
   };
-  h.tiltHint = fading("ssc", "Tilt the phone to steer", -445);
+  h.tiltHint = fading("ssc", hudlayout::kTiltByPhone, -445);
+  auto& tiltWords = h.tiltHint->gameObject().addComponent<DeviceHint>();
+  tiltWords.phoneWords = hudlayout::kTiltByPhone;
+  tiltWords.keysWords = hudlayout::kTiltByKeys;
   h.touchHint = fading("ssc2", "Hold a side of the screen to steer", -505);
 
   GameObject& tw = e.scene().createObject("tweenings");

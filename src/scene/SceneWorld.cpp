@@ -122,7 +122,6 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   gm.ScreenDistance = tuning::kScreenDistance;
   gm.floor = floor;
   gm.player = player;
-  gm.scoreLabel.fontSize = 44;
   refs.game = gm;
   player.game = gm;
 

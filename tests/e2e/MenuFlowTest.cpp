@@ -107,7 +107,7 @@ TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
     const char* label;
     const char* ending;
   } cases[] = {
-      {"againPPlay", "key escape\nframes 30\nclick againPPlay\n"},  // the game-over panel's home button
+      {"againPPlay", "key escape\nframes 80\nclick againPPlay\n"},  // the game-over panel's home button
       {"pauseHome", "click onpenal\nframes 3\nclick pauseHome\n"},  // the pause panel's home button
   };
   for (const Leave& c : cases) {
@@ -178,7 +178,8 @@ TEST(E2eMenu, SettingsSurviveASecondLaunch) {
   EXPECT_EQ(g.number("menu.coinVolume"), 0);
   // And back on, through the pause panel's switches this time.
   play(g,
-       "call Playy\nframes 10\nclick onpenal\nframes 2\nclick sound_off1\nframes 2\nclick sfx_off1\nframes 2\nquit\n");
+       "frames 1\ncall Playy\nframes 10\nclick onpenal\nframes 2\nclick sound_off1\nframes 2\nclick sfx_off1\nframes "
+       "2\nquit\n");
   EXPECT_EQ(g.number("prefs.audio"), 1);
   EXPECT_EQ(g.number("prefs.msfx"), 1);
   EXPECT_TRUE(g.flag("menu.musicPlaying"));

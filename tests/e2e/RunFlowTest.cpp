@@ -18,7 +18,7 @@ click playBtn
 frames 900
 shot climbing.png
 key escape
-frames 30
+frames 80
 shot over.png
 click restartBtn
 frames 60

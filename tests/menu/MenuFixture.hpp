@@ -89,6 +89,7 @@ struct MenuFixture : TestEngine {
     g.runOverlay = plain("endedd");
     g.scoreText = textObj("scoree");
     g.bestText = textObj("highs");
+    g.scoreLabel = textObj("scoreLabel");
     g.player = player;
     g.floor = floor;
     g.ScreenDistance = 3.6f;

@@ -110,6 +110,16 @@ TEST(Player, BackKeyEndsTheRunOnlyWhilePlaying) {
   r.engine.input().keyPressed(Key::Escape);
   r.frames(1);
   EXPECT_TRUE(gm.isGameOver);
+  // After the end the key does nothing more, even with the character about
+  // again (the end's beat switches it off): a second end would store this score.
+  r.engine.input().keyReleased(Key::Escape);
+  r.frames(80);
+  const int best = r.engine.prefs().getInt(prefkeys::kBestScore);
+  gm.score = best + 500;
+  r.obj("Player").setActive(true);
+  r.engine.input().keyPressed(Key::Escape);
+  r.frames(1);
+  EXPECT_EQ(r.engine.prefs().getInt(prefkeys::kBestScore), best);
 }
 
 TEST(Player, SelectedCharacterSpritesAndControlMode) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -288,19 +289,62 @@ TEST(GameManager, EmptyPoolSkipsThatPlacementAndTheRunGoesOn) {
   EXPECT_TRUE(f.obj("Tile0").activeSelf());
 }
 
-TEST(GameManager, ScoreLabelIsDrawnOnlyWhileTheRunIsNotPaused) {
+TEST(GameManager, ScoreLabelIsShownOnlyWhileTheRunIsNotPaused) {
   RunFixture f;
   f.build();
   f.frames(2);
-  EXPECT_TRUE(f.engine.overlay().labels().empty());
+  GameObject& label = f.scoreLabel->gameObject();
+  EXPECT_FALSE(label.activeSelf()) << "no score before the run starts";
   f.gm->isGamePaused = false;
   f.gm->score = 35;
   f.frames(1);
-  ASSERT_EQ(f.engine.overlay().labels().size(), 1u);
-  EXPECT_EQ(f.engine.overlay().labels()[0].text, "35");
+  EXPECT_TRUE(label.activeSelf());
+  EXPECT_EQ(f.scoreLabel->text, "35");
   f.gm->isGameOver = true;
   f.frames(1);
-  EXPECT_EQ(f.engine.overlay().labels().size(), 1u) << "still drawn after the run has ended";
+  EXPECT_TRUE(label.activeSelf()) << "still shown after the run has ended";
+  f.gm->pauseGame();
+  f.frames(1);
+  EXPECT_FALSE(label.activeSelf());
+}
+
+// Once the run is over the course still recycles, but nothing it does moves
+// the score, the card's numbers or the stored best scores; and the card shows
+// the difficulty's stored best even when no platform was recycled in the run.
+TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
+  struct Case {
+    int gamePlay;
+    const char* key;
+    int stored;
+    int score;
+    const char* best;  // what the card shows
+  } cases[] = {
+      {2, prefkeys::kBestScore2, 250, 0, "250"},  // ended before the first recycle
+      {3, prefkeys::kBestScore3, 40, 90, "90"},
+      {1, prefkeys::kBestScore, 120, 60, "120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    RunFixture f;
+    f.build();
+    PrefStore& prefs = f.engine.prefs();
+    prefs.setInt(prefkeys::kGamePlay, c.gamePlay);
+    prefs.setInt(c.key, c.stored);
+    f.frames(1);
+    f.gm->score = c.score;
+    if (c.score > c.stored) prefs.setInt(c.key, c.score);  // as the recycles of the run did
+    f.gm->endGame();
+    EXPECT_EQ(f.scoreText->text, std::to_string(c.score));
+    EXPECT_EQ(f.bestText->text, c.best);
+    const int bestScore = prefs.getInt(prefkeys::kBestScore);
+    for (int i = 0; i < 3; ++i) f.gm->addInactiveTile(f.obj("Tile" + std::to_string(i)));
+    EXPECT_TRUE(f.obj("Tile2").activeSelf()) << "recycling goes on";
+    EXPECT_EQ(f.gm->score, c.score);
+    EXPECT_EQ(f.scoreText->text, std::to_string(c.score));
+    EXPECT_EQ(f.bestText->text, c.best);
+    EXPECT_EQ(prefs.getInt(c.key), std::max(c.stored, c.score));
+    EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), bestScore);
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct RunFixture : TestEngine {
   Ref<GameManager> gm;
   Ref<GameObject> camera;
   Ref<GameObject> gameOverPanel;
-  Ref<Text> scoreText, bestText;
+  Ref<Text> scoreText, bestText, scoreLabel;
 
   template <class F>
   void build(F configure) {
@@ -58,6 +58,8 @@ struct RunFixture : TestEngine {
       bestText = uiObj("highs").template addComponent<Text>();
       g.scoreText = scoreText;
       g.bestText = bestText;
+      scoreLabel = uiObj("scoreLabel").template addComponent<Text>();
+      g.scoreLabel = scoreLabel;
       g.player = p;
       p.game = g;
       g.floor = floor;

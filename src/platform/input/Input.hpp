@@ -52,6 +52,10 @@ class Input {
   /// What the backends last fed as the device's acceleration (an
   /// accelerometer, a gamepad stick, a script's tilt), whatever the keys do.
   Vec3 deviceAcceleration() const { return accel_; }
+  /// Whether the tilt comes from the device's own accelerometer (a phone):
+  /// tilting the device steers. Without one (a desktop) the keys or a
+  /// gamepad stick make the tilt. Set by the backend that has the device.
+  bool hasAccelerometer() const { return hasAccelerometer_; }
 
   // ----- Fed by the backends -----
   /// Forgets the per-frame events (presses, key downs); keeps held state.
@@ -75,6 +79,7 @@ class Input {
   }
   void keyReleased(Key k) { held_[static_cast<std::size_t>(k)] = false; }
   void setAcceleration(Vec3 a) { accel_ = a; }
+  void setHasAccelerometer(bool on) { hasAccelerometer_ = on; }
   void reset() { *this = Input{}; }
 
   // ----- Advanced by the engine -----
@@ -94,6 +99,7 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
   Vec3 accel_{};
   KeyboardTilt keyboardTilt_;
+  bool hasAccelerometer_ = false;
 };
 
 }  // namespace zibbly

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Vec.hpp"
+
+// Where the in-run display stands, in canvas units (1080 x 1920, origin at
+// the centre, y up). The builders place it from these; the tests check the
+// layout against them.
+namespace zibbly::hudlayout {
+
+struct Box {
+  Vec2 centre;
+  Vec2 size;
+};
+
+/// The top row: the pause button at the left, the score in the middle, the
+/// run's coins at the right; 40 units below the top edge.
+inline constexpr float kTopRowY = 855.0f;
+inline constexpr Box kPauseButton{{-445.0f, kTopRowY}, {130.0f, 130.0f}};
+inline constexpr Box kScorePlate{{0.0f, kTopRowY}, {360.0f, 130.0f}};
+inline constexpr Box kCoinPlate{{365.0f, kTopRowY}, {320.0f, 120.0f}};
+/// The coin plate's icon, at its left end, and the gap around it.
+inline constexpr float kCoinIcon = 92.0f;
+inline constexpr float kPlatePadding = 14.0f;
+
+/// The tilt hint's picture and words: high up, clear of the character's
+/// start (near the bottom, at x = 0) and of its first bounces.
+inline constexpr Box kTiltPicture{{0.0f, 560.0f}, {300.0f, 300.0f}};
+inline constexpr Box kTiltWords{{0.0f, 350.0f}, {980.0f, 90.0f}};
+
+/// How tilt steering is done: on a phone, and on a desktop, where the keys
+/// tilt (the hint at the start of a run and the settings' label say it).
+inline constexpr const char* kTiltByPhone = "Tilt your phone to steer";
+inline constexpr const char* kTiltByKeys = "Steer with the arrow keys or A and D";
+
+}  // namespace zibbly::hudlayout
