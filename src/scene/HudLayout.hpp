@@ -24,11 +24,11 @@ inline constexpr float kPlatePadding = 14.0f;
 /// The tilt hint's picture and words: high up, clear of the character's
 /// start (near the bottom, at x = 0) and of its first bounces.
 inline constexpr Box kTiltPicture{{0.0f, 560.0f}, {300.0f, 300.0f}};
-inline constexpr Box kTiltWords{{0.0f, 350.0f}, {980.0f, 90.0f}};
+inline constexpr Box kTiltWords{{0.0f, 350.0f}, {1000.0f, 90.0f}};
 
 /// How tilt steering is done: on a phone, and on a desktop, where the keys
 /// tilt (the hint at the start of a run and the settings' label say it).
 inline constexpr const char* kTiltByPhone = "Tilt your phone to steer";
-inline constexpr const char* kTiltByKeys = "Steer with the arrow keys or A and D";
+inline constexpr const char* kTiltByKeys = "Arrow keys or A / D to steer";
 
 }  // namespace zibbly::hudlayout

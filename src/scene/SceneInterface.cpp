@@ -79,7 +79,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   const float numberLeft = iconX + hudlayout::kCoinIcon / 2 + hudlayout::kPlatePadding;
   const float numberRight = hudlayout::kCoinPlate.size.x / 2 - hudlayout::kPlatePadding;
   Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
-                                {numberRight - numberLeft, hudlayout::kCoinPlate.size.y}, 72, Color::rgb(0xFFD23F));
+                                {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(0xFFD23F));
   refs.pickups->inGameAfter = runCoinCount;
   // The score: the run manager shows it while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);

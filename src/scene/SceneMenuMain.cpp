@@ -62,7 +62,7 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
   picture.phonePicture = "hint_tilt";
   picture.keysPicture = e.sprites().load("hint_keys").name;
   GameObject& sensor1 = ui::node(e, hints, "sensor1", hudlayout::kTiltWords.centre);
-  auto& words = ui::text(e, sensor1, "sensor1 text", hudlayout::kTiltByPhone, {}, hudlayout::kTiltWords.size, 60)
+  auto& words = ui::text(e, sensor1, "sensor1 text", hudlayout::kTiltByPhone, {}, hudlayout::kTiltWords.size, 54)
                     .gameObject()
                     .addComponent<DeviceHint>();
   words.phoneWords = hudlayout::kTiltByPhone;

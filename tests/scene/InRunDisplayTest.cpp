@@ -1,0 +1,158 @@
+// The in-run display of the real game scene, measured on screen: the score
+// and coin plates at every window size, nothing of the run under a shown
+// banner, and the tilt hint clear of the character and speaking of the device.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ads/AdNetwork.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Panel.hpp"
+#include "platform/ui/Text.hpp"
+#include "player/PickupCollector.hpp"
+#include "run/GameManager.hpp"
+#include "scene/SceneTuning.hpp"
+#include "shared/HandlerNames.hpp"
+#include "shared/PrefKeys.hpp"
+#include "support/GameFixture.hpp"
+
+namespace zibbly::test {
+namespace {
+
+bool inside(const SDL_FRect& in, const SDL_FRect& out) {
+  constexpr float e = 0.01f;
+  return in.x >= out.x - e && in.y >= out.y - e && in.x + in.w <= out.x + out.w + e &&
+         in.y + in.h <= out.y + out.h + e;
+}
+bool overlap(const SDL_FRect& a, const SDL_FRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+std::string str(const SDL_FRect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+         std::to_string(r.h) + ")";
+}
+
+struct Display : GameFixture {
+  using GameFixture::GameFixture;
+  /// The run started from the menu, as a player does.
+  void startRun(int sensor = 0) {
+    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    load();
+    frames(2);
+    ASSERT_TRUE(engine.callHandler(handlers::kPlayy));
+    frames(2);
+  }
+  SDL_FRect rect(const std::string& name) { return widget(name).screenRect(); }
+  Widget& widget(const std::string& name) {
+    auto* w = obj(name).getComponent<Widget>();
+    if (!w) throw std::runtime_error("no widget on " + name);
+    return *w;
+  }
+  /// The character's sprite box on screen (top-left origin).
+  SDL_FRect character() {
+    const auto& look = *obj("Player").getComponent<SpriteRenderer>();
+    const Camera& cam = *engine.mainCamera();
+    const Vec3 c = look.boundsCenter();
+    const Vec2 h = look.boundsSize() * 0.5f;
+    const Vec2 lo = cam.worldToScreen({c.x - h.x, c.y - h.y, 0}).xy(), hi = cam.worldToScreen({c.x + h.x, c.y + h.y, 0}).xy();
+    const float H = engine.screenSize().y;
+    return {lo.x, H - hi.y, hi.x - lo.x, hi.y - lo.y};
+  }
+};
+
+// At every window size the three plates of the top row stand apart and
+// wholly inside the screen, each number is centred on its plate (the coin
+// count in the part its icon leaves free) and stays clear of its icon, and
+// the score is big enough to read.
+TEST(InRunDisplay, ScoreAndCoinsSitOnTheirPlatesInsideTheScreenAtEverySize) {
+  for (const Vec2 size : {Vec2{270, 480}, Vec2{540, 960}, Vec2{1080, 1920}, Vec2{700, 960}}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    Display f;
+    f.engine.setScreenSize(size);
+    f.startRun();
+    f.comp<GameManager>("GameManager").score = 12345;
+    f.comp<PickupCollector>("Player").inGameAfter->setText("9999");
+    f.frames(1);
+    const SDL_FRect screen{0, 0, size.x, size.y};
+    const SDL_FRect pause = f.rect("onpenal"), score = f.rect("scoreLabel"), coins = f.rect("coin plate");
+    for (const SDL_FRect& r : {pause, score, coins}) EXPECT_TRUE(inside(r, screen)) << str(r);
+    EXPECT_FALSE(overlap(pause, score));
+    EXPECT_FALSE(overlap(score, coins));
+    auto& scoreText = f.comp<Text>("scoreLabel");
+    EXPECT_EQ(scoreText.text, "12345");
+    EXPECT_GE(scoreText.style().fontSize, size.y / 40) << "readable";
+    const SDL_FRect icon = f.comp<Image>("coin icon").drawRect(), number = f.rect("inGameAfter");
+    EXPECT_TRUE(inside(icon, coins)) << str(icon) << " on " << str(coins);
+    EXPECT_TRUE(inside(number, coins)) << str(number) << " on " << str(coins);
+    EXPECT_FALSE(overlap(icon, number)) << "the icon never covers its number";
+    EXPECT_NEAR(number.y + number.h / 2, coins.y + coins.h / 2, coins.h * 0.05f);
+    EXPECT_NEAR(number.x, icon.x + icon.w + (coins.x + coins.w - (number.x + number.w)), 1.0f)
+        << "centred in the free part";
+  }
+}
+
+// While the banner shows, the ground, the character's start, the steering
+// arrows and the top row all stand above its strip: a press on an arrow
+// steers and never reaches the banner, which only a press on it clicks.
+TEST(InRunDisplay, WithTheBannerUpNothingOfTheRunLiesUnderIt) {
+  Display f(AdNetwork::Timing{0.1, 0.2, 1.0});
+  f.load();
+  f.frames(80);  // the menu asks for its banner after a second
+  AdNetwork& net = *f.engine.system<AdNetwork>();
+  ASSERT_TRUE(net.bannerShown());
+  ASSERT_TRUE(f.engine.callHandler(handlers::kPlayy));
+  f.frames(2);
+  const float H = f.engine.screenSize().y;
+  const float bannerTop = AdNetwork::layout(f.engine.screenSize()).banner.y;
+  EXPECT_FLOAT_EQ(H - f.engine.gameArea().y, bannerTop);
+  auto bottom = [](const SDL_FRect& r) { return r.y + r.h; };
+  for (const char* name : {"left button", "right button", "onpenal", "scoreLabel", "coin plate"})
+    EXPECT_LE(bottom(f.rect(name)), bannerTop + 0.01f) << name;
+  EXPECT_LE(bottom(f.character()), bannerTop + 0.01f);
+  const Camera& cam = *f.engine.mainCamera();
+  const Vec3 ground = f.comp<SpriteRenderer>("Start platform").boundsCenter();
+  const float groundBottom = ground.y - f.comp<SpriteRenderer>("Start platform").boundsSize().y / 2;
+  EXPECT_GE(cam.worldToScreen({0, groundBottom, 0}).y, H - bannerTop - 0.01f) << "the ground is in sight";
+  for (const char* arrow : {"left button", "right button"}) {
+    const auto at = f.engine.locate(arrow);
+    ASSERT_TRUE(at);
+    f.engine.input().pointerDown(*at);
+    f.frames(1);
+    f.engine.input().pointerUp(*at);
+  }
+  EXPECT_EQ(net.counts().bannerClicks, 0);
+  const auto banner = f.engine.locate(AdNetwork::kBannerName);
+  ASSERT_TRUE(banner);
+  f.engine.input().pointerDown(*banner);
+  f.frames(1);
+  EXPECT_EQ(net.counts().bannerClicks, 1);
+}
+
+// The tilt hint stands clear of the character at its start and at the top
+// of its first bounce, and speaks of the keys without an accelerometer, of
+// tilting the phone with one.
+TEST(InRunDisplay, TheTiltHintStandsClearOfTheCharacterAndSpeaksOfTheDevice) {
+  for (bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "desktop");
+    Display f;
+    f.engine.input().setHasAccelerometer(phone);
+    f.startRun(1);
+    ASSERT_TRUE(f.obj("pic1").activeInHierarchy());
+    ASSERT_TRUE(f.obj("sensor1").activeInHierarchy());
+    const SDL_FRect picture = f.comp<Image>("pic1").drawRect(), words = f.rect("sensor1 text");
+    SDL_FRect reach = f.character();
+    const float rise = tuning::jumpHeight(1.0f) * f.engine.gameArea().h / (2 * f.engine.mainCamera()->orthographicSize);
+    reach.y -= rise;
+    reach.h += rise;
+    EXPECT_FALSE(overlap(picture, reach)) << str(picture) << " " << str(reach);
+    EXPECT_FALSE(overlap(words, reach)) << str(words) << " " << str(reach);
+    EXPECT_EQ(f.comp<Image>("pic1").sprite.name, phone ? "hint_tilt" : "hint_keys");
+    EXPECT_NE(f.comp<Text>("sensor1 text").text.find(phone ? "phone" : "keys"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zibbly::test
