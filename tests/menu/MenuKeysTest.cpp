@@ -75,7 +75,7 @@ TEST(MenuKeys, AGamepadsAPressesEachPanelsMainChoice) {
   EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kGamePlay), 1);
 
   gm.endGame();
-  k.frames(2);
+  k.frames(80);      // the end's beat, then the card
   k.tap(Key::PadA);  // retry: straight into a new run after the reload
   k.frames(3);
   EXPECT_FALSE(k.comp<GameManager>("GameManager").isGamePaused);
