@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menu/MenuController.hpp"
+#include "menu/SaveNotice.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteLibrary.hpp"
@@ -104,6 +105,15 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
   // for the previous screen does not land on it.
   h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kConfirmQQuit, "Quit");
   ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kAboutus);
+
+  // Under the round buttons, while the save store cannot keep what is written.
+  GameObject& watch = ui::node(e, content, "save notice");
+  GameObject& notice = ui::node(e, watch, "saveNotice", {0, -812});
+  Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {900, 110}, Color::rgb(kInk, 0.75f));
+  plate.cornerRadius = 40;
+  plate.shadowColor.a = 0;
+  ui::text(e, notice, "saveNotice text", "Progress cannot be saved:\nit will be lost on quitting", {}, {860, 110}, 40);
+  watch.addComponent<SaveNotice>().notice = inactive(notice);
 }
 
 void buildMenuDrift(Engine& e, GameObject& start) {

@@ -284,5 +284,30 @@ TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
   EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
 }
 
+// A store that cannot keep what is written (it could be read but not
+// written, or not opened at all): the menu says so, and the notice follows
+// the store when it stops taking writes during the session.
+struct ReadOnlyAtWill : MemoryPrefStore {
+  bool unsaved = false;
+  bool readOnly() const override { return unsaved; }
+};
+
+TEST(MenuScene, AStoreThatCannotKeepWritesIsNoticedOnTheMenu) {
+  auto store = std::make_unique<ReadOnlyAtWill>();
+  ReadOnlyAtWill& prefs = *store;
+  prefs.unsaved = true;
+  GameFixture f({}, std::make_unique<SilentAudioBackend>(), std::move(store));
+  f.load();
+  f.frames(1);
+  EXPECT_TRUE(f.obj("saveNotice").activeInHierarchy()) << "from the menu's first frame";
+  EXPECT_EQ(f.comp<Text>("saveNotice text").text.rfind("Progress cannot be saved", 0), 0u);
+  prefs.unsaved = false;
+  f.frames(1);
+  EXPECT_FALSE(f.obj("saveNotice").activeInHierarchy()) << "a store that keeps writes has none";
+  prefs.unsaved = true;  // it stops taking writes (a full disk, say)
+  f.frames(1);
+  EXPECT_TRUE(f.obj("saveNotice").activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace zibbly::test

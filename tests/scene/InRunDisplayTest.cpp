@@ -24,8 +24,7 @@ namespace {
 
 bool inside(const SDL_FRect& in, const SDL_FRect& out) {
   constexpr float e = 0.01f;
-  return in.x >= out.x - e && in.y >= out.y - e && in.x + in.w <= out.x + out.w + e &&
-         in.y + in.h <= out.y + out.h + e;
+  return in.x >= out.x - e && in.y >= out.y - e && in.x + in.w <= out.x + out.w + e && in.y + in.h <= out.y + out.h + e;
 }
 bool overlap(const SDL_FRect& a, const SDL_FRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -57,7 +56,8 @@ struct Display : GameFixture {
     const Camera& cam = *engine.mainCamera();
     const Vec3 c = look.boundsCenter();
     const Vec2 h = look.boundsSize() * 0.5f;
-    const Vec2 lo = cam.worldToScreen({c.x - h.x, c.y - h.y, 0}).xy(), hi = cam.worldToScreen({c.x + h.x, c.y + h.y, 0}).xy();
+    const Vec2 lo = cam.worldToScreen({c.x - h.x, c.y - h.y, 0}).xy(),
+               hi = cam.worldToScreen({c.x + h.x, c.y + h.y, 0}).xy();
     const float H = engine.screenSize().y;
     return {lo.x, H - hi.y, hi.x - lo.x, hi.y - lo.y};
   }

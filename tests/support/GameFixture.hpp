@@ -19,7 +19,9 @@ namespace zibbly::test {
 /// calling load(). A test that listens to the sound passes its own backend.
 struct GameFixture : TestEngine {
   explicit GameFixture(AdNetwork::Timing adTiming = {},
-                       std::unique_ptr<AudioBackend> sound = std::make_unique<SilentAudioBackend>()) {
+                       std::unique_ptr<AudioBackend> sound = std::make_unique<SilentAudioBackend>(),
+                       std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>())
+      : TestEngine(std::move(store)) {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     engine.addSystem(std::make_unique<TweenSystem>());

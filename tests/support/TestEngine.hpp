@@ -16,9 +16,10 @@ namespace zibbly::test {
 struct TestEngine {
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512);
   std::shared_ptr<spdlog::logger> log = std::make_shared<spdlog::logger>("test", sink);
-  Engine engine{std::make_unique<MemoryPrefStore>(), log};
+  Engine engine;
 
-  TestEngine() {
+  explicit TestEngine(std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>())
+      : engine(std::move(store), log) {
     log->set_level(spdlog::level::trace);
     log->set_pattern("%v");
     engine.random().setSeed(7);

@@ -64,6 +64,13 @@ class PrefStore {
 
   /// Every entry, sorted by key.
   virtual std::vector<PrefEntry> entries() const = 0;
+
+  /// True when writes are kept for this session only, though the player's
+  /// progress should last: the store on disk could be read but not written
+  /// (a read-only file or folder, a full disk, a lock held elsewhere) or not
+  /// opened at all. The game shows a notice while it is true. A store that is
+  /// meant to be temporary (`:memory:`, a headless run) is not read-only.
+  virtual bool readOnly() const { return false; }
 };
 
 }  // namespace zibbly

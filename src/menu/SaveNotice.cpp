@@ -1,0 +1,13 @@
+#include "menu/SaveNotice.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace zibbly {
+
+void SaveNotice::onUpdate() {
+  const bool unsaved = engine().prefs().readOnly();
+  if (notice->activeSelf() != unsaved) notice->setActive(unsaved);
+}
+
+}  // namespace zibbly
