@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -12,6 +13,8 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiDrawCommand.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "player/PickupCollector.hpp"
 #include "run/GameManager.hpp"
 #include "scene/SceneTuning.hpp"
@@ -131,26 +134,42 @@ TEST(InRunDisplay, WithTheBannerUpNothingOfTheRunLiesUnderIt) {
   EXPECT_EQ(net.counts().bannerClicks, 1);
 }
 
-// The tilt hint stands clear of the character at its start and at the top
-// of its first bounce, and speaks of the keys without an accelerometer, of
-// tilting the phone with one.
-TEST(InRunDisplay, TheTiltHintStandsClearOfTheCharacterAndSpeaksOfTheDevice) {
-  for (bool phone : {false, true}) {
-    SCOPED_TRACE(phone ? "phone" : "desktop");
+// Nothing the interface draws at the start of a run covers the character,
+// at its start or at the top of its first bounce, or the steering arrows,
+// in either steering mode (each with its hints); and the tilt hint speaks of
+// the keys without an accelerometer, of tilting the phone with one.
+TEST(InRunDisplay, NothingCoversTheCharacterOrTheArrowsAndTheTiltHintSpeaksOfTheDevice) {
+  struct Case {
+    int sensor;
+    bool phone;
+    const char* hint;  // shown at this first run of the mode
+  } cases[] = {{0, false, "lc1"}, {1, false, "pic1"}, {1, true, "pic1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sensor ? "tilt" : "buttons") + (c.phone ? ", phone" : ", desktop"));
     Display f;
-    f.engine.input().setHasAccelerometer(phone);
-    f.startRun(1);
-    ASSERT_TRUE(f.obj("pic1").activeInHierarchy());
-    ASSERT_TRUE(f.obj("sensor1").activeInHierarchy());
-    const SDL_FRect picture = f.comp<Image>("pic1").drawRect(), words = f.rect("sensor1 text");
+    f.engine.input().setHasAccelerometer(c.phone);
+    f.startRun(c.sensor);
+    ASSERT_TRUE(f.obj(c.hint).activeInHierarchy());
     SDL_FRect reach = f.character();
     const float rise = tuning::jumpHeight(1.0f) * f.engine.gameArea().h / (2 * f.engine.mainCamera()->orthographicSize);
     reach.y -= rise;
     reach.h += rise;
-    EXPECT_FALSE(overlap(picture, reach)) << str(picture) << " " << str(reach);
-    EXPECT_FALSE(overlap(words, reach)) << str(words) << " " << str(reach);
-    EXPECT_EQ(f.comp<Image>("pic1").sprite.name, phone ? "hint_tilt" : "hint_keys");
-    EXPECT_NE(f.comp<Text>("sensor1 text").text.find(phone ? "phone" : "keys"), std::string::npos);
+    std::vector<SDL_FRect> arrows;
+    if (c.sensor == 0)
+      for (const char* a : {"left button", "right button"}) arrows.push_back(f.comp<Image>(a).drawRect());
+    int drawn = 0;
+    for (const UiDrawCommand& cmd : f.engine.system<UiSystem>()->drawList(f.engine)) {
+      const std::string& who = cmd.source->gameObject().name();
+      if (who == "left button" || who == "right button") continue;
+      ++drawn;
+      EXPECT_FALSE(overlap(cmd.rect, reach)) << who << " " << str(cmd.rect) << " over " << str(reach);
+      for (const SDL_FRect& arrow : arrows) EXPECT_FALSE(overlap(cmd.rect, arrow)) << who << " over an arrow";
+    }
+    EXPECT_GE(drawn, 6) << "the top row and the hints";
+    if (c.sensor == 1) {
+      EXPECT_EQ(f.comp<Image>("pic1").sprite.name, c.phone ? "hint_tilt" : "hint_keys");
+      EXPECT_NE(f.comp<Text>("sensor1 text").text.find(c.phone ? "phone" : "keys"), std::string::npos);
+    }
   }
 }
 
