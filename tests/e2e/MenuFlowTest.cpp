@@ -112,12 +112,13 @@ TEST(E2eMenu, GameOverMenuButtonAndPauseMenuButtonBothComeBackToALiveMenu) {
   };
   for (const Leave& c : cases) {
     GameRun g;
-    play(g, startFromMenu(kDifficulties[2]) + c.ending + "frames 150\nquit\n");
+    play(g, startFromMenu(kDifficulties[2]) + c.ending + "frames 150\nclick AdBanner\nframes 2\nquit\n");
     EXPECT_EQ(g.number("timeScale"), 1) << c.label;
     EXPECT_TRUE(g.flag("isGamePaused")) << c.label;
     EXPECT_EQ(text(g, "menu.panels"), "\"StartPanel,cointotal\"") << c.label;
     EXPECT_TRUE(g.flag("menu.bbtClickable")) << c.label << ": the menu's clock runs";
     EXPECT_EQ(g.number("ads.bannerLoads"), 1) << c.label << ": the menu asks for its banner";
+    EXPECT_EQ(g.number("ads.bannerClicks"), 1) << c.label << ": one press on it";
     EXPECT_EQ(text(g, "menu.scenery"), "\"\"") << c.label;
   }
 }
