@@ -29,6 +29,7 @@ struct AppOptions {
   // Subcommands.
   enum class Command { Play, Prefs, Notifications } command = Command::Play;
   std::vector<std::string> commandArgs;
+  bool force = false;  // `prefs set` of a key the game does not keep
 };
 
 }  // namespace zibbly

@@ -1,19 +1,45 @@
 #include "app/CommandLine.hpp"
 
+#include <charconv>
+#include <limits>
 #include <ostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 namespace zibbly {
+
+namespace {
+
+/// Checks that an option's text is a decimal whole number from `lo` to `hi`
+/// before CLI11 converts it: CLI11 itself takes a number too large for its
+/// type without a word.
+template <typename T>
+CLI::Validator wholeNumber(T lo, T hi) {
+  const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        T v{};
+        const char* last = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(text.data(), last, v);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc{} && end == last && (v < lo || v > hi)))
+          return "Value " + text + " not in range " + range;
+        if (ec != std::errc{} || end != last) return "Value " + text + " is not a whole number";
+        return {};
+      },
+      "INT in " + range);
+}
+
+}  // namespace
 
 int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
   CLI::App app{"Zibbly: bounce up from platform to platform."};
   app.set_help_all_flag("--help-all");
   app.add_flag("--headless", o.headless, "no window, no sound; fixed 1/60 s frames");
   long frames = -1;
-  app.add_option("--frames", frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "stop after N frames")->check(wholeNumber(0L, std::numeric_limits<long>::max()));
   long long seed = -1;
-  app.add_option("--seed", seed, "seed the random draws")->check(CLI::Range(0LL, 4294967295LL));
+  app.add_option("--seed", seed, "seed the random draws")->check(wholeNumber(0LL, 4294967295LL));
   app.add_option("--data-dir", o.dataDir, "where the save store and the scheduled reminders live");
   app.add_option("--prefs", o.prefsPath, "the preference store file, or :memory:");
   app.add_option("--script", o.script, "drive the game from a scenario file");
@@ -28,15 +54,17 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")
       ->check(CLI::IsMember({"fill", "fail", "slow"}));
   app.add_flag("--software", o.softwareRenderer, "draw with the software renderer");
-  app.add_option("--width", o.windowWidth, "window (or headless picture) width in pixels")->check(CLI::Range(90, 8000));
+  app.add_option("--width", o.windowWidth, "window (or headless picture) width in pixels")
+      ->check(wholeNumber(90, 8000));
   app.add_option("--height", o.windowHeight, "window (or headless picture) height in pixels")
-      ->check(CLI::Range(160, 8000));
+      ->check(wholeNumber(160, 8000));
 
   auto* prefs = app.add_subcommand(
       "prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");
   prefs->add_option("args", o.commandArgs, "the operation and its arguments")->required();
   prefs->add_option("--prefs", o.prefsPath, "the preference store file");
   prefs->add_option("--data-dir", o.dataDir, "the data directory");
+  prefs->add_flag("--force", o.force, "let `set` write a key the game does not keep");
   auto* notes = app.add_subcommand("notifications", "list the scheduled reminders");
   notes->add_option("--data-dir", o.dataDir, "the data directory");
   app.require_subcommand(0, 1);

@@ -62,7 +62,7 @@ FrameLoop::Step FrameLoop::runOneFrame(double realDt) {
 
 void FrameLoop::writePendingShots() {
   for (const std::string& f : pendingShots_)
-    if (draw_ && !draw_->saveScreenshot(f)) err_ << "zibbly: could not write " << f << "\n";
+    if (draw_ && !draw_->saveScreenshot(f)) failedShots_.push_back(f);
   pendingShots_.clear();
 }
 

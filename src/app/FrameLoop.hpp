@@ -48,6 +48,8 @@ class FrameLoop {
   void runWindowed();
 
   long frames() const { return frames_; }
+  /// The scenario's shots that could not be written, in order.
+  const std::vector<std::string>& failedShots() const { return failedShots_; }
 
   static constexpr double kFrame = 1.0 / 60.0;
 
@@ -61,6 +63,7 @@ class FrameLoop {
   std::ostream& err_;
   long frames_ = 0;
   std::vector<std::string> pendingShots_;
+  std::vector<std::string> failedShots_;
 };
 
 }  // namespace zibbly

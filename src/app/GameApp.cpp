@@ -6,11 +6,12 @@
 #include <iostream>
 #include <random>
 
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "app/AppStartup.hpp"
 #include "app/Autopilot.hpp"
 #include "app/Backends.hpp"
+#include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
 #include "app/RunReport.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -22,9 +23,7 @@
 #include "platform/input/SdlInputSource.hpp"
 #include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-#include "platform/prefs/MemoryPrefStore.hpp"
-#include "platform/prefs/PrefsCommand.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/tween/TweenSystem.hpp"
@@ -37,7 +36,7 @@ namespace zibbly {
 GameApp::GameApp(AppOptions options, std::ostream& out, std::ostream& err)
     : opt_(std::move(options)), out_(out), err_(err) {
   log_ = spdlog::get("zibbly");
-  if (!log_) log_ = spdlog::stderr_color_mt("zibbly");
+  if (!log_) log_ = makeGameLogger("zibbly");
   log_->set_level(spdlog::level::from_str(opt_.logLevel));
   log_->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
 }
@@ -56,23 +55,6 @@ std::filesystem::path GameApp::dataDir() const {
   return std::filesystem::path(home ? home : ".") / ".local" / "share" / "zibbly";
 }
 
-std::unique_ptr<PrefStore> GameApp::openPrefs() {
-  if (opt_.prefsPath == ":memory:") return std::make_unique<MemoryPrefStore>();
-  const std::filesystem::path file =
-      opt_.prefsPath.empty() ? dataDir() / "prefs.sqlite" : std::filesystem::path(opt_.prefsPath);
-  return SqlitePrefStore::open(file, log_);
-}
-
-std::unique_ptr<PrefStore> GameApp::openGamePrefs() {
-  try {
-    return openPrefs();
-  } catch (const std::exception& e) {
-    // The game never refuses to start over its save file: play on without one.
-    log_->error("no preference store ({}); this session's settings and progress will not be kept", e.what());
-    return std::make_unique<MemoryPrefStore>();
-  }
-}
-
 int GameApp::run() {
   try {
     switch (opt_.command) {
@@ -81,30 +63,25 @@ int GameApp::run() {
       case AppOptions::Command::Play: return runPlay();
     }
   } catch (const ScenarioError& e) {
-    err_ << "zibbly: " << e.what() << "\n";
+    err_ << "zibbly: " << escapeControl(e.what()) << "\n";
     return 2;
   } catch (const ReplayError& e) {
-    err_ << "zibbly: " << e.what() << "\n";
+    err_ << "zibbly: " << escapeControl(e.what()) << "\n";
     return 2;
   } catch (const AssetError& e) {
-    err_ << "zibbly: cannot start: " << e.what() << "\n";
+    err_ << "zibbly: cannot start: " << escapeControl(e.what()) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    err_ << "zibbly: " << e.what() << "\n";
+    err_ << "zibbly: " << escapeControl(e.what()) << "\n";
     return 1;
   }
   return 0;
 }
 
 int GameApp::runPrefs() {
-  auto store = openPrefs();
-  const int status = runPrefsCommand(opt_.commandArgs, *store, out_, err_);
-  if (status == 0)
-    if (auto* sql = dynamic_cast<SqlitePrefStore*>(store.get()); sql && sql->failedWrites() > 0) {
-      err_ << "zibbly: the change could not be written to the store\n";
-      return 1;
-    }
-  return status;
+  const std::filesystem::path file =
+      opt_.prefsPath.empty() ? dataDir() / "prefs.sqlite" : std::filesystem::path(opt_.prefsPath);
+  return runPrefsTool(opt_, file, out_, err_);
 }
 
 int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
@@ -121,6 +98,14 @@ int GameApp::runPlay() {
   assets.require({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
 
   const bool headless = opt_.headless || replay.has_value();
+  const StoragePlan storage = planStorage(opt_, headless, dataDir());
+  if (!headless)
+    if (auto why = missingDisplay()) {
+      err_ << "zibbly: cannot open a window: " << *why << ".\nTo run without one, use --headless.\n";
+      return 1;
+    }
+  // Before the window: a second game on the same store stops here.
+  std::unique_ptr<PrefStore> prefs = openGameStore(storage, log_);
   Backends backends;
   try {
     backends = Backends::choose(opt_, headless, !opt_.screenshot.empty() || (script && script->takesScreenshots()),
@@ -131,7 +116,7 @@ int GameApp::runPlay() {
     return 1;
   }
 
-  Engine engine(openGamePrefs(), log_);
+  Engine engine(std::move(prefs), log_);
   std::uint32_t seed = opt_.seed ? *opt_.seed : static_cast<std::uint32_t>(std::random_device{}());
   if (replay) seed = replay->seed();
   engine.random().setSeed(seed);
@@ -143,7 +128,7 @@ int GameApp::runPlay() {
   engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
   GameServices services(engine, dataDir(),
-                        GameServices::Options{opt_.prefsPath == ":memory:", opt_.ads, headless, nullptr});
+                        GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});
   engine.addSystem(std::make_unique<UiSystem>());
   Renderer* draw = nullptr;
   if (backends.renderer) {
@@ -176,15 +161,19 @@ int GameApp::runPlay() {
   else
     loop.runHeadless();
 
+  std::vector<std::string> failedShots = loop.failedShots();
   if (!opt_.screenshot.empty() && draw && !draw->saveScreenshot(opt_.screenshot))
-    err_ << "zibbly: could not write " << opt_.screenshot << "\n";
+    failedShots.push_back(opt_.screenshot);
   if (opt_.dump) printDump(engine);
   RunReport report;
   if (opt_.report) report.captureRun(engine, loop.frames(), seed);
   engine.shutdown();
   if (recorder) recorder->finish();
   if (opt_.report) out_ << report.finish(engine) << std::endl;
-  return 0;
+  // A picture that was asked for and not written fails the run, after the
+  // run's own output.
+  for (const std::string& f : failedShots) err_ << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
+  return failedShots.empty() ? 0 : 1;
 }
 
 SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {

@@ -34,8 +34,6 @@ class GameApp {
   int runPlay();
   int runPrefs();
   int runNotifications();
-  std::unique_ptr<PrefStore> openPrefs();
-  std::unique_ptr<PrefStore> openGamePrefs();
   /// How the window's events reach the game: through the letterboxed viewport.
   SdlInputSource::Options windowInput(Renderer& draw) const;
   void printDump(Engine& engine);

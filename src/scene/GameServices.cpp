@@ -21,6 +21,7 @@ GameServices::GameServices(Engine& engine, std::filesystem::path dataDir, Option
   NotificationService::Options notes;
   notes.dataDir = dataDir_;
   notes.memoryOnly = options_.memoryOnly;
+  notes.presentDue = !options_.headless;  // a headless run shows no reminders
   notes.iconDir = engine_.sprites().assetDir() / "sprites";
   notes_ = &engine_.addSystem(std::make_unique<NotificationService>(std::move(notes), engine_.logPtr()));
 

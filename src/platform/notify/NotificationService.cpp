@@ -43,7 +43,7 @@ NotificationService::NotificationService(Options options, std::shared_ptr<spdlog
   }
   if (options_.memoryOnly) return;
   reload();
-  showDue();
+  removeStaleTemporaries();
 }
 
 NotificationService::~NotificationService() = default;
@@ -60,7 +60,17 @@ std::chrono::local_seconds NotificationService::localNow() const {
   return localtime::toLocal(std::chrono::floor<std::chrono::seconds>(now()));
 }
 
+void NotificationService::removeStaleTemporaries() {
+  // A write takes milliseconds; one whose temporary file is this old was cut
+  // short by a kill, and no one is coming back for it.
+  constexpr std::chrono::seconds kStale{30};
+  const int removed = ReminderFile::removeStaleTemporaries(fileIn(options_.dataDir), kStale);
+  if (removed > 0) log_->info("removed {} temporary reminder file(s) left by an interrupted write", removed);
+}
+
 bool NotificationService::reload() {
+  // What this launch could not write is newer than the file: keep it.
+  if (unsaved_) return false;
   const std::filesystem::path file = fileIn(options_.dataDir);
   ReminderFile read;
   std::string error;
@@ -87,11 +97,18 @@ bool NotificationService::reload() {
   return true;
 }
 
-void NotificationService::persist() {
-  if (options_.memoryOnly) return;
+bool NotificationService::persist() {
+  if (options_.memoryOnly) return true;
   std::string error;
-  if (!ReminderFile::writeAtomically(fileIn(options_.dataDir), book_.serialise(), &error))
-    log_->error("cannot save the reminders: {}", error);
+  if (ReminderFile::writeAtomically(fileIn(options_.dataDir), book_.serialise(), &error)) {
+    unsaved_ = false;
+    return true;
+  }
+  if (!unsaved_)
+    log_->error("cannot save the reminders in {} ({}); reminders scheduled now are kept for this launch only",
+                options_.dataDir.string(), error);
+  unsaved_ = true;
+  return false;
 }
 
 void NotificationService::registerChannel(const NotificationChannel& channel) {
@@ -105,7 +122,7 @@ void NotificationService::registerChannel(const NotificationChannel& channel) {
     c.importance = std::clamp(c.importance, 0, 4);
   }
   // Another launch may have written since; a file we cannot read is not ours to replace.
-  const bool writable = options_.memoryOnly || reload();
+  const bool writable = options_.memoryOnly || reload() || unsaved_;
   auto it = std::find_if(book_.channels.begin(), book_.channels.end(), [&](auto& x) { return x.id == c.id; });
   if (it != book_.channels.end())
     *it = c;
@@ -116,7 +133,7 @@ void NotificationService::registerChannel(const NotificationChannel& channel) {
 
 void NotificationService::send(const Notification& n, const std::string& channelId) {
   try {
-    const bool writable = options_.memoryOnly || reload();
+    const bool writable = options_.memoryOnly || reload() || unsaved_;
     const bool known =
         std::any_of(book_.channels.begin(), book_.channels.end(), [&](auto& c) { return c.id == channelId; });
     if (!known) {
@@ -125,10 +142,11 @@ void NotificationService::send(const Notification& n, const std::string& channel
     }
     ScheduledNotification s{n.title, n.text, n.smallIcon, channelId, localtime::toSys(n.fireTime)};
     book_.pending.push_back(s);
-    if (writable)
-      persist();
-    else
-      log_->error("reminder '{}' is kept for this launch only", n.title);
+    if (!writable || !persist()) {
+      log_->error("reminder '{}' for {} is not scheduled: it cannot be saved", n.title,
+                  localtime::formatMinutes(n.fireTime));
+      return;
+    }
     log_->info("reminder scheduled for {} on {}: {}", localtime::formatMinutes(n.fireTime), channelId, n.title);
   } catch (const std::exception& e) {
     log_->error("cannot schedule notification '{}': {}", n.title, e.what());
@@ -146,27 +164,52 @@ std::filesystem::path NotificationService::iconFile(const std::string& name) con
   return {};
 }
 
-void NotificationService::showDue() {
+void NotificationService::frameEnd(Engine&) {
+  if (options_.presentDue) presentDue();
+}
+
+void NotificationService::presentDue() {
+  if (presented_) return;
+  presented_ = true;
+  const bool writable = options_.memoryOnly || reload();
   const auto moment = std::chrono::floor<std::chrono::seconds>(now());
-  std::vector<ScheduledNotification> due, later;
-  for (auto& n : book_.pending) (n.fireAt <= moment ? due : later).push_back(n);
-  if (due.empty()) return;
-  for (const auto& n : due) {
+  auto channelOff = [&](const ScheduledNotification& n) {
     auto c = std::find_if(book_.channels.begin(), book_.channels.end(), [&](auto& x) { return x.id == n.channelId; });
-    if (c != book_.channels.end() && c->importance == 0) {
-      log_->info("reminder '{}' not shown: its channel {} is off", n.title, n.channelId);
-      continue;
-    }
-    log_->info("reminder: {}: {}", n.title, n.text);
+    return c != book_.channels.end() && c->importance == 0;
+  };
+  std::vector<ScheduledNotification> later;
+  std::vector<const ScheduledNotification*> due;
+  int stale = 0, silenced = 0;
+  for (const auto& n : book_.pending) {
+    if (n.fireAt > moment)
+      later.push_back(n);
+    else if (n.fireAt < moment - kLongPast)
+      ++stale;
+    else if (channelOff(n))
+      ++silenced;
+    else
+      due.push_back(&n);
+  }
+  if (later.size() == book_.pending.size()) return;
+  if (stale > 0)
+    log_->info("{} reminder(s) more than {} hours past their time dropped unseen", stale, kLongPast.count());
+  if (silenced > 0) log_->info("{} reminder(s) not shown: their channel is off", silenced);
+  if (!due.empty()) {
+    // One notification for them all: the latest says what there is to say.
+    const ScheduledNotification& last =
+        **std::max_element(due.begin(), due.end(), [](auto* a, auto* b) { return a->fireAt < b->fireAt; });
+    ScheduledNotification summary = last;
+    if (due.size() > 1) summary.text += " (" + std::to_string(due.size()) + " reminders)";
+    log_->info("reminder: {}: {}", summary.title, summary.text);
     try {
-      options_.present(n, iconFile(n.smallIcon));
+      options_.present(summary, iconFile(summary.smallIcon));
     } catch (const std::exception& e) {
-      log_->warn("reminder '{}' could not be shown on the desktop: {}", n.title, e.what());
+      log_->warn("reminder '{}' could not be shown on the desktop: {}", summary.title, e.what());
     }
-    ++shownAtLaunch_;
+    shownAtLaunch_ = static_cast<int>(due.size());
   }
   book_.pending = std::move(later);
-  persist();
+  if (writable) persist();
 }
 
 void NotificationService::notifyDesktop(const ScheduledNotification& n, const std::filesystem::path& icon,

@@ -20,17 +20,19 @@ namespace zibbly {
 /// scheduled for a time when the game may no longer run.
 ///
 /// There is no system scheduler to hand them to on the desktop, so the service
-/// keeps them in `<dataDir>/reminders.txt` (see ReminderFile) and shows the
-/// ones that have come due at the next launch, when it is constructed: each is
-/// logged and given to the desktop (`notify-send`, when it is installed), then
-/// removed from the file. Every change is written through at once, atomically.
-/// A file that cannot be read as a reminders file is moved aside (with a log
-/// line) and a fresh one is started; one that cannot be read at all is left
-/// alone, and this launch keeps its reminders in memory. In memory-only mode
-/// nothing touches the disk (`--prefs :memory:`).
+/// keeps them in `<dataDir>/reminders.txt` (see ReminderFile) and, at the next
+/// launch, sums up the ones that have come due in one notification, after the
+/// first frame: logged, given to the desktop (`notify-send`, when it is
+/// installed), then removed from the file. Reminders long past their time are
+/// dropped unseen. A headless game shows none and leaves them in the file.
+/// Every change is written through at once, atomically. A file that cannot be
+/// read as a reminders file is moved aside (with a log line) and a fresh one is
+/// started; one that cannot be read at all is left alone, and this launch
+/// keeps its reminders in memory. In memory-only mode nothing touches the disk.
 ///
-/// An engine system so behaviours can find it (Engine::system); it has no
-/// per-frame work. Used from the main thread.
+/// An engine system so behaviours can find it (Engine::system); its only
+/// per-frame work is the summary after the first frame. Used from the main
+/// thread.
 class NotificationService : public EngineSystem {
  public:
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
@@ -47,13 +49,27 @@ class NotificationService : public EngineSystem {
     WallClock now;
     /// Default: notifyDesktop.
     Presenter present;
+    /// Sum up what came due after the first frame (a windowed game).
+    bool presentDue = false;
   };
 
-  /// The service of this launch: reads the file and shows what is due.
+  /// Reminders this far past their time tell the player nothing any more.
+  static constexpr std::chrono::hours kLongPast{48};
+
+  /// The service of this launch: reads the file (and removes the temporary
+  /// files of a write that a kill cut short).
   NotificationService(Options options, std::shared_ptr<spdlog::logger> log);
   ~NotificationService() override;
 
   const char* systemName() const override { return "notifications"; }
+  /// After the first frame, presentDue() when the options ask for it.
+  void frameEnd(Engine&) override;
+
+  /// Shows one notification that sums up the reminders due now (the latest
+  /// one's title and text, and how many there are), drops those long past or
+  /// on a channel that is off, and removes them all from the file. Does its
+  /// work once a launch; later calls do nothing.
+  void presentDue();
 
   /// Registers a channel; registering an id again replaces its details.
   /// Importance outside 0..4 is clamped (with a log line).
@@ -66,7 +82,7 @@ class NotificationService : public EngineSystem {
   /// The notifications not yet shown, in the order they were sent.
   const std::vector<ScheduledNotification>& pending() const { return book_.pending; }
   const std::vector<NotificationChannel>& channels() const { return book_.channels; }
-  /// How many came due and were shown when this service started.
+  /// How many came due and were summed up at this launch.
   int shownAtLaunch() const { return shownAtLaunch_; }
 
   std::chrono::system_clock::time_point now() const;
@@ -83,16 +99,20 @@ class NotificationService : public EngineSystem {
 
  private:
   /// Reads the file into book_, moving a malformed one aside. False if the
-  /// file could not be read at all (book_ is then left as it was).
+  /// file could not be read at all, or this launch could not write its own
+  /// changes to it (book_ is then left as it was: it is newer).
   bool reload();
-  void persist();
-  void showDue();
+  /// Writes book_; false (logged once a launch) when it cannot.
+  bool persist();
+  void removeStaleTemporaries();
   std::filesystem::path iconFile(const std::string& name) const;
 
   Options options_;
   std::shared_ptr<spdlog::logger> log_;
   ReminderFile book_;
   int shownAtLaunch_ = 0;
+  bool presented_ = false;
+  bool unsaved_ = false;  // the last write failed: book_ holds more than the file
 };
 
 }  // namespace zibbly

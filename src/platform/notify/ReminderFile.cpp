@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -176,12 +177,44 @@ ReminderFile::ReadStatus ReminderFile::read(const std::filesystem::path& path, R
   return ReadStatus::Ok;
 }
 
+namespace {
+
+// writeAtomically's temporary files: the file's name, a dot, and mkstemp's
+// six letters or digits.
+constexpr std::size_t kTempLetters = 6;
+
+std::string tempPrefix(const std::filesystem::path& file) { return file.filename().string() + "."; }
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int ReminderFile::removeStaleTemporaries(const std::filesystem::path& file, std::chrono::seconds minAge) {
+  namespace fs = std::filesystem;
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = tempPrefix(file);
+  const auto cutoff = fs::file_time_type::clock::now() - minAge;
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    if (!isTemporaryOf(it->path().filename().string(), prefix) || !it->is_regular_file(e2)) continue;
+    if (it->last_write_time(e2) < cutoff && !e2 && fs::remove(it->path(), e2)) ++removed;
+  }
+  return removed;
+}
+
 bool ReminderFile::writeAtomically(const std::filesystem::path& file, std::string_view text, std::string* error) {
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return fail(error, "cannot create " + dir.string() + ": " + ec.message());
-  std::string temp = (dir / (file.filename().string() + ".XXXXXX")).string();
+  std::string temp = (dir / (tempPrefix(file) + std::string(kTempLetters, 'X'))).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, "cannot create a file in " + dir.string() + ": " + std::strerror(errno));
   auto abandon = [&](const char* what) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -41,6 +42,9 @@ struct ReminderFile {
   /// synced. A reader sees the old contents or the new, never a mix; a failure
   /// leaves the old file as it was. Creates the folder if needed.
   static bool writeAtomically(const std::filesystem::path& file, std::string_view text, std::string* error = nullptr);
+  /// Removes the temporary files of writeAtomically beside `file` that are
+  /// older than `minAge` (a kill cut their write short); returns how many.
+  static int removeStaleTemporaries(const std::filesystem::path& file, std::chrono::seconds minAge);
 };
 
 }  // namespace zibbly

@@ -10,6 +10,11 @@ namespace zibbly {
 /// for `--prefs :memory:`. SqlitePrefStore also keeps one as its read cache.
 class MemoryPrefStore : public PrefStore {
  public:
+  MemoryPrefStore() = default;
+  /// `readOnly`: this store stands in for one that could not be opened, so
+  /// readOnly() tells the game that progress is not being kept.
+  explicit MemoryPrefStore(bool readOnly) : readOnly_(readOnly) {}
+
   /// The PrefStore operations, on the map alone: nothing can fail.
   bool has(const std::string& key) const override;
   std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override;
@@ -25,6 +30,7 @@ class MemoryPrefStore : public PrefStore {
   /// Nothing to maintain.
   void checkpoint() override {}
   std::vector<PrefEntry> entries() const override;
+  bool readOnly() const override { return readOnly_; }
 
   /// Stores a whole entry as it is (used to fill a cache from disk).
   void put(PrefEntry entry);
@@ -35,6 +41,7 @@ class MemoryPrefStore : public PrefStore {
 
   // Ordered, so entries() comes out sorted without a sort.
   std::map<std::string, PrefEntry> entries_;
+  bool readOnly_ = false;
 };
 
 }  // namespace zibbly

@@ -22,6 +22,14 @@ struct PrefEntry {
   std::string text() const;
 };
 
+/// A stored value the store could not read (a type code it does not know, an
+/// integer beyond 32 bits, a number held as text). The store keeps it as it
+/// is; reads of the key give the default.
+struct UnreadablePref {
+  std::string key;
+  std::string reason;  ///< e.g. "holds 5000000000, beyond 32 bits"
+};
+
 /// The global key-value store for everything that outlives a run or a launch.
 ///
 /// Reads always come from memory and see every earlier write at once. Stores
@@ -71,6 +79,10 @@ class PrefStore {
   /// opened at all. The game shows a notice while it is true. A store that is
   /// meant to be temporary (`:memory:`, a headless run) is not read-only.
   virtual bool readOnly() const { return false; }
+
+  /// The stored values the store could not read, sorted by key. Writes
+  /// through the store replace them; GuardedPrefStore keeps them instead.
+  virtual std::vector<UnreadablePref> unreadable() const { return {}; }
 };
 
 }  // namespace zibbly

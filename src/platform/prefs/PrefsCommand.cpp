@@ -1,6 +1,6 @@
 #include "platform/prefs/PrefsCommand.hpp"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -14,14 +14,10 @@ constexpr int kOk = 0;
 constexpr int kUsage = 2;
 constexpr std::size_t kMaxKeyLength = 64;
 
-// The one key that holds text; every other key the game uses is an integer.
-constexpr const char* kVoteKey = "Vote";
-constexpr std::array<const char*, 3> kVoteValues = {"Ostrel", "Brindak", "NA"};
-
 constexpr const char* kUsageText =
     "usage: zibbly prefs list\n"
     "       zibbly prefs get KEY\n"
-    "       zibbly prefs set KEY VALUE\n"
+    "       zibbly prefs set KEY VALUE [--force]\n"
     "       zibbly prefs delete KEY\n"
     "       zibbly prefs reset\n";
 
@@ -54,15 +50,32 @@ bool checkKey(const std::string& verb, const std::string& key, std::ostream& err
   return true;
 }
 
-int set(const std::string& key, const std::string& value, PrefStore& store, std::ostream& err) {
-  if (key == kVoteKey) {
-    for (const char* allowed : kVoteValues) {
-      if (value == allowed) {
-        store.setString(key, value);
-        return kOk;
-      }
+std::string joined(const std::vector<std::string>& words, const char* last) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) out += i + 1 == words.size() ? last : ", ";
+    out += words[i];
+  }
+  return out;
+}
+
+int set(const std::string& key, const std::string& value, PrefStore& store, std::ostream& err,
+        const PrefsCommandOptions& options) {
+  const KnownPrefKey* known = findKnownKey(options.keys, key);
+  if (!known && !options.force) {
+    std::vector<std::string> names;
+    for (const KnownPrefKey& k : options.keys) names.push_back(k.name);
+    std::sort(names.begin(), names.end());
+    err << "zibbly prefs set: the game keeps no key \"" << key << "\"; known keys: " << joined(names, ", ")
+        << " (--force sets it anyway)\n";
+    return kUsage;
+  }
+  if (known && known->type == PrefType::String) {
+    if (known->values.empty() || std::find(known->values.begin(), known->values.end(), value) != known->values.end()) {
+      store.setString(key, value);
+      return kOk;
     }
-    err << "zibbly prefs set: \"" << kVoteKey << "\" must be Ostrel, Brindak or NA\n";
+    err << "zibbly prefs set: \"" << key << "\" must be " << joined(known->values, " or ") << "\n";
     return kUsage;
   }
 
@@ -84,15 +97,33 @@ int set(const std::string& key, const std::string& value, PrefStore& store, std:
   return kOk;
 }
 
+/// Names the stored values of `key` (or of every key, when empty) that the
+/// store could not read; true when there was one.
+bool tellUnreadable(const PrefStore& store, const std::string& verb, const std::string& key, std::ostream& err) {
+  bool any = false;
+  for (const UnreadablePref& u : store.unreadable()) {
+    if (!key.empty() && u.key != key) continue;
+    err << "zibbly prefs " << verb << ": \"" << u.key << "\" " << u.reason << "; this version cannot read it\n";
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out, std::ostream& err) {
+bool prefsCommandWrites(const std::vector<std::string>& args) {
+  return !args.empty() && (args[0] == "set" || args[0] == "delete" || args[0] == "reset");
+}
+
+int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out, std::ostream& err,
+                    const PrefsCommandOptions& options) {
   if (args.empty()) return usage(err);
   const std::string& verb = args[0];
   const std::size_t operands = args.size() - 1;
 
   if (verb == "list" && operands == 0) {
     for (const PrefEntry& e : store.entries()) out << e.key << '=' << e.text() << '\n';
+    tellUnreadable(store, verb, {}, err);
     return kOk;
   }
   if (verb == "get" && operands == 1) {
@@ -104,17 +135,20 @@ int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std:
         return kOk;
       }
     }
-    err << "zibbly prefs get: no key \"" << key << "\"\n";
+    if (!tellUnreadable(store, verb, key, err)) err << "zibbly prefs get: no key \"" << key << "\"\n";
     return kUsage;
   }
   if (verb == "set" && operands == 2) {
     if (!checkKey(verb, args[1], err)) return kUsage;
-    return set(args[1], args[2], store, err);
+    return set(args[1], args[2], store, err, options);
   }
   if (verb == "delete" && operands == 1) {
     const std::string& key = args[1];
     if (!checkKey(verb, key, err)) return kUsage;
-    if (!store.has(key)) {
+    const auto unread = store.unreadable();
+    const bool unreadable =
+        std::any_of(unread.begin(), unread.end(), [&](const UnreadablePref& u) { return u.key == key; });
+    if (!store.has(key) && !unreadable) {
       err << "zibbly prefs delete: no key \"" << key << "\"\n";
       return kUsage;
     }

@@ -1,6 +1,7 @@
 // The notification service: the reminders file across launches, due ones
-// shown at launch and removed, damaged files moved aside, the memory-only
-// mode, and notify-send run with its arguments as they are.
+// summed up after the first frame and removed, damaged files and abandoned
+// temporary files dealt with, an unwritable folder, the memory-only mode, and
+// notify-send run with its arguments as they are.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "platform/notify/DetachedProcess.hpp"
 #include "platform/notify/NotifyTestKit.hpp"
 #include "platform/notify/ReminderFile.hpp"
+#include "platform/prefs/Unprivileged.hpp"
 
 namespace zibbly {
 namespace {
@@ -56,32 +58,75 @@ TEST(NotificationService, PendingRemindersSurviveAReopenWordForWord) {
       << "no temporary files are left behind";
 }
 
-TEST(NotificationService, DueRemindersAreShownAtLaunchThenRemoved) {
+TEST(NotificationService, DueRemindersAreSummedUpOnceAfterTheFirstFrameThenRemoved) {
   Kit k;
   {
     auto s = k.open();
     s->registerChannel(kChannel);
     s->registerChannel({"quiet", "Quiet", "", 0});
     s->send(reminder("in an hour", s->localNow() + 1h), "channel_id");
+    s->send(reminder("in two hours", s->localNow() + 2h), "channel_id");
     s->send(reminder("tomorrow", s->localNow() + 24h), "channel_id");
     s->send(reminder("on a silent channel", s->localNow() + 1h), "quiet");
+    s->send(reminder("long ago", s->localNow() - 72h), "channel_id");
     EXPECT_TRUE(k.shown.empty()) << "nothing is shown while the game runs";
   }
-  k.now += 2h;
+  k.now += 3h;
   {
     auto s = k.open();
-    EXPECT_EQ(k.shown, std::vector<std::string>{"in an hour|icon_0.svg"});
-    EXPECT_EQ(s->shownAtLaunch(), 1);
-    EXPECT_TRUE(k.logged("reminder: in an hour: come back"));
-    EXPECT_TRUE(k.logged("'on a silent channel' not shown"));
+    EXPECT_TRUE(k.shown.empty()) << "nothing before the first frame";
+    EXPECT_EQ(s->pending().size(), 5u);
+    s->presentDue();
+    EXPECT_EQ(k.shown, std::vector<std::string>{"in two hours|icon_0.svg"});
+    EXPECT_EQ(s->shownAtLaunch(), 2);
+    EXPECT_TRUE(k.logged("reminder: in two hours: come back (2 reminders)"));
+    EXPECT_TRUE(k.logged("1 reminder(s) more than 48 hours past their time dropped unseen"));
+    EXPECT_TRUE(k.logged("1 reminder(s) not shown: their channel is off"));
     ASSERT_EQ(s->pending().size(), 1u);
     EXPECT_EQ(s->pending()[0].title, "tomorrow");
+    s->presentDue();
+    EXPECT_EQ(k.shown.size(), 1u) << "once a launch";
   }
   // Removed from the file too: the next launch shows nothing again.
   k.shown.clear();
   auto s = k.open();
+  s->presentDue();
   EXPECT_TRUE(k.shown.empty());
   EXPECT_EQ(s->pending().size(), 1u);
+}
+
+// Thousands due (a player away for years, or a file someone filled) are one
+// notification, not thousands.
+TEST(NotificationService, ThousandsDueGiveOneNotification) {
+  Kit k;
+  ReminderFile book;
+  book.channels.push_back(kChannel);
+  const auto fire = std::chrono::floor<seconds>(k.now) - 1h;
+  for (int i = 0; i < 2000; ++i) book.pending.push_back({"r" + std::to_string(i), "x", "icon_0", "channel_id", fire});
+  ASSERT_TRUE(ReminderFile::writeAtomically(k.file(), book.serialise()));
+  auto s = k.open();
+  s->presentDue();
+  EXPECT_EQ(k.shown.size(), 1u);
+  EXPECT_EQ(s->shownAtLaunch(), 2000);
+  EXPECT_TRUE(s->pending().empty());
+}
+
+// A write a kill cut short leaves a temporary file; the next launch removes
+// it once it is plainly abandoned, and nothing else.
+TEST(NotificationService, TemporaryFilesLeftByAKillAreRemoved) {
+  Kit k;
+  const auto dir = k.file().parent_path();
+  std::filesystem::create_directories(dir);
+  const auto old = std::filesystem::file_time_type::clock::now() - 1h;
+  for (const char* name :
+       {"reminders.txt.Ab12Cd", "reminders.txt.Xy34Zw", "reminders.txt.damaged-20240101-000000", "notes.txt.Qw12Er"}) {
+    std::ofstream(dir / name) << "x";
+    if (std::string(name) != "reminders.txt.Xy34Zw") std::filesystem::last_write_time(dir / name, old);
+  }
+  k.open();
+  EXPECT_EQ(filesIn(dir), (std::vector<std::filesystem::path>{"notes.txt.Qw12Er", "reminders.txt.Xy34Zw",
+                                                              "reminders.txt.damaged-20240101-000000"}))
+      << "only the old temporary file goes; a fresh one may be a write in progress";
 }
 
 TEST(NotificationService, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
@@ -146,14 +191,39 @@ TEST(NotificationService, ChannelsMustBeRegisteredAndMayBeRegisteredAgain) {
   EXPECT_EQ(s->pending().size(), 1u);
 }
 
-TEST(NotificationService, AFailedWriteIsLoggedNotThrown) {
-  Kit k;
-  // The data folder's place is taken by a file: nothing can be written there.
-  std::ofstream(k.dir.path() / "data") << "in the way";
-  auto s = k.open();
-  s->registerChannel(kChannel);
-  EXPECT_NO_THROW(s->send(reminder("lost", s->localNow() + 24h), "channel_id"));
-  EXPECT_TRUE(k.logged("cannot save the reminders"));
+// A data folder that cannot be written says so, once, and the reminder is
+// reported as not scheduled (not as sent to a channel that is missing).
+TEST(NotificationService, AnUnwritableFolderIsReportedAsSuchNotThrown) {
+  using namespace prefs_test;
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& data)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a file in the folder's place", [](const std::filesystem::path& data) { std::ofstream(data) << "in the way"; }},
+      {"a read-only folder",
+       [](const std::filesystem::path& data) {
+         std::filesystem::create_directories(data);
+         setMode(data, kReadOnlyDir);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit k;
+    c.make(k.dir.path() / "data");
+    setMode(k.dir.path(), kReadOnlyDir);
+    Unprivileged as;
+    auto s = k.open();
+    s->registerChannel(kChannel);
+    EXPECT_NO_THROW(s->send(reminder("lost", s->localNow() + 24h), "channel_id"));
+    EXPECT_TRUE(k.logged("cannot save the reminders in " + (k.dir.path() / "data").string()));
+    EXPECT_TRUE(k.logged("reminder 'lost' for 2024-03-10 18:30 is not scheduled: it cannot be saved"));
+    EXPECT_FALSE(k.logged("no channel"));
+    int saveErrors = 0;
+    for (const auto& l : k.sink->last_formatted())
+      saveErrors += l.find("cannot save the reminders") != std::string::npos;
+    EXPECT_EQ(saveErrors, 1) << "said once";
+  }
 }
 
 // The real desktop path: a stand-in notify-send on PATH records its
@@ -183,6 +253,7 @@ TEST(NotificationService, NotifySendGetsEachFieldAsOneArgument) {
   auto o = k.options();
   o.present = nullptr;  // the default: notify-send
   NotificationService s(std::move(o), k.log);
+  s.presentDue();
   for (int i = 0; i < 300 && !std::filesystem::exists(argsFile); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::setenv("PATH", saved.c_str(), 1);
@@ -208,6 +279,7 @@ TEST(NotificationService, WithoutNotifySendADueReminderIsOnlyLogged) {
   auto o = k.options();
   o.present = nullptr;
   NotificationService s(std::move(o), k.log);
+  s.presentDue();
   ::setenv("PATH", saved.c_str(), 1);
   EXPECT_TRUE(k.logged("reminder: logged only"));
   EXPECT_EQ(s.shownAtLaunch(), 1);

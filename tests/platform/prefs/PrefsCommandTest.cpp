@@ -19,7 +19,15 @@ struct CommandCase {
   std::string out;         // exact stdout
   std::string errHas;      // a piece of stderr ("" means stderr must be empty)
   std::string storeAfter;  // the store as `list` prints it afterwards
+  bool force = false;      // --force
 };
+
+// The keys this table's game keeps.
+const KnownPrefKeys kKeys = {{"coins", PrefType::Int, {}},
+                             {"best", PrefType::Int, {}},
+                             {"audio", PrefType::Int, {}},
+                             {"upx", PrefType::Int, {}},
+                             {"Vote", PrefType::String, {"Ostrel", "Brindak", "NA"}}};
 
 constexpr const char* kStart = "Vote=NA\ncoins=120\nupx=1\n";
 const std::string k64(64, 'k');
@@ -55,8 +63,12 @@ std::vector<CommandCase> commandCases() {
       {{"set", "Vote", "Brindak"}, 0, "", "", "Vote=Brindak\ncoins=120\nupx=1\n"},
       {{"set", "Vote", "ostrel"}, 2, "", "Ostrel, Brindak or NA", kStart},
       {{"set", "Vote", "1"}, 2, "", "Ostrel, Brindak or NA", kStart},
+      // set: keys the game does not keep only with --force, as integers
+      {{"set", "coinz", "1"}, 2, "", "no key \"coinz\"; known keys: Vote, audio, best, coins, upx (--force", kStart},
+      {{"set", "coinz", "1"}, 0, "", "", "Vote=NA\ncoins=120\ncoinz=1\nupx=1\n", true},
+      {{"set", "coinz", "x"}, 2, "", "not a whole number", kStart, true},
       // set: keys
-      {{"set", k64, "1"}, 0, "", "", "Vote=NA\ncoins=120\n" + k64 + "=1\nupx=1\n"},
+      {{"set", k64, "1"}, 0, "", "", "Vote=NA\ncoins=120\n" + k64 + "=1\nupx=1\n", true},
       {{"set", k65, "1"}, 2, "", "longer than 64", kStart},
       {{"set", "", "1"}, 2, "", "empty", kStart},
       {{"set", "a=b", "1"}, 2, "", "'='", kStart},
@@ -83,13 +95,13 @@ std::vector<CommandCase> commandCases() {
 
 std::string listOf(PrefStore& store) {
   std::ostringstream out, err;
-  runPrefsCommand({"list"}, store, out, err);
+  runPrefsCommand({"list"}, store, out, err, {kKeys, false});
   return out.str();
 }
 
 TEST(PrefsCommandTest, EachCommandAndEachRefusal) {
   for (const CommandCase& c : commandCases()) {
-    std::string name;
+    std::string name = c.force ? "--force" : "";
     for (const auto& a : c.args) name += "[" + a + "]";
     SCOPED_TRACE(name);
 
@@ -99,7 +111,7 @@ TEST(PrefsCommandTest, EachCommandAndEachRefusal) {
     store.setInt("upx", 1);
     std::ostringstream out, err;
 
-    EXPECT_EQ(runPrefsCommand(c.args, store, out, err), c.status);
+    EXPECT_EQ(runPrefsCommand(c.args, store, out, err, {kKeys, c.force}), c.status);
     EXPECT_EQ(out.str(), c.out);
     if (c.errHas.empty()) {
       EXPECT_EQ(err.str(), "");
@@ -113,8 +125,8 @@ TEST(PrefsCommandTest, EachCommandAndEachRefusal) {
 TEST(PrefsCommandTest, SetStoresVoteAsTextAndNumbersAsIntegers) {
   MemoryPrefStore store;
   std::ostringstream out, err;
-  ASSERT_EQ(runPrefsCommand({"set", "Vote", "NA"}, store, out, err), 0);
-  ASSERT_EQ(runPrefsCommand({"set", "audio", "0"}, store, out, err), 0);
+  ASSERT_EQ(runPrefsCommand({"set", "Vote", "NA"}, store, out, err, {kKeys, false}), 0);
+  ASSERT_EQ(runPrefsCommand({"set", "audio", "0"}, store, out, err, {kKeys, false}), 0);
   EXPECT_EQ(store.getString("Vote", "?"), "NA");
   EXPECT_TRUE(store.has("audio"));
   EXPECT_EQ(store.getInt("audio", -1), 0);

@@ -1,24 +1,30 @@
 // What only the SQLite store does: survive a process that dies without
-// cleaning up, recover from a bad file, refuse clearly when there is no way
-// to have a store, and keep its WAL bounded without help.
+// cleaning up, recover from a damaged file or an unusable table, read a store
+// it cannot write without touching it, keep a second writer out, refuse
+// clearly when there is no way to have a store, and keep its WAL bounded.
 
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PrefsScratchDir.hpp"
+#include "Unprivileged.hpp"
 #include "platform/prefs/SqlitePrefStore.hpp"
 
 namespace zibbly {
@@ -50,12 +56,52 @@ void rawExec(const fs::path& file, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << error;
 }
 
+/// The first column of the first row of a query, as text ("" for none).
+std::string rawQuery(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string out;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      sqlite3_column_text(stmt, 0))
+    out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return out;
+}
+
+/// Every name in a directory with the size and a hash of its contents, to
+/// show that nothing changed.
+std::map<std::string, std::string> snapshotOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string bytes = readFile(e.path());
+    files[e.path().filename().string()] =
+        std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+std::vector<std::string> listed(const PrefStore& store) {
+  std::vector<std::string> out;
+  for (const PrefEntry& e : store.entries()) out.push_back(e.key + "=" + e.text());
+  return out;
+}
+
+/// Writes a store with these values through the store itself, closed cleanly.
+void makeStore(const fs::path& file, std::int32_t coins) {
+  auto store = SqlitePrefStore::open(file, nullptr);
+  store->setInt("coins", coins);
+  store->setString("Vote", "NA");
+}
+
 /// Names in the directory that look like a moved-aside store.
 std::vector<std::string> asideFiles(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+    if (name.find(".corrupt-") != std::string::npos || name.find(".unusable-") != std::string::npos)
+      names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -156,25 +202,11 @@ std::vector<BadFile> badFiles() {
          writeFile(withSuffix(f, "-shm"), "stale shm");
        },
        true, true},
-      {"table without our columns",
-       [](const fs::path& f) { rawExec(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"); }, false},
-      // The columns match but the upsert has no unique key to work on.
-      {"table without a primary key",
-       [](const fs::path& f) {
-         rawExec(f, "CREATE TABLE prefs(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);");
-       },
-       false},
       // Page 1 (the schema) is intact, so the file opens and only the
       // integrity check finds the damage: here it fails outright...
       {"damaged table pages", [](const fs::path& f) { makeDamagedStore(f, 4096, 2 * 4096); }, true},
       // ...and here it reports the broken cells as rows.
       {"damaged cell pointers", [](const fs::path& f) { makeDamagedStore(f, 3 * 4096 + 8, 8); }, true},
-      {"a directory in its place",
-       [](const fs::path& f) {
-         fs::create_directory(f);
-         writeFile(f / "inside", "kept");
-       },
-       false},
   };
 }
 
@@ -211,9 +243,6 @@ TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
       EXPECT_NE(readFile(withSuffix(file, "-wal")), "stale wal");
       EXPECT_NE(readFile(withSuffix(file, "-shm")), "stale shm");
     }
-    if (fs::is_directory(asidePath)) {
-      EXPECT_EQ(readFile(asidePath / "inside"), "kept");
-    }
 
     // Exactly one warning, naming both the file and where it went.
     const std::string text = logText.str();
@@ -221,6 +250,77 @@ TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_NE(text.find(file.string()), std::string::npos) << text;
     EXPECT_NE(text.find(asidePath.string()), std::string::npos) << text;
     EXPECT_EQ(text.find("[warning]"), text.rfind("[warning]")) << text;
+  }
+}
+
+struct UnusableTable {
+  const char* name;
+  std::string sql;                   // makes the table and its rows
+  std::vector<std::string> carried;  // the fresh store's entries
+};
+
+std::vector<UnusableTable> unusableTables() {
+  const std::string ours =
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);";
+  const std::string rows = "INSERT INTO prefs VALUES('coins', 0, 12, NULL, NULL), ('Vote', 2, NULL, NULL, 'NA');";
+  const std::vector<std::string> both = {"Vote=NA", "coins=12"};
+  return {
+      // The upsert has no unique key to work on.
+      {"no primary key", "CREATE TABLE prefs(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);" + rows,
+       both},
+      // INTEGER affinity would turn a text such as "007" into the number 7.
+      {"a column of another type",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, "
+       "sval INTEGER);" +
+           rows,
+       both},
+      {"a check on the values",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER CHECK(ival < 1000), "
+       "fval REAL, sval TEXT);" +
+           rows,
+       both},
+      {"a unique index on the values", ours + rows + "CREATE UNIQUE INDEX one_each ON prefs(ival);", both},
+      {"a trigger", ours + rows + "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;", both},
+      {"a view in its place",
+       "CREATE TABLE kept(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);"
+       "INSERT INTO kept VALUES('coins', 0, 12, NULL, NULL), ('Vote', 2, NULL, NULL, 'NA');"
+       "CREATE VIEW prefs AS SELECT * FROM kept;",
+       both},
+      // Nothing here says what the value's type is: nothing can be carried.
+      {"other columns",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('coins', '12');",
+       {}},
+  };
+}
+
+TEST_F(SqlitePrefStoreTest, UnusableTableIsKeptAsideAndItsReadableValuesCarriedOver) {
+  for (const UnusableTable& c : unusableTables()) {
+    SCOPED_TRACE(c.name);
+    prefs_test::ScratchDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    rawExec(file, c.sql);
+    const std::string rowsBefore = rawQuery(file, "SELECT count(*) FROM prefs");
+    std::ostringstream logText;
+    auto log =
+        std::make_shared<spdlog::logger>("prefs-test", std::make_shared<spdlog::sinks::ostream_sink_st>(logText));
+
+    auto store = SqlitePrefStore::open(file, log);
+    EXPECT_EQ(listed(*store), c.carried);
+    store->setInt("coins", 13);
+    EXPECT_EQ(store->failedWrites(), 0u);
+    store.reset();
+    EXPECT_EQ(SqlitePrefStore::open(file, log)->getInt("coins"), 13) << "the fresh store keeps values";
+
+    const auto aside = asideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite\.unusable-\d{8}-\d{6})"))) << aside[0];
+    EXPECT_EQ(rawQuery(dir.path() / aside[0], "SELECT count(*) FROM prefs"), rowsBefore) << "kept as it was";
+
+    const std::string text = logText.str();
+    EXPECT_EQ(text.find("[warning]"), text.rfind("[warning]")) << text;
+    EXPECT_NE(text.find((dir.path() / aside[0]).string()), std::string::npos) << text;
+    EXPECT_NE(text.find("carried its " + std::to_string(c.carried.size()) + " readable values"), std::string::npos)
+        << text;
   }
 }
 
@@ -263,7 +363,12 @@ TEST_F(SqlitePrefStoreTest, LockedStoreIsNotMovedAside) {
   ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE prefs SET ival = 13;", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  EXPECT_THROW(SqlitePrefStore::open(file_, log_), std::runtime_error);
+  try {
+    SqlitePrefStore::open(file_, log_);
+    ADD_FAILURE() << "opened a store another program holds locked";
+  } catch (const PrefStoreError& e) {
+    EXPECT_EQ(e.kind(), PrefStoreError::Kind::Unavailable) << e.what();
+  }
   EXPECT_TRUE(asideFiles(dir_.path()).empty());
 
   ASSERT_EQ(sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -272,21 +377,180 @@ TEST_F(SqlitePrefStoreTest, LockedStoreIsNotMovedAside) {
   EXPECT_EQ(store->getInt("coins"), 13);
 }
 
+struct UnwritableCase {
+  const char* name;
+  fs::perms dirMode, fileMode;
+  bool killed = false;  // the last game was killed: a -wal holds the latest value
+};
+
+// A store the game can read but not write is read into memory as it is: the
+// player sees their coins, and nothing on disk is moved, changed or added.
+TEST_F(SqlitePrefStoreTest, UnwritableStoreIsReadIntoMemoryAndLeftAlone) {
+  using namespace prefs_test;
+  const std::vector<UnwritableCase> cases = {
+      {"a read-only file", kWritableDir, kReadOnlyFile},
+      {"a read-only folder", kReadOnlyDir, kWritableFile},
+      {"a read-only file in a read-only folder", kReadOnlyDir, kReadOnlyFile},
+      {"a read-only file and folder after a kill", kReadOnlyDir, kReadOnlyFile, true},
+  };
+  for (const UnwritableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    const fs::path dir = scratch.path() / "data", file = dir / "prefs.sqlite";
+    makeStore(file, 77);
+    if (c.killed) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        auto store = SqlitePrefStore::open(file, nullptr);
+        store->setInt("coins", 78);
+        _exit(0);  // no close: the write is in the -wal only
+      }
+      ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+      ASSERT_TRUE(fs::exists(withSuffix(file, "-wal")));
+    }
+    for (const auto& e : fs::directory_iterator(dir)) setMode(e.path(), c.fileMode);
+    setMode(dir, c.dirMode);
+    setMode(scratch.path(), kReadOnlyDir);
+    const auto before = snapshotOf(dir);
+    std::ostringstream logText;
+    auto log =
+        std::make_shared<spdlog::logger>("prefs-test", std::make_shared<spdlog::sinks::ostream_sink_st>(logText));
+    {
+      Unprivileged as;
+      auto store = SqlitePrefStore::open(file, log);
+      EXPECT_TRUE(store->readOnly());
+      EXPECT_EQ(store->getInt("coins"), c.killed ? 78 : 77);
+      EXPECT_EQ(store->getString("Vote"), "NA");
+      store->setInt("coins", 5);  // the session goes on with it
+      EXPECT_EQ(store->getInt("coins"), 5);
+      EXPECT_GT(store->failedWrites(), 0u);
+    }
+    setMode(dir, kWritableDir);
+    EXPECT_EQ(snapshotOf(dir), before) << "nothing on disk changed";
+    EXPECT_NE(logText.str().find("cannot be written"), std::string::npos) << logText.str();
+  }
+}
+
+// A full disk (here a file size limit, which fails the same writes) is no
+// reason to move the store aside either.
+TEST_F(SqlitePrefStoreTest, FullDiskIsNotMistakenForADamagedStore) {
+  makeStore(file_, 77);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  std::unique_ptr<SqlitePrefStore> store;
+  try {
+    store = SqlitePrefStore::open(file_, log_);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->readOnly());
+  EXPECT_EQ(store->getInt("coins"), 77);
+  EXPECT_TRUE(asideFiles(dir_.path()).empty());
+}
+
+// One process writes a store at a time: a second one is turned away with the
+// holder's pid, and reading stays open to all.
+TEST_F(SqlitePrefStoreTest, ASecondWriterIsTurnedAwayWhileReadersStillSeeTheValues) {
+  auto game = SqlitePrefStore::open(file_, log_);
+  game->setInt("coins", 62);
+  SqlitePrefStore::OpenOptions now;
+  now.lockWait = std::chrono::milliseconds(0);
+  try {
+    SqlitePrefStore::open(file_, log_, now);
+    ADD_FAILURE() << "a second writer got the store";
+  } catch (const PrefStoreError& e) {
+    EXPECT_EQ(e.kind(), PrefStoreError::Kind::InUse);
+    EXPECT_EQ(e.holder(), static_cast<long>(getpid()));
+  }
+  SqlitePrefStore::OpenOptions look;
+  look.access = SqlitePrefStore::OpenOptions::Access::ReadOnly;
+  EXPECT_EQ(SqlitePrefStore::open(file_, log_, look)->getInt("coins"), 62);
+  game.reset();
+  EXPECT_EQ(SqlitePrefStore::open(file_, log_, now)->getInt("coins"), 62);
+}
+
+// Without repair (the `prefs` command) nothing is moved, created or changed:
+// what is not a store is an error that says so.
+TEST_F(SqlitePrefStoreTest, WithoutRepairNothingIsMovedOrCreated) {
+  using Kind = PrefStoreError::Kind;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    Kind kind;
+  };
+  const std::vector<Case> cases = {
+      {"a text file", [](const fs::path& f) { writeFile(f, "coins=5\n"); }, Kind::NotAStore},
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }, Kind::NotAStore},
+      {"another program's database", [](const fs::path& f) { rawExec(f, "CREATE TABLE scores(n INTEGER);"); },
+       Kind::NotAStore},
+      {"an unusable table", [](const fs::path& f) { rawExec(f, "CREATE TABLE prefs(key TEXT, value TEXT);"); },
+       Kind::Unusable},
+      {"nothing at all", [](const fs::path&) {}, Kind::Missing},
+  };
+  for (const Case& c : cases) {
+    for (const auto access :
+         {SqlitePrefStore::OpenOptions::Access::ReadOnly, SqlitePrefStore::OpenOptions::Access::ReadWrite}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (access == SqlitePrefStore::OpenOptions::Access::ReadOnly ? " read" : " write"));
+      prefs_test::ScratchDir dir;
+      const fs::path file = dir.path() / "prefs.sqlite";
+      c.make(file);
+      const auto before = fs::is_directory(file) ? std::map<std::string, std::string>{} : snapshotOf(dir.path());
+      SqlitePrefStore::OpenOptions o;
+      o.access = access;
+      o.repair = false;
+      o.create = false;
+      try {
+        SqlitePrefStore::open(file, log_, o);
+        ADD_FAILURE() << "opened";
+      } catch (const PrefStoreError& e) {
+        EXPECT_EQ(e.kind(), c.kind) << e.what();
+      }
+      if (!fs::is_directory(file)) {
+        EXPECT_EQ(snapshotOf(dir.path()), before);
+      }
+    }
+  }
+  // A device is no store either.
+  SqlitePrefStore::OpenOptions o;
+  o.repair = false;
+  try {
+    SqlitePrefStore::open("/dev/null", log_, o);
+    ADD_FAILURE() << "opened /dev/null";
+  } catch (const PrefStoreError& e) {
+    EXPECT_EQ(e.kind(), Kind::NotAStore);
+    EXPECT_NE(std::string(e.what()).find("a device"), std::string::npos) << e.what();
+  }
+}
+
 // Rows another version (or a hand edit) left that this one cannot read are
-// skipped, not a reason to throw the rest of the progress away.
-TEST_F(SqlitePrefStoreTest, UnreadableRowsAreSkippedAndTheRestKept) {
+// listed, not a reason to throw the rest of the progress away.
+TEST_F(SqlitePrefStoreTest, UnreadableRowsAreListedAndTheRestKept) {
   rawExec(file_,
           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
           "ival INTEGER, fval REAL, sval TEXT);"
           "INSERT INTO prefs VALUES('coins', 0, 12, NULL, NULL), ('huge', 0, 5000000000, NULL, NULL),"
-          "('future', 7, 1, NULL, NULL), ('Vote', 2, NULL, NULL, 'NA');");
+          "('future', 7, 1, NULL, NULL), ('texty', 0, 'abc', NULL, NULL), ('Vote', 2, NULL, NULL, 'NA');");
   auto store = SqlitePrefStore::open(file_, log_);
   EXPECT_EQ(store->getInt("coins"), 12);
   EXPECT_EQ(store->getString("Vote"), "NA");
   EXPECT_FALSE(store->has("huge"));
-  EXPECT_FALSE(store->has("future"));
+  std::vector<std::string> listed;
+  for (const UnreadablePref& u : store->unreadable()) listed.push_back(u.key + ": " + u.reason);
+  EXPECT_EQ(listed, (std::vector<std::string>{"future: has the type code 7, unknown to this version",
+                                              "huge: holds 5000000000, beyond 32 bits",
+                                              "texty: holds the text \"abc\" where an integer is kept"}));
   EXPECT_TRUE(asideFiles(dir_.path()).empty());
-  store->setInt("huge", 1);  // a set replaces the unreadable row
+  store->setInt("huge", 1);  // a set through the store itself replaces the row
+  EXPECT_EQ(store->unreadable().size(), 2u);
   store.reset();
   EXPECT_EQ(SqlitePrefStore::open(file_, log_)->getInt("huge"), 1);
 }

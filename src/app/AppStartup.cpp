@@ -1,0 +1,114 @@
+#include "app/AppStartup.hpp"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/prefs/GuardedPrefStore.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
+#include "platform/prefs/PrefsCommand.hpp"
+#include "platform/prefs/SqlitePrefStore.hpp"
+#include "shared/PrefKeys.hpp"
+
+namespace zibbly {
+
+namespace fs = std::filesystem;
+
+KnownPrefKeys gamePrefKeys() {
+  namespace k = prefkeys;
+  KnownPrefKeys keys;
+  for (const char* name : {k::kCoins, k::kPlayerS, k::kSensor, k::kAudio, k::kMsfx, k::kGamePlay, k::kBestScore,
+                           k::kBestScore2, k::kBestScore3, k::kAgainnn, k::kAgain, k::kInterst, k::kSd, k::kTd})
+    keys.push_back({name, PrefType::Int, {}});
+  for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
+  // The sides the side choice stores.
+  keys.push_back({k::kVote, PrefType::String, {"Ostrel", "Brindak", "NA"}});
+  return keys;
+}
+
+StoragePlan planStorage(const AppOptions& o, bool headless, const fs::path& dataDir) {
+  StoragePlan plan;
+  const bool memory = o.prefsPath == ":memory:";
+  plan.remindersInMemory = memory || (headless && o.dataDir.empty());
+  if (memory || (headless && o.dataDir.empty() && o.prefsPath.empty())) return plan;
+  plan.storeFile = o.prefsPath.empty() ? dataDir / "prefs.sqlite" : fs::path(o.prefsPath);
+  return plan;
+}
+
+std::unique_ptr<PrefStore> openGameStore(const StoragePlan& plan, const std::shared_ptr<spdlog::logger>& log) {
+  std::unique_ptr<PrefStore> store;
+  if (!plan.storeFile) {
+    store = std::make_unique<MemoryPrefStore>();
+  } else {
+    try {
+      store = SqlitePrefStore::open(*plan.storeFile, log);
+    } catch (const PrefStoreError& e) {
+      if (e.kind() == PrefStoreError::Kind::InUse)
+        throw std::runtime_error("the game is already running with this data folder: " + std::string(e.what()));
+      // The game never refuses to start over its save file: play on without one.
+      log->error("no preference store ({}); this session's settings and progress will not be kept", e.what());
+      store = std::make_unique<MemoryPrefStore>(/*readOnly=*/true);
+    }
+  }
+  return std::make_unique<GuardedPrefStore>(std::move(store), gamePrefKeys(), *log);
+}
+
+int runPrefsTool(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
+  const PrefsCommandOptions command{gamePrefKeys(), o.force};
+  if (o.prefsPath == ":memory:") {
+    MemoryPrefStore memory;
+    return runPrefsCommand(o.commandArgs, memory, out, err, command);
+  }
+  const bool writes = prefsCommandWrites(o.commandArgs);
+  SqlitePrefStore::OpenOptions open;
+  open.access = writes ? SqlitePrefStore::OpenOptions::Access::ReadWrite : SqlitePrefStore::OpenOptions::Access::ReadOnly;
+  open.create = !o.commandArgs.empty() && o.commandArgs[0] == "set";
+  open.repair = false;
+  // A game holds its store for as long as it runs: waiting would not help.
+  open.lockWait = std::chrono::milliseconds(250);
+
+  std::unique_ptr<SqlitePrefStore> store;
+  try {
+    store = SqlitePrefStore::open(file, nullptr, open);
+  } catch (const PrefStoreError& e) {
+    switch (e.kind()) {
+      case PrefStoreError::Kind::Missing: {
+        // Nothing there, and nothing to create: the command runs on nothing.
+        MemoryPrefStore empty;
+        return runPrefsCommand(o.commandArgs, empty, out, err, command);
+      }
+      case PrefStoreError::Kind::InUse:
+        err << "zibbly prefs: the game is running with " << file.string()
+            << (e.holder() > 0 ? " (pid " + std::to_string(e.holder()) + ")" : std::string())
+            << "; quit it first, or it would write over the change\n";
+        return 1;
+      default: err << "zibbly prefs: " << e.what() << "\n"; return 1;
+    }
+  }
+  if (writes && store->readOnly()) {
+    err << "zibbly prefs: " << file.string() << " cannot be written; nothing was changed\n";
+    return 1;
+  }
+  const int status = runPrefsCommand(o.commandArgs, *store, out, err, command);
+  if (status == 0 && store->failedWrites() > 0) {
+    err << "zibbly prefs: the change could not be written to " << file.string() << "\n";
+    return 1;
+  }
+  return status;
+}
+
+std::optional<std::string> missingDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start video: ") + SDL_GetError();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string chosen = driver ? driver : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((chosen == "offscreen" || chosen == "dummy") && !(asked && SDL_strcasecmp(asked, chosen.c_str()) == 0))
+    return "there is no display to open a window on";
+  return std::nullopt;
+}
+
+}  // namespace zibbly
