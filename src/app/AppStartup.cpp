@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
+#include "app/EscapingLogSink.hpp"
 #include "platform/prefs/GuardedPrefStore.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefsCommand.hpp"
@@ -29,12 +31,13 @@ KnownPrefKeys gamePrefKeys() {
   return keys;
 }
 
-StoragePlan planStorage(const AppOptions& o, bool headless, const fs::path& dataDir) {
+StoragePlan planStorage(const AppOptions& o, bool headless, const std::function<fs::path()>& dataDir) {
   StoragePlan plan;
   const bool memory = o.prefsPath == ":memory:";
   plan.remindersInMemory = memory || (headless && o.dataDir.empty());
+  if (!plan.remindersInMemory) plan.dataDir = dataDir();
   if (memory || (headless && o.dataDir.empty() && o.prefsPath.empty())) return plan;
-  plan.storeFile = o.prefsPath.empty() ? dataDir / "prefs.sqlite" : fs::path(o.prefsPath);
+  plan.storeFile = o.prefsPath.empty() ? dataDir() / "prefs.sqlite" : fs::path(o.prefsPath);
   return plan;
 }
 
@@ -56,7 +59,9 @@ std::unique_ptr<PrefStore> openGameStore(const StoragePlan& plan, const std::sha
   return std::make_unique<GuardedPrefStore>(std::move(store), gamePrefKeys(), *log);
 }
 
-int runPrefsTool(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
+namespace {
+
+int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
   const PrefsCommandOptions command{gamePrefKeys(), o.force};
   if (o.prefsPath == ":memory:") {
     MemoryPrefStore memory;
@@ -64,7 +69,8 @@ int runPrefsTool(const AppOptions& o, const fs::path& file, std::ostream& out, s
   }
   const bool writes = prefsCommandWrites(o.commandArgs);
   SqlitePrefStore::OpenOptions open;
-  open.access = writes ? SqlitePrefStore::OpenOptions::Access::ReadWrite : SqlitePrefStore::OpenOptions::Access::ReadOnly;
+  open.access =
+      writes ? SqlitePrefStore::OpenOptions::Access::ReadWrite : SqlitePrefStore::OpenOptions::Access::ReadOnly;
   open.create = !o.commandArgs.empty() && o.commandArgs[0] == "set";
   open.repair = false;
   // A game holds its store for as long as it runs: waiting would not help.
@@ -97,6 +103,18 @@ int runPrefsTool(const AppOptions& o, const fs::path& file, std::ostream& out, s
     err << "zibbly prefs: the change could not be written to " << file.string() << "\n";
     return 1;
   }
+  return status;
+}
+
+}  // namespace
+
+int runPrefsTool(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
+  // The messages quote keys and values read from the store and the command
+  // line: escaped line by line, like the log's.
+  std::ostringstream messages;
+  const int status = runPrefsToolTo(o, file, out, messages);
+  std::istringstream lines(messages.str());
+  for (std::string line; std::getline(lines, line);) err << escapeControl(line) << '\n';
   return status;
 }
 

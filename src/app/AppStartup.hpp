@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -23,12 +24,16 @@ KnownPrefKeys gamePrefKeys();
 struct StoragePlan {
   std::optional<std::filesystem::path> storeFile;  ///< nullopt: the store lives in memory
   bool remindersInMemory = false;
+  std::filesystem::path dataDir;  ///< the reminders' folder; empty when they live in memory
 };
 
 /// A headless run is a test, a bot or a tool: without --data-dir or --prefs
 /// it never touches the player's own save or schedules a real reminder.
-/// `:memory:` keeps both off the disk in any run.
-StoragePlan planStorage(const AppOptions& options, bool headless, const std::filesystem::path& dataDir);
+/// `:memory:` keeps both off the disk in any run. `dataDir` gives the
+/// player's data folder and is asked only when a plan needs it (finding it
+/// creates it).
+StoragePlan planStorage(const AppOptions& options, bool headless,
+                        const std::function<std::filesystem::path()>& dataDir);
 
 /// The store the game plays with, behind the game's key guard. A store on
 /// disk that cannot be had at all gives an in-memory one that says it is

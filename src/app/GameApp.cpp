@@ -98,7 +98,7 @@ int GameApp::runPlay() {
   assets.require({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
 
   const bool headless = opt_.headless || replay.has_value();
-  const StoragePlan storage = planStorage(opt_, headless, dataDir());
+  const StoragePlan storage = planStorage(opt_, headless, [this] { return dataDir(); });
   if (!headless)
     if (auto why = missingDisplay()) {
       err_ << "zibbly: cannot open a window: " << *why << ".\nTo run without one, use --headless.\n";
@@ -127,7 +127,7 @@ int GameApp::runPlay() {
   engine.addSystem(std::make_unique<PhysicsWorld>());
   engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
-  GameServices services(engine, dataDir(),
+  GameServices services(engine, storage.dataDir,
                         GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});
   engine.addSystem(std::make_unique<UiSystem>());
   Renderer* draw = nullptr;

@@ -195,10 +195,12 @@ void NotificationService::presentDue() {
     log_->info("{} reminder(s) more than {} hours past their time dropped unseen", stale, kLongPast.count());
   if (silenced > 0) log_->info("{} reminder(s) not shown: their channel is off", silenced);
   if (!due.empty()) {
-    // One notification for them all: the latest says what there is to say.
-    const ScheduledNotification& last =
-        **std::max_element(due.begin(), due.end(), [](auto* a, auto* b) { return a->fireAt < b->fireAt; });
-    ScheduledNotification summary = last;
+    // One notification for them all: the latest (of equals, the last sent)
+    // says what there is to say.
+    const ScheduledNotification* last = due.front();
+    for (const ScheduledNotification* n : due)
+      if (n->fireAt >= last->fireAt) last = n;
+    ScheduledNotification summary = *last;
     if (due.size() > 1) summary.text += " (" + std::to_string(due.size()) + " reminders)";
     log_->info("reminder: {}: {}", summary.title, summary.text);
     try {

@@ -103,7 +103,7 @@ bool tellUnreadable(const PrefStore& store, const std::string& verb, const std::
   bool any = false;
   for (const UnreadablePref& u : store.unreadable()) {
     if (!key.empty() && u.key != key) continue;
-    err << "zibbly prefs " << verb << ": \"" << u.key << "\" " << u.reason << "; this version cannot read it\n";
+    err << "zibbly prefs " << verb << ": cannot read \"" << u.key << "\": it " << u.reason << "\n";
     any = true;
   }
   return any;

@@ -199,71 +199,39 @@ int stepOnce(sqlite3_stmt* stmt) {
   return rc;
 }
 
-/// A column of the prefs table, as PRAGMA table_xinfo describes it.
-struct Column {
-  std::string name;  // lower-case
-  std::string type;  // declared type, upper-case
-  int pk = 0;        // position in the primary key, 0 when not in it
-  int hidden = 0;    // 0 for an ordinary column
-};
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-/// The columns of the prefs table; empty when there is no such table.
-std::vector<Column> tableColumns(sqlite3* db) {
+/// The lower-case column names of the prefs table (or view); empty when
+/// there is none.
+std::vector<std::string> tableColumns(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA table_xinfo(prefs)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) fail(db, rc, "reading the table's columns");
-  std::vector<Column> cols;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    cols.push_back({lower(columnText(stmt, 1)), upper(columnText(stmt, 2)), sqlite3_column_int(stmt, 5),
-                    sqlite3_column_int(stmt, 6)});
-  }
+  std::vector<std::string> cols;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) cols.push_back(lower(columnText(stmt, 1)));
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) fail(db, rc, "reading the table's columns");
   return cols;
 }
 
-bool hasColumn(const std::vector<Column>& cols, const char* name) {
-  return std::any_of(cols.begin(), cols.end(), [&](const Column& c) { return c.name == name; });
+bool hasColumn(const std::vector<std::string>& cols, const char* name) {
+  return std::find(cols.begin(), cols.end(), name) != cols.end();
 }
 
-/// Why the prefs table cannot keep our values as they are, judged from its
-/// declaration; nothing when it looks right (or is not there yet).
-std::optional<std::string> schemaProblem(sqlite3* db, const std::vector<Column>& cols) {
-  const std::string kind = queryText(db, "SELECT type FROM sqlite_schema WHERE lower(name) = 'prefs'");
-  if (kind.empty()) return std::nullopt;
-  if (kind != "table") return "\"prefs\" is a " + kind + ", not a table";
-  if (!queryText(db, "SELECT 1 FROM sqlite_schema WHERE lower(name) = 'prefs' AND sql LIKE 'CREATE VIRTUAL%'").empty())
-    return "\"prefs\" is a virtual table";
-  struct Expected {
-    const char* name;
-    const char* type;
-    int pk;
-  };
-  constexpr Expected kColumns[] = {
-      {"key", "TEXT", 1}, {"type", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"fval", "REAL", 0}, {"sval", "TEXT", 0}};
-  for (const Expected& want : kColumns) {
-    auto it = std::find_if(cols.begin(), cols.end(), [&](const Column& c) { return c.name == want.name; });
-    if (it == cols.end()) return std::string("no column \"") + want.name + "\"";
-    if (it->hidden != 0) return std::string("the column \"") + want.name + "\" is generated";
-    if (it->type != want.type)
-      return std::string("the column \"") + want.name + "\" is declared " +
-             (it->type.empty() ? "without a type" : it->type) + ", not " + want.type;
-    if ((it->pk != 0) != (want.pk != 0))
-      return std::string("the column \"") + want.name +
-             (want.pk ? "\" is not the primary key" : "\" is in the primary key");
-  }
-  for (const Column& c : cols)
-    if (c.pk != 0 && c.name != "key") return "the primary key is not \"key\" alone";
+/// Why the prefs table cannot be trusted with our values, judged from its
+/// declaration: one of our columns is missing, or it has a trigger (the store
+/// never makes one), which could change or remove any value behind the
+/// store's back. Nothing when it looks right, or is not there yet. What else
+/// would refuse or change a value (a CHECK, a UNIQUE index, a column of
+/// another type, no primary key, a view) shows when the store tries its probe
+/// rows (probeWrites) or prepares its statements.
+std::optional<std::string> schemaProblem(sqlite3* db, const std::vector<std::string>& cols) {
+  if (cols.empty()) return std::nullopt;
+  for (const char* name : {"key", "type", "ival", "fval", "sval"})
+    if (!hasColumn(cols, name)) return std::string("no column \"") + name + "\"";
   if (!queryText(db, "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'").empty())
     return "the table has triggers";
   return std::nullopt;
@@ -342,7 +310,7 @@ void decodeRow(sqlite3_stmt* stmt, bool typeCol, MemoryPrefStore& values, std::v
 
 /// Reads every row of the prefs table that has a key, with whichever of our
 /// columns it has. Rows this version cannot read are listed, not thrown away.
-void readRows(sqlite3* db, const std::vector<Column>& cols, MemoryPrefStore& values,
+void readRows(sqlite3* db, const std::vector<std::string>& cols, MemoryPrefStore& values,
               std::vector<UnreadablePref>& unreadable, const char* where = "") {
   if (!hasColumn(cols, "key")) return;
   auto col = [&](const char* name) { return hasColumn(cols, name) ? std::string("\"") + name + "\"" : "NULL"; };
@@ -588,10 +556,10 @@ bool isWalDatabase(const fs::path& file) {
 /// The checks every open makes before it reads: SQLite's own integrity
 /// check, then (when `strict`) that the file is a preference store this
 /// version can use, without repairing it. Returns the table's columns.
-std::vector<Column> checkStore(sqlite3* db, bool strict) {
+std::vector<std::string> checkStore(sqlite3* db, bool strict) {
   const std::string check = queryText(db, "PRAGMA quick_check");
   if (check != "ok") throw OpenError(Trouble::BadFile, "integrity check failed: " + check);
-  std::vector<Column> cols = tableColumns(db);
+  std::vector<std::string> cols = tableColumns(db);
   if (!strict) return cols;
   if (cols.empty() && !queryText(db, "SELECT 1 FROM sqlite_schema").empty())
     throw OpenError(Trouble::BadFile, "it holds no preference table");
@@ -803,7 +771,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::openOnce(const fs::path& file,
   // quick_check is the integrity check without the index cross-checks; on
   // a table of a few dozen rows it costs well under a millisecond. The table
   // is judged before anything is written, so one kept aside is as it was.
-  std::vector<Column> cols = checkStore(db->main, strict);
+  std::vector<std::string> cols = checkStore(db->main, strict);
   if (auto problem = schemaProblem(db->main, cols)) throw OpenError(Trouble::Unusable, *problem);
 
   const std::string mode = queryText(db->main, "PRAGMA journal_mode=WAL");

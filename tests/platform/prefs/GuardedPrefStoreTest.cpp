@@ -42,13 +42,14 @@ TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsLoggedOnceAndNeverOverwritten
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, "
-                           "fval REAL, sval TEXT);"
-                           "INSERT INTO prefs VALUES('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL),"
-                           "('up2', 0, 5000000000, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, "
+                     "fval REAL, sval TEXT);"
+                     "INSERT INTO prefs VALUES('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL),"
+                     "('up2', 0, 5000000000, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
   }
   const KnownPrefKeys keys = {{"coins", PrefType::Int, {}},

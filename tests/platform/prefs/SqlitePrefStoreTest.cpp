@@ -280,7 +280,12 @@ std::vector<UnusableTable> unusableTables() {
            rows,
        both},
       {"a unique index on the values", ours + rows + "CREATE UNIQUE INDEX one_each ON prefs(ival);", both},
-      {"a trigger", ours + rows + "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;", both},
+      // It leaves every other key alone, so only its presence gives it away.
+      {"a trigger",
+       ours + rows +
+           "CREATE TRIGGER reset AFTER UPDATE ON prefs WHEN new.key = 'coins' BEGIN "
+           "UPDATE prefs SET ival = 0 WHERE key = 'coins'; END;",
+       both},
       {"a view in its place",
        "CREATE TABLE kept(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);"
        "INSERT INTO kept VALUES('coins', 0, 12, NULL, NULL), ('Vote', 2, NULL, NULL, 'NA');"

@@ -38,8 +38,8 @@ inline void setMode(const std::filesystem::path& p, std::filesystem::perms mode)
   std::filesystem::permissions(p, mode, std::filesystem::perm_options::replace);
 }
 
-constexpr auto kReadOnlyFile = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                               std::filesystem::perms::others_read;
+constexpr auto kReadOnlyFile =
+    std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 constexpr auto kWritableFile = kReadOnlyFile | std::filesystem::perms::owner_write |
                                std::filesystem::perms::group_write | std::filesystem::perms::others_write;
 constexpr auto kReadOnlyDir = kReadOnlyFile | std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |

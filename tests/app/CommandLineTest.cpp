@@ -1,0 +1,64 @@
+// The command line: numbers out of their range are refused (exit 2) rather
+// than taken as some other number, and `prefs` takes --force.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.hpp"
+
+namespace zibbly {
+namespace {
+
+int parse(std::vector<std::string> words, AppOptions& o, std::string* err = nullptr) {
+  words.insert(words.begin(), "zibbly");
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  std::ostringstream out, errText;
+  const int status = parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, out, errText);
+  if (err) *err = errText.str();
+  return status;
+}
+
+TEST(CommandLineTest, NumbersOutsideTheirRangeAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* errHas;
+  };
+  const std::vector<Case> refused = {
+      {{"--frames", "99999999999999999999"}, "--frames: Value 99999999999999999999 not in range"},
+      {{"--frames", "9223372036854775808"}, "not in range"},
+      {{"--frames", "-1"}, "not in range"},
+      {{"--frames", "12abc"}, "is not a whole number"},
+      {{"--frames", "1e3"}, "is not a whole number"},
+      {{"--seed", "4294967296"}, "--seed: Value 4294967296 not in range 0 to 4294967295"},
+      {{"--seed", "99999999999999999999999"}, "not in range"},
+      {{"--width", "99999999999999999999"}, "--width: Value 99999999999999999999 not in range 90 to 8000"},
+      {{"--height", "159"}, "not in range 160 to 8000"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    AppOptions o;
+    std::string err;
+    EXPECT_EQ(parse(c.args, o, &err), 2);
+    EXPECT_NE(err.find(c.errHas), std::string::npos) << err;
+  }
+
+  AppOptions o;
+  ASSERT_EQ(parse({"--frames", "9223372036854775807", "--seed", "4294967295", "--width", "8000"}, o), -1);
+  EXPECT_EQ(o.frames, 9223372036854775807L);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.windowWidth, 8000);
+}
+
+TEST(CommandLineTest, PrefsSetTakesForceAndNegativeValues) {
+  AppOptions o;
+  ASSERT_EQ(parse({"prefs", "set", "bestScore", "-5", "--force"}, o), -1);
+  EXPECT_EQ(o.command, AppOptions::Command::Prefs);
+  EXPECT_EQ(o.commandArgs, (std::vector<std::string>{"set", "bestScore", "-5"}));
+  EXPECT_TRUE(o.force);
+}
+
+}  // namespace
+}  // namespace zibbly
