@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/EscapingLogSink.hpp"
+
 namespace zibbly {
 
 namespace {
@@ -78,7 +80,8 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
     out << app.help("", CLI::AppFormatMode::All);
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << "zibbly: " << e.what() << "\n"
+    // CLI11 quotes the words it refuses: escaped, like every log line.
+    err << "zibbly: " << escapeControl(e.what()) << "\n"
         << "Try 'zibbly --help'.\n";
     return 2;
   }

@@ -21,7 +21,7 @@ int parse(std::vector<std::string> words, AppOptions& o, std::string* err = null
   return status;
 }
 
-TEST(CommandLineTest, NumbersOutsideTheirRangeAreRefused) {
+TEST(CommandLineTest, ValuesOutsideTheirRangeAreRefusedWithStatusTwo) {
   struct Case {
     std::vector<std::string> args;
     const char* errHas;
@@ -36,6 +36,8 @@ TEST(CommandLineTest, NumbersOutsideTheirRangeAreRefused) {
       {{"--seed", "99999999999999999999999"}, "not in range"},
       {{"--width", "99999999999999999999"}, "--width: Value 99999999999999999999 not in range 90 to 8000"},
       {{"--height", "159"}, "not in range 160 to 8000"},
+      // What is refused is quoted, and a terminal never sees it raw.
+      {{"--ads", "\x1b[31mfill"}, "\\x1b[31mfill"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
