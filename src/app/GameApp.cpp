@@ -172,7 +172,8 @@ int GameApp::runPlay() {
   if (opt_.report) out_ << report.finish(engine) << std::endl;
   // A picture that was asked for and not written fails the run, after the
   // run's own output.
-  for (const std::string& f : failedShots) err_ << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
+  for (const std::string& f : failedShots)
+    err_ << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
   return failedShots.empty() ? 0 : 1;
 }
 

@@ -19,8 +19,13 @@ TEST(EscapingLogSinkTest, ControlCharactersAreWrittenOut) {
       {"plain text, caf\xc3\xa9 and \\ stay", "plain text, caf\xc3\xa9 and \\ stay"},
       {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
       {"two\nlines\r\tand a tab", "two\\nlines\\r\\tand a tab"},
-      {std::string("nul\0bell\x07" "del\x7f", 13), "nul\\x00bell\\x07del\\x7f"},
-      {"C1 csi \xc2\x9b" "2J and nel \xc2\x85", "C1 csi \\u009b2J and nel \\u0085"},
+      {std::string("nul\0bell\x07"
+                   "del\x7f",
+                   13),
+       "nul\\x00bell\\x07del\\x7f"},
+      {"C1 csi \xc2\x9b"
+       "2J and nel \xc2\x85",
+       "C1 csi \\u009b2J and nel \\u0085"},
       {"\xc2\xa0 is no control", "\xc2\xa0 is no control"},
       {"cut off at the end \xc2", "cut off at the end \xc2"},
   };

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/E2eHarness.hpp"
+
 extern char** environ;
 
 namespace zibbly::e2e {
@@ -48,7 +50,7 @@ class GameProcess {
     envText.push_back("SDL_AUDIODRIVER=dummy");
     for (const auto& [name, value] : env)
       if (value) envText.push_back(name + "=" + *value);
-    std::vector<std::string> argText = {ZIBBLY_BINARY};
+    std::vector<std::string> argText = {GameRun::binary()};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argText) argv.push_back(a.data());

@@ -26,8 +26,10 @@ std::vector<std::string> filesBelow(const fs::path& dir) {
 TEST(E2eStartup, AWindowedStartWithoutADisplayExitsOne) {
   prefs_test::ScratchDir dir;
   const Finished r = runGame({"--frames", "600", "--data-dir", (dir.path() / "data").string()}, dir.path(),
-                             {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                              {"SDL_VIDEODRIVER", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}});
+                             {{"DISPLAY", std::nullopt},
+                              {"WAYLAND_DISPLAY", std::nullopt},
+                              {"SDL_VIDEODRIVER", std::nullopt},
+                              {"XDG_RUNTIME_DIR", std::nullopt}});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot open a window: there is no display to open a window on"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--headless"), std::string::npos);
@@ -69,7 +71,8 @@ struct DueReminders {
     book.channels.push_back({"channel_id", "Playereminder", "", 4});
     const auto due = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) - std::chrono::hours(1);
     for (int i = 0; i < count; ++i)
-      book.pending.push_back({"Zibbly! Enemies arrived", "come back " + std::to_string(i), "icon_0", "channel_id", due});
+      book.pending.push_back(
+          {"Zibbly! Enemies arrived", "come back " + std::to_string(i), "icon_0", "channel_id", due});
     ReminderFile::writeAtomically(NotificationService::fileIn(data), book.serialise());
     fs::create_directories(bin);
     std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$*\" >> '" << calls.string() << "'\n";
