@@ -159,7 +159,10 @@ def command_case(rng, work):
     for _ in range(rng.randint(0, 6)):
         opt = rng.choice(options)
         args.append(opt)
-        if opt in ("--frames", "--seed", "--width", "--height"):
+        if opt == "--frames":
+            # A valid count of a billion frames is a long run, not a hang.
+            args.append(rng.choice([n for n in NUMBERS if n not in ("9223372036854775807", "4294967296")]))
+        elif opt in ("--seed", "--width", "--height"):
             args.append(rng.choice(NUMBERS))
         elif opt in ("--data-dir", "--prefs", "--script", "--replay"):
             args.append(paths[rng.choice(list(paths))])
@@ -176,7 +179,8 @@ def command_case(rng, work):
             args.append("--headless")
         if "--frames" not in args:
             args += ["--frames", "120"]
-    return [args]
+    # A command line cannot hold a NUL byte.
+    return [[a.replace("\x00", "?") for a in args]]
 
 
 def reminders_text(rng, now):
@@ -227,7 +231,8 @@ def run_one(binary, kind, seed, timeout):
                    PATH=bin_dir + ":/usr/bin:/bin", ASAN_OPTIONS="detect_leaks=1")
         env.pop("XDG_DATA_HOME", None)
         findings = []
-        for args in KINDS[kind](rng, work):
+        cases = KINDS[kind](rng, work)
+        for args in cases:
             try:
                 p = subprocess.run([binary] + args, cwd=work, env=env, capture_output=True, timeout=timeout)
             except subprocess.TimeoutExpired:
@@ -242,7 +247,7 @@ def run_one(binary, kind, seed, timeout):
                 findings.append(("exit %d" % p.returncode, args, err))
             elif any(b < 0x20 and b not in (0x0A,) for b in err):
                 findings.append(("raw control character on stderr", args, err))
-        return kind, seed, findings
+        return kind, seed, len(cases), findings
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -259,18 +264,21 @@ def main():
     kinds = list(KINDS)
     started = time.time()
     counts = {k: 0 for k in kinds}
+    games = 0
     found = []
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
         jobs = [pool.submit(run_one, binary, kinds[i % len(kinds)], a.seed * 1000003 + i, a.timeout)
                 for i in range(a.runs)]
         for job in concurrent.futures.as_completed(jobs):
-            kind, seed, findings = job.result()
+            kind, seed, ran, findings = job.result()
             counts[kind] += 1
+            games += ran
             for what, args, err in findings:
                 found.append((kind, seed, what))
                 print("%s seed %d: %s\n  args: %r\n  %s" % (kind, seed, what, args,
                       err.decode("utf-8", "replace")[-1500:].replace("\n", "\n  ")), file=sys.stderr)
-    print("runs: %s in %.0f s" % (", ".join("%d %s" % (counts[k], k) for k in kinds), time.time() - started))
+    print("cases: %s; %d runs of the game in %.0f s" % (", ".join("%d %s" % (counts[k], k) for k in kinds), games,
+                                                          time.time() - started))
     print("findings: %d" % len(found))
     return 1 if found else 0
 
