@@ -16,3 +16,6 @@ scripts/install-test build/debug
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$(nproc)"
 ctest --preset tsan
+# The browser build against the native one, where emscripten and its built
+# libraries are already here (this script installs neither).
+web/test-scenarios.sh build/debug/zibbly

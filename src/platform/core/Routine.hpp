@@ -1,8 +1,8 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "platform/core/Coroutine.hpp"
 
 namespace zibbly {
 

@@ -103,7 +103,7 @@ void Collider2D::createFixture(b2Body& body, const Geometry& g) {
   // No density: a sensor with density would add mass; the body sets its mass itself.
   fd.density = 0.0f;
   fd.isSensor = g.sensor;
-  fd.userData.pointer = PhysicsWorld::packHandle(handle());
+  fd.userData.pointer = PhysicsWorld::packHandle(*this);
   if (!isLive()) fd.filter.maskBits = 0;
   rt_.fixture = body.CreateFixture(&fd);
   rt_.built = g;
@@ -132,7 +132,7 @@ void Collider2D::ensureFixture() {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(p.x, p.y);
-    def.userData.pointer = PhysicsWorld::packHandle(handle());
+    def.userData.pointer = PhysicsWorld::packHandle(*this);
     rt_.ownBody = w->world_->CreateBody(&def);
     body = rt_.ownBody;
   }

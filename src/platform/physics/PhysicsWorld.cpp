@@ -15,7 +15,7 @@ namespace zibbly {
 
 namespace {
 
-static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t), "a handle must fit in Box2D's user data");
+constexpr bool kHandleFitsUserData = sizeof(std::uintptr_t) >= sizeof(std::uint64_t);
 
 std::uint64_t keyOf(HandleId h) { return (std::uint64_t(h.slot) << 32) | h.gen; }
 
@@ -53,11 +53,20 @@ PhysicsWorld::~PhysicsWorld() {
   world_.reset();
 }
 
-std::uintptr_t PhysicsWorld::packHandle(HandleId id) { return static_cast<std::uintptr_t>(keyOf(id)); }
+std::uintptr_t PhysicsWorld::packHandle(const Object& owner) {
+  if constexpr (kHandleFitsUserData)
+    return static_cast<std::uintptr_t>(keyOf(owner.handle()));
+  else
+    return reinterpret_cast<std::uintptr_t>(&owner);
+}
 
 HandleId PhysicsWorld::unpackHandle(std::uintptr_t bits) {
-  const auto v = static_cast<std::uint64_t>(bits);
-  return HandleId{static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xffffffffu)};
+  if constexpr (kHandleFitsUserData) {
+    const auto v = static_cast<std::uint64_t>(bits);
+    return HandleId{static_cast<std::uint32_t>(v >> 32), static_cast<std::uint32_t>(v & 0xffffffffu)};
+  } else {
+    return reinterpret_cast<const Object*>(bits)->handle();
+  }
 }
 
 Vec2 PhysicsWorld::gravity() const {

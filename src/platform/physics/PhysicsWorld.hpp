@@ -126,8 +126,11 @@ class PhysicsWorld : public EngineSystem {
   /// Calls the hook of `phase` with `other` on each receiver of `side`.
   void deliver(Phase phase, Collider2D& side, const Ref<Collider2D>& other);
   bool survivesTeardown(const GameObject& obj) const;
-  /// A collider's handle travels in its fixture's user data.
-  static std::uintptr_t packHandle(HandleId id);
+  /// A collider's handle travels in its fixture's user data: the handle
+  /// itself where a pointer holds 64 bits; where it holds 32 (WebAssembly),
+  /// the owner's address, read back while the fixture lives, which its owner
+  /// outlives (each destroys its own fixture or body).
+  static std::uintptr_t packHandle(const Object& owner);
   static HandleId unpackHandle(std::uintptr_t bits);
 
   std::unique_ptr<b2World> world_;

@@ -149,7 +149,7 @@ void Rigidbody2D::ensureBody() {
   def.gravityScale = gravityScale;
   def.linearDamping = usableDamping();
   if (bodyType != BodyType::Static) def.linearVelocity.Set(rt_.pendingVelocity.x, rt_.pendingVelocity.y);
-  def.userData.pointer = PhysicsWorld::packHandle(handle());
+  def.userData.pointer = PhysicsWorld::packHandle(*this);
   rt_.body = w->world_->CreateBody(&def);
   rt_.pendingVelocity = {};
   rt_.syncedVersion = obj.transformVersion();

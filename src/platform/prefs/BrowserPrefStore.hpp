@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/MemoryPrefStore.hpp"
+
+namespace spdlog {
+class logger;
+}
+
+namespace zibbly {
+
+/// A string key-value storage as the browser has it (window.localStorage):
+/// each call may be refused (private mode, a full quota, storage turned off).
+class StringStorage {
+ public:
+  using Items = std::vector<std::pair<std::string, std::string>>;
+  virtual ~StringStorage();
+  /// Every item whose key starts with `prefix`, the prefix cut off; nullopt
+  /// when the storage cannot be read at all.
+  virtual std::optional<Items> items(const std::string& prefix) = 0;
+  /// False when the storage refused the write.
+  virtual bool set(const std::string& key, const std::string& value) = 0;
+  /// False when the storage refused the removal.
+  virtual bool remove(const std::string& key) = 0;
+};
+
+/// The preference store of the browser build: every value one item of the
+/// browser's storage under "zibbly:<name>:<key>", written through at once
+/// (the browser keeps it over a reload and a closed tab), reads from a cache
+/// filled at open.
+///
+/// A storage that refuses to be read or written never stops the game: the
+/// store then keeps what it could read in memory, counts the writes that did
+/// not last, and calls `onNotLasting` once so the page can say that progress
+/// is not being saved.
+class BrowserPrefStore : public PrefStore {
+ public:
+  /// Reads the items stored under `name` and checks that a write is taken.
+  /// `log` may be null.
+  BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name,
+                   std::shared_ptr<spdlog::logger> log, std::function<void()> onNotLasting = {});
+
+  bool has(const std::string& key) const override { return cache_.has(key); }
+  std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override { return cache_.getInt(key, def); }
+  float getFloat(const std::string& key, float def = 0) const override { return cache_.getFloat(key, def); }
+  std::string getString(const std::string& key, const std::string& def = "") const override {
+    return cache_.getString(key, def);
+  }
+  /// Writes through at once; a refused write still updates the cache.
+  void setInt(const std::string& key, std::int32_t v) override;
+  /// As setInt.
+  void setFloat(const std::string& key, float v) override;
+  /// As setInt.
+  void setString(const std::string& key, const std::string& v) override;
+  /// As setInt.
+  void remove(const std::string& key) override;
+  /// Removes this store's items only, not other names' or other sites' data.
+  void removeAll() override;
+  /// Every set is already stored.
+  void save() override {}
+  /// Nothing to maintain.
+  void checkpoint() override {}
+  std::vector<PrefEntry> entries() const override { return cache_.entries(); }
+
+  /// False when the storage refused this store: values live in memory only.
+  bool lasting() const { return lasting_; }
+  /// Writes that reached the cache but not the storage since open.
+  std::uint64_t failedWrites() const { return failedWrites_; }
+
+  /// How a value is written as an item's text ("i:42", "f:0.5", "s:text"),
+  /// and read back; nullopt for text that is not a value.
+  static std::string encode(const PrefEntry& entry);
+  static std::optional<PrefEntry> decode(const std::string& key, const std::string& text);
+
+ private:
+  void write(const PrefEntry& entry);
+  void refused(const char* what);
+
+  std::unique_ptr<StringStorage> storage_;
+  std::string prefix_;
+  std::shared_ptr<spdlog::logger> log_;
+  std::function<void()> onNotLasting_;
+  MemoryPrefStore cache_;
+  bool lasting_ = true;
+  std::uint64_t failedWrites_ = 0;
+};
+
+}  // namespace zibbly

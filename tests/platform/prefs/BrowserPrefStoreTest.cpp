@@ -1,0 +1,146 @@
+// The browser build's store over a stand-in for window.localStorage: what a
+// page reload or a closed tab keeps, and what a refusing browser does.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/BrowserPrefStore.hpp"
+
+namespace zibbly {
+namespace {
+
+/// localStorage as a map that outlives the stores (the browser's profile),
+/// with the refusals a browser can make.
+struct FakeBrowser {
+  std::map<std::string, std::string> items;
+  bool refuseReads = false;
+  bool refuseWrites = false;
+};
+
+class FakeStorage : public StringStorage {
+ public:
+  explicit FakeStorage(FakeBrowser& b) : b_(b) {}
+  std::optional<Items> items(const std::string& prefix) override {
+    if (b_.refuseReads) return std::nullopt;
+    Items out;
+    for (const auto& [k, v] : b_.items)
+      if (k.compare(0, prefix.size(), prefix) == 0) out.emplace_back(k.substr(prefix.size()), v);
+    return out;
+  }
+  bool set(const std::string& key, const std::string& value) override {
+    if (b_.refuseWrites) return false;
+    b_.items[key] = value;
+    return true;
+  }
+  bool remove(const std::string& key) override {
+    if (b_.refuseWrites) return false;
+    b_.items.erase(key);
+    return true;
+  }
+
+ private:
+  FakeBrowser& b_;
+};
+
+struct Opened {
+  std::unique_ptr<BrowserPrefStore> store;
+  int notices = 0;
+};
+
+std::unique_ptr<Opened> open(FakeBrowser& b, const std::string& name = "prefs") {
+  auto o = std::make_unique<Opened>();
+  Opened* raw = o.get();
+  o->store = std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(b), name, nullptr,
+                                                [raw] { ++raw->notices; });
+  return o;
+}
+
+TEST(BrowserPrefStoreTest, EveryWriteIsThereAfterAReload) {
+  FakeBrowser browser;
+  {
+    auto o = open(browser);
+    o->store->setInt("coins", 62);
+    o->store->setFloat("volume", 0.3f);
+    o->store->setString("player", "P1 \"egg\":x");
+    o->store->setInt("gone", 1);
+    o->store->remove("gone");
+    o->store->setInt("coins", 95);  // replaces
+    EXPECT_TRUE(o->store->lasting());
+  }
+  // Nothing is saved at close: each write is already in the browser's storage.
+  auto o = open(browser);
+  EXPECT_EQ(o->store->getInt("coins"), 95);
+  EXPECT_EQ(o->store->getFloat("volume"), 0.3f);
+  EXPECT_EQ(o->store->getString("player"), "P1 \"egg\":x");
+  EXPECT_FALSE(o->store->has("gone"));
+  EXPECT_EQ(o->store->entries().size(), 3u);
+  EXPECT_EQ(o->notices, 0);
+
+  // Another store name and other sites' items are neither read nor reset.
+  browser.items["other"] = "i:5";
+  auto other = open(browser, "tests/a.sqlite");
+  EXPECT_TRUE(other->store->entries().empty());
+  other->store->setInt("coins", 1);
+  o->store->removeAll();
+  EXPECT_EQ(open(browser, "tests/a.sqlite")->store->getInt("coins"), 1);
+  EXPECT_EQ(browser.items.count("other"), 1u);
+  EXPECT_TRUE(open(browser)->store->entries().empty());
+}
+
+TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreSkippedAndKept) {
+  FakeBrowser browser;
+  browser.items = {{"zibbly:prefs:coins", "i:12"},      {"zibbly:prefs:bad", "i:12x"},
+                   {"zibbly:prefs:huge", "i:99999999999"}, {"zibbly:prefs:vol", "f:0.5"},
+                   {"zibbly:prefs:untyped", "hello"},   {"zibbly:prefs:empty", "s:"}};
+  auto o = open(browser);
+  EXPECT_EQ(o->store->getInt("coins"), 12);
+  EXPECT_EQ(o->store->getFloat("vol"), 0.5f);
+  EXPECT_TRUE(o->store->has("empty"));
+  EXPECT_FALSE(o->store->has("bad"));
+  EXPECT_FALSE(o->store->has("huge"));
+  EXPECT_FALSE(o->store->has("untyped"));
+  EXPECT_EQ(browser.items.at("zibbly:prefs:bad"), "i:12x");
+}
+
+TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
+  // Private mode: storage cannot even be read.
+  {
+    FakeBrowser browser;
+    browser.refuseReads = true;
+    browser.refuseWrites = true;
+    auto o = open(browser);
+    EXPECT_FALSE(o->store->lasting());
+    EXPECT_EQ(o->notices, 1);
+    o->store->setInt("coins", 3);
+    EXPECT_EQ(o->store->getInt("coins"), 3);
+    EXPECT_EQ(o->notices, 1);
+  }
+  // Readable but full: what was saved is shown, new progress stays in memory.
+  {
+    FakeBrowser browser;
+    browser.items["zibbly:prefs:coins"] = "i:40";
+    browser.refuseWrites = true;
+    auto o = open(browser);
+    EXPECT_FALSE(o->store->lasting());
+    EXPECT_EQ(o->store->getInt("coins"), 40);
+    EXPECT_EQ(o->notices, 1);
+  }
+  // The quota runs out during play.
+  {
+    FakeBrowser browser;
+    auto o = open(browser);
+    o->store->setInt("coins", 1);
+    browser.refuseWrites = true;
+    o->store->setInt("coins", 2);
+    o->store->setInt("coins", 3);
+    EXPECT_EQ(o->store->getInt("coins"), 3);
+    EXPECT_EQ(o->store->failedWrites(), 2u);
+    EXPECT_EQ(o->notices, 1);
+    EXPECT_EQ(browser.items.at("zibbly:prefs:coins"), "i:1");
+  }
+}
+
+}  // namespace
+}  // namespace zibbly

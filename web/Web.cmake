@@ -1,0 +1,97 @@
+# The browser build (emscripten): the libraries come from scripts/build-web-deps
+# and take the names the native build's targets have, so the rest of
+# CMakeLists.txt reads the same for both.
+
+if(NOT ZIBBLY_WEB_DEPS)
+  execute_process(COMMAND "${CMAKE_SOURCE_DIR}/scripts/build-web-deps" --check
+    OUTPUT_VARIABLE ZIBBLY_WEB_DEPS OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE deps_missing)
+  if(deps_missing)
+    message(FATAL_ERROR "The browser build's libraries are not built yet: run scripts/build-web-deps")
+  endif()
+endif()
+message(STATUS "Browser build libraries: ${ZIBBLY_WEB_DEPS}")
+# Searched before emscripten's own sysroot, whose SDL2 config means the
+# network port.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${ZIBBLY_WEB_DEPS}")
+
+find_package(SDL2 2.26 CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(box2d 2.4 CONFIG REQUIRED)
+
+function(zibbly_web_alias name target)
+  if(TARGET ${name})
+    return()  # the library's own config made it
+  endif()
+  add_library(${name} INTERFACE IMPORTED)
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES ${target})
+endfunction()
+zibbly_web_alias(SDL2::SDL2 SDL2::SDL2-static)
+zibbly_web_alias(SDL2_image::SDL2_image SDL2_image::SDL2_image-static)
+zibbly_web_alias(SDL2_ttf::SDL2_ttf SDL2_ttf::SDL2_ttf-static)
+zibbly_web_alias(SDL2_mixer::SDL2_mixer SDL2_mixer::SDL2_mixer-static)
+
+# Header-only libraries come from Debian's own -dev packages. Only their
+# folders are linked in: /usr/include as a whole would bring glibc's headers.
+set(ZIBBLY_HOST_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
+file(MAKE_DIRECTORY "${ZIBBLY_HOST_INCLUDE}")
+foreach(dir spdlog fmt CLI nlohmann)
+  if(EXISTS "/usr/include/${dir}" AND NOT EXISTS "${ZIBBLY_HOST_INCLUDE}/${dir}")
+    file(CREATE_LINK "/usr/include/${dir}" "${ZIBBLY_HOST_INCLUDE}/${dir}" SYMBOLIC)
+  endif()
+endforeach()
+add_library(zibbly_web_host_headers INTERFACE)
+target_include_directories(zibbly_web_host_headers SYSTEM INTERFACE "${ZIBBLY_HOST_INCLUDE}")
+target_compile_definitions(zibbly_web_host_headers INTERFACE FMT_HEADER_ONLY)
+zibbly_web_alias(spdlog::spdlog zibbly_web_host_headers)
+zibbly_web_alias(CLI11::CLI11 zibbly_web_host_headers)
+zibbly_web_alias(nlohmann_json::nlohmann_json zibbly_web_host_headers)
+# No SQLite and no threads in the browser: the store there is the browser's own.
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# emcc's optimiser needs Debian's acorn, which node does not search by
+# itself, and emcc through a python shim on PATH costs ~0.1 s a call: both
+# set for every build step, with or without the preset.
+set(ZIBBLY_WEB_ENV env NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3)
+set(CMAKE_C_COMPILER_LAUNCHER ${ZIBBLY_WEB_ENV})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIBBLY_WEB_ENV})
+list(JOIN ZIBBLY_WEB_ENV " " web_env)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${web_env}")
+
+# C++ exceptions (the engine's hook guard catches them), as JavaScript
+# exceptions: emscripten ships its libraries prebuilt for those.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+# This libc++ has only the integer <charconv>: the floating-point half comes
+# from the platform layer, in every file, so no source needs to know.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/platform/core/CharConvCompat.hpp>")
+
+# Platform sources that only the native build has, and the browser's own.
+set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$")
+
+# The page, its script and its WebAssembly, with the assets packed at /assets.
+function(zibbly_web_executable target)
+  set(web "${CMAKE_SOURCE_DIR}/web")
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  # SDL2's audio calls these from JavaScript; emscripten's own SDL port
+  # would add them. Given as @file: a literal $ does not survive the
+  # Makefile generator.
+  file(WRITE "${CMAKE_BINARY_DIR}/library-funcs.txt" "$autoResumeAudioContext\n$dynCall\n")
+  target_link_options(${target} PRIVATE
+    "--shell-file=${web}/shell.html"
+    "--extern-pre-js=${web}/node-pre.js"
+    "--pre-js=${web}/pre.js"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.txt"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sENVIRONMENT=web,node -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lnodefs.js)
+  # CMake relinks on changed objects, not on changed link inputs.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js")
+  # Until the asset library lands everywhere, the packed folder is the root.
+  set_property(TARGET zibbly_platform PROPERTY COMPILE_DEFINITIONS ZIBBLY_ASSET_DIR="/assets")
+  set_property(TARGET zibbly_platform PROPERTY INTERFACE_COMPILE_DEFINITIONS ZIBBLY_ASSET_DIR="/assets")
+endfunction()
