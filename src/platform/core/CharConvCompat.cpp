@@ -26,7 +26,7 @@ void shortestDigits(T v, std::string& digits, int& exp) {
   for (int precision = 1; precision <= kMax; ++precision) {
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(v));
     const T back = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buf, nullptr))
-                                               : static_cast<T>(std::strtod(buf, nullptr));
+                                              : static_cast<T>(std::strtod(buf, nullptr));
     if (back == v || precision == kMax) break;
   }
   // buf is "d.ddde[+-]xx".
@@ -134,7 +134,7 @@ from_chars_result read(const char* first, const char* last, T& value, chars_form
   const std::string text(first, end);
   errno = 0;
   const T v = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(text.c_str(), nullptr))
-                                          : static_cast<T>(std::strtod(text.c_str(), nullptr));
+                                         : static_cast<T>(std::strtod(text.c_str(), nullptr));
   if (errno == ERANGE && std::isinf(v)) return {end, errc::result_out_of_range};
   value = v;
   return {end, errc{}};

@@ -51,7 +51,9 @@ void BrowserPrefStore::write(const PrefEntry& entry) {
   }
 }
 
-void BrowserPrefStore::setInt(const std::string& key, std::int32_t v) { write(PrefEntry{key, PrefType::Int, v, 0, {}}); }
+void BrowserPrefStore::setInt(const std::string& key, std::int32_t v) {
+  write(PrefEntry{key, PrefType::Int, v, 0, {}});
+}
 
 void BrowserPrefStore::setFloat(const std::string& key, float v) { write(PrefEntry{key, PrefType::Float, 0, v, {}}); }
 

@@ -44,8 +44,8 @@ class BrowserPrefStore : public PrefStore {
  public:
   /// Reads the items stored under `name` and checks that a write is taken.
   /// `log` may be null.
-  BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name,
-                   std::shared_ptr<spdlog::logger> log, std::function<void()> onNotLasting = {});
+  BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name, std::shared_ptr<spdlog::logger> log,
+                   std::function<void()> onNotLasting = {});
 
   bool has(const std::string& key) const override { return cache_.has(key); }
   std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override { return cache_.getInt(key, def); }

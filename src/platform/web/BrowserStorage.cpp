@@ -26,7 +26,7 @@ EM_JS(int, zb_storage_count, (), {
 EM_JS(char*, zb_storage_key, (int i), {
   try {
     var k = globalThis.localStorage.key(i);
-    return k === null ? 0 : allocateUTF8(k);
+    return k == = null ? 0 : allocateUTF8(k);
   } catch (e) {
     return 0;
   }
@@ -35,7 +35,7 @@ EM_JS(char*, zb_storage_key, (int i), {
 EM_JS(char*, zb_storage_get, (const char* key), {
   try {
     var v = globalThis.localStorage.getItem(UTF8ToString(key));
-    return v === null ? 0 : allocateUTF8(v);
+    return v == = null ? 0 : allocateUTF8(v);
   } catch (e) {
     return 0;
   }
@@ -88,8 +88,9 @@ class LocalStorage : public StringStorage {
 }  // namespace
 
 std::unique_ptr<PrefStore> openPrefStoreFile(const std::filesystem::path& file, std::shared_ptr<spdlog::logger> log) {
-  return std::make_unique<BrowserPrefStore>(std::make_unique<LocalStorage>(), file.generic_string(), std::move(log),
-                                            [] { showPageNotice("This browser does not keep your progress: it lasts until the page closes."); });
+  return std::make_unique<BrowserPrefStore>(
+      std::make_unique<LocalStorage>(), file.generic_string(), std::move(log),
+      [] { showPageNotice("This browser does not keep your progress: it lasts until the page closes."); });
 }
 
 std::uint64_t failedPrefWrites(const PrefStore& store) {

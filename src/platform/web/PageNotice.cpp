@@ -7,7 +7,7 @@ namespace zibbly {
 namespace {
 EM_JS(void, zb_show_notice, (const char* text), {
   var t = UTF8ToString(text);
-  if (typeof window !== 'undefined' && window.zibblyShowNotice)
+  if (typeof window != = 'undefined' && window.zibblyShowNotice)
     window.zibblyShowNotice(t);
   else
     err(t);

@@ -42,15 +42,29 @@ void expectSameText(T v) {
     T back{};
     auto r = compat::from_chars(text.data(), text.data() + text.size(), back, std::chars_format::general);
     ASSERT_EQ(r.ptr, text.data() + text.size()) << text;
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(back)), std::bit_cast<std::uint64_t>(static_cast<double>(v)))
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(back)),
+              std::bit_cast<std::uint64_t>(static_cast<double>(v)))
         << text;
   }
 }
 
 TEST(CharConvCompatTest, WritesWhatTheStandardLibraryWrites) {
-  const double doubles[] = {0.0, -0.0, 1.0, 0.1, 1.0 / 60.0, 100000, 1e16, 123456789012345678.0, 1e23, 5e-324,
-                            1.5e-7, 0.0001, 0.00001, std::numeric_limits<double>::max(),
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            1.0,
+                            0.1,
+                            1.0 / 60.0,
+                            100000,
+                            1e16,
+                            123456789012345678.0,
+                            1e23,
+                            5e-324,
+                            1.5e-7,
+                            0.0001,
+                            0.00001,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
   for (double d : doubles) expectSameText(d);
   const float floats[] = {0.0f, 1.4f, 0.02f, 25.0221f, 1e-45f, 3.4028235e38f, 16777216.0f, 0.3f, -2.5e-5f};
   for (float f : floats) expectSameText(f);
@@ -71,14 +85,14 @@ TEST(CharConvCompatTest, ReadsStrictlyAsTheStandardDoes) {
     std::chars_format fmt;
   };
   const Case cases[] = {
-      {"1.5", std::chars_format::general}, {"-0.25e3", std::chars_format::general},
-      {"+1", std::chars_format::general},  {" 1", std::chars_format::general},
-      {"1e", std::chars_format::general},  {"1e+", std::chars_format::general},
-      {".5", std::chars_format::general},  {"5.", std::chars_format::general},
-      {".", std::chars_format::general},   {"-", std::chars_format::general},
-      {"inf", std::chars_format::general}, {"-Infinity", std::chars_format::general},
-      {"nan", std::chars_format::general}, {"1e400", std::chars_format::general},
-      {"0x10", std::chars_format::general}, {"2e5", std::chars_format::fixed},
+      {"1.5", std::chars_format::general},    {"-0.25e3", std::chars_format::general},
+      {"+1", std::chars_format::general},     {" 1", std::chars_format::general},
+      {"1e", std::chars_format::general},     {"1e+", std::chars_format::general},
+      {".5", std::chars_format::general},     {"5.", std::chars_format::general},
+      {".", std::chars_format::general},      {"-", std::chars_format::general},
+      {"inf", std::chars_format::general},    {"-Infinity", std::chars_format::general},
+      {"nan", std::chars_format::general},    {"1e400", std::chars_format::general},
+      {"0x10", std::chars_format::general},   {"2e5", std::chars_format::fixed},
       {"2e5", std::chars_format::scientific}, {"25", std::chars_format::scientific},
       {"12abc", std::chars_format::general},
   };

@@ -52,8 +52,8 @@ struct Opened {
 std::unique_ptr<Opened> open(FakeBrowser& b, const std::string& name = "prefs") {
   auto o = std::make_unique<Opened>();
   Opened* raw = o.get();
-  o->store = std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(b), name, nullptr,
-                                                [raw] { ++raw->notices; });
+  o->store =
+      std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(b), name, nullptr, [raw] { ++raw->notices; });
   return o;
 }
 
@@ -91,9 +91,9 @@ TEST(BrowserPrefStoreTest, EveryWriteIsThereAfterAReload) {
 
 TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreSkippedAndKept) {
   FakeBrowser browser;
-  browser.items = {{"zibbly:prefs:coins", "i:12"},      {"zibbly:prefs:bad", "i:12x"},
+  browser.items = {{"zibbly:prefs:coins", "i:12"},         {"zibbly:prefs:bad", "i:12x"},
                    {"zibbly:prefs:huge", "i:99999999999"}, {"zibbly:prefs:vol", "f:0.5"},
-                   {"zibbly:prefs:untyped", "hello"},   {"zibbly:prefs:empty", "s:"}};
+                   {"zibbly:prefs:untyped", "hello"},      {"zibbly:prefs:empty", "s:"}};
   auto o = open(browser);
   EXPECT_EQ(o->store->getInt("coins"), 12);
   EXPECT_EQ(o->store->getFloat("vol"), 0.5f);
