@@ -1,8 +1,6 @@
 #include "app/FrameLoop.hpp"
 
-#include <chrono>
 #include <ostream>
-#include <thread>
 
 #include "app/Autopilot.hpp"
 #include "platform/core/Engine.hpp"
@@ -64,33 +62,6 @@ void FrameLoop::writePendingShots() {
   for (const std::string& f : pendingShots_)
     if (draw_ && !draw_->saveScreenshot(f)) failedShots_.push_back(f);
   pendingShots_.clear();
-}
-
-void FrameLoop::runHeadless() {
-  // Exactly 1/60 s of real time per frame: a run is a pure function of its
-  // seed and its inputs.
-  while (runOneFrame(kFrame) != Step::Finished) {
-  }
-}
-
-void FrameLoop::runWindowed() {
-  using WallClock = std::chrono::steady_clock;
-  const auto target = std::chrono::duration<double>(kFrame);
-  auto last = WallClock::now();
-  for (;;) {
-    const auto now = WallClock::now();
-    const double dt = frames_ == 0 ? kFrame : std::chrono::duration<double>(now - last).count();
-    last = now;
-    const Step step = runOneFrame(dt);
-    if (step == Step::Finished) return;
-    if (step == Step::Paused) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      last = WallClock::now();
-      continue;
-    }
-    const auto spent = WallClock::now() - last;
-    if (spent < target) std::this_thread::sleep_for(target - spent);
-  }
 }
 
 }  // namespace zibbly

@@ -18,8 +18,9 @@ class SdlInputSource;
 /// replay, the window's events, a scenario script, the autopilot, and the
 /// recorder that writes what they fed. Any of them may be absent.
 ///
-/// runOneFrame is the step both loops share; a browser build calls it from
-/// the page's animation frame.
+/// runOneFrame is the step the platform's main loop (runMainLoop) calls:
+/// back to back at fixed 1/60 s headless, paced to real time in a window or
+/// from the page's animation frame in the browser.
 class FrameLoop {
  public:
   struct Sources {
@@ -41,11 +42,6 @@ class FrameLoop {
   /// One frame that took `realDt` seconds of real time (a replay uses its
   /// recorded time instead).
   Step runOneFrame(double realDt);
-  /// Fixed 1/60 s frames until the session ends.
-  void runHeadless();
-  /// Real time at 60 frames a second (vsync or a sleep), paused while the
-  /// window is minimised, until the session ends.
-  void runWindowed();
 
   long frames() const { return frames_; }
   /// The scenario's shots that could not be written, in order.

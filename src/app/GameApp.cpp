@@ -14,13 +14,18 @@
 #include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
 #include "app/RunReport.hpp"
+#include "platform/app/JsonWriter.hpp"
+#include "platform/app/MainLoop.hpp"
+#include "platform/app/PageHooks.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/DeviceMotion.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplayer.hpp"
 #include "platform/input/ScenarioScript.hpp"
 #include "platform/input/SdlInputSource.hpp"
+#include "platform/input/Vibrator.hpp"
 #include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -30,6 +35,8 @@
 #include "platform/ui/UiSystem.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/GameServices.hpp"
+#include "run/GameManager.hpp"
+#include "shared/PoolTags.hpp"
 
 namespace zibbly {
 
@@ -86,18 +93,33 @@ int GameApp::runPrefs() {
 
 int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
 
-int GameApp::runPlay() {
-  // Scenario and replay files are read and checked before anything starts.
+/// One session of play, from the scene's build to the report: everything
+/// its frames use lives here, on the heap, because in the browser the frames
+/// run from the page's animation frames after runPlay's stack is gone.
+struct GameApp::Session {
   std::optional<ScenarioScript> script;
-  if (!opt_.script.empty()) script = ScenarioScript::load(opt_.script);
   std::optional<InputReplayer> replay;
-  if (!opt_.replay.empty()) replay = InputReplayer::load(opt_.replay);
+  std::uint32_t seed = 0;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<GameServices> services;
+  Renderer* draw = nullptr;
+  std::optional<Autopilot> autopilot;
+  std::optional<InputRecorder> recorder;
+  std::optional<SdlInputSource> window;
+  std::optional<FrameLoop> loop;
+};
+
+int GameApp::runPlay() {
+  auto s = std::make_shared<Session>();
+  // Scenario and replay files are read and checked before anything starts.
+  if (!opt_.script.empty()) s->script = ScenarioScript::load(opt_.script);
+  if (!opt_.replay.empty()) s->replay = InputReplayer::load(opt_.replay);
 
   // Every file comes from one asset folder, found (or missed) before anything opens.
   const AssetLibrary assets = AssetLibrary::locate();
   assets.require({"fonts/DejaVuSans-Bold.ttf", "fonts/DejaVuSans.ttf"});
 
-  const bool headless = opt_.headless || replay.has_value();
+  const bool headless = opt_.headless || s->replay.has_value();
   const StoragePlan storage = planStorage(opt_, headless, [this] { return dataDir(); });
   if (!headless)
     if (auto why = missingDisplay()) {
@@ -108,7 +130,7 @@ int GameApp::runPlay() {
   std::unique_ptr<PrefStore> prefs = openGameStore(storage, log_);
   Backends backends;
   try {
-    backends = Backends::choose(opt_, headless, !opt_.screenshot.empty() || (script && script->takesScreenshots()),
+    backends = Backends::choose(opt_, headless, !opt_.screenshot.empty() || (s->script && s->script->takesScreenshots()),
                                 assets, log_);
   } catch (const WindowError& e) {
     err_ << "zibbly: cannot open a window (" << e.what() << ").\n"
@@ -116,65 +138,117 @@ int GameApp::runPlay() {
     return 1;
   }
 
-  Engine engine(std::move(prefs), log_);
-  std::uint32_t seed = opt_.seed ? *opt_.seed : static_cast<std::uint32_t>(std::random_device{}());
-  if (replay) seed = replay->seed();
-  engine.random().setSeed(seed);
+  s->engine = std::make_unique<Engine>(std::move(prefs), log_);
+  Engine& engine = *s->engine;
+  s->seed = opt_.seed ? *opt_.seed : static_cast<std::uint32_t>(std::random_device{}());
+  if (s->replay) s->seed = s->replay->seed();
+  engine.random().setSeed(s->seed);
   engine.sprites().setAssets(assets);
+  if (!headless) engine.setVibrator(deviceVibrator());
 
   // The order systems are added is the order of their per-frame hooks; the
   // order a press reaches them is their declared press priority.
   engine.addSystem(std::make_unique<PhysicsWorld>());
   engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
   engine.addSystem(std::make_unique<TweenSystem>());
-  GameServices services(engine, storage.dataDir,
-                        GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});
+  s->services = std::make_unique<GameServices>(
+      engine, storage.dataDir, GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});
   engine.addSystem(std::make_unique<UiSystem>());
-  Renderer* draw = nullptr;
   if (backends.renderer) {
-    draw = &engine.addSystem(std::move(backends.renderer));
-    draw->attach(engine);
+    s->draw = &engine.addSystem(std::move(backends.renderer));
+    s->draw->attach(engine);
   }
   // A replay rebuilds the scene at the recorded screen size.
-  if (replay)
-    if (auto size = replay->initialScreenSize()) engine.setScreenSize(*size);
+  if (s->replay)
+    if (auto size = s->replay->initialScreenSize()) engine.setScreenSize(*size);
   registerGameScenes(engine);
   engine.loadSceneNow(kGameSceneName);
 
-  std::optional<Autopilot> autopilot;
-  if (opt_.autopilot) autopilot.emplace();
-  std::optional<InputRecorder> recorder;
-  if (!opt_.record.empty()) recorder.emplace(opt_.record, seed);
-  std::optional<SdlInputSource> window;
+  if (opt_.autopilot) s->autopilot.emplace();
+  if (!opt_.record.empty()) s->recorder.emplace(opt_.record, s->seed);
   if (!headless) {
-    window.emplace(windowInput(*draw));
-    engine.input().setHasAccelerometer(window->hasAccelerometer());
+    s->window.emplace(windowInput(*s->draw));
+    engine.input().setHasAccelerometer(s->window->hasAccelerometer());
+    pagehooks::setLocator(pageLocator(engine, *s->draw));
   }
+  s->loop.emplace(engine, s->draw,
+                  FrameLoop::Sources{s->script ? &*s->script : nullptr, s->replay ? &*s->replay : nullptr,
+                                     s->autopilot ? &*s->autopilot : nullptr, s->recorder ? &*s->recorder : nullptr,
+                                     s->window ? &*s->window : nullptr},
+                  opt_.frames, err_);
 
-  FrameLoop loop(
-      engine, draw,
-      FrameLoop::Sources{script ? &*script : nullptr, replay ? &*replay : nullptr, autopilot ? &*autopilot : nullptr,
-                         recorder ? &*recorder : nullptr, window ? &*window : nullptr},
-      opt_.frames, err_);
-  if (window)
-    loop.runWindowed();
-  else
-    loop.runHeadless();
+  // The loop's functions hold the session and copies of what they need of
+  // this application: nothing of runPlay's stack.
+  auto frame = [s, headless, log = log_](double realElapsed) {
+    switch (s->loop->runOneFrame(realElapsed)) {
+      case FrameLoop::Step::Finished: return FrameResult::Over;
+      case FrameLoop::Step::Paused: return FrameResult::Idle;
+      case FrameLoop::Step::Ran: break;
+    }
+    const long n = s->loop->frames();
+    if (!headless && n == 1) log->info("first frame drawn");
+    if (!headless && (n == 1 || n % 10 == 0)) publishStatus(*s);
+    return FrameResult::Ran;
+  };
+  auto done = [s, opt = opt_, &out = out_, &err = err_] {
+    Engine& e = *s->engine;
+    std::vector<std::string> failedShots = s->loop->failedShots();
+    if (!opt.screenshot.empty() && s->draw && !s->draw->saveScreenshot(opt.screenshot))
+      failedShots.push_back(opt.screenshot);
+    if (opt.dump) printDump(out, e);
+    RunReport report;
+    if (opt.report) report.captureRun(e, s->loop->frames(), s->seed);
+    e.shutdown();
+    if (s->recorder) s->recorder->finish();
+    if (opt.report) out << report.finish(e) << std::endl;
+    // A picture that was asked for and not written fails the run, after the
+    // run's own output.
+    for (const std::string& f : failedShots)
+      err << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
+    return failedShots.empty() ? 0 : 1;
+  };
+  return runMainLoop(!headless, frame, done);
+}
 
-  std::vector<std::string> failedShots = loop.failedShots();
-  if (!opt_.screenshot.empty() && draw && !draw->saveScreenshot(opt_.screenshot))
-    failedShots.push_back(opt_.screenshot);
-  if (opt_.dump) printDump(engine);
-  RunReport report;
-  if (opt_.report) report.captureRun(engine, loop.frames(), seed);
-  engine.shutdown();
-  if (recorder) recorder->finish();
-  if (opt_.report) out_ << report.finish(engine) << std::endl;
-  // A picture that was asked for and not written fails the run, after the
-  // run's own output.
-  for (const std::string& f : failedShots)
-    err_ << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
-  return failedShots.empty() ? 0 : 1;
+void GameApp::publishStatus(Session& s) {
+  Engine& engine = *s.engine;
+  JsonWriter out;
+  out.beginObject();
+  out.key("frames").value(static_cast<long long>(s.loop->frames()));
+  out.key("time").value(static_cast<double>(engine.clock().time()));
+  auto gms = engine.scene().liveComponents<GameManager>();
+  if (!gms.empty()) {
+    const GameManager& gm = *gms.front();
+    out.key("score").value(gm.score);
+    out.key("isGamePaused").value(gm.isGamePaused);
+    out.key("isGameOver").value(gm.isGameOver);
+    out.key("dead").value(gm.dead);
+    if (GameObject* p = engine.scene().find(pooltags::kPlayerName)) {
+      out.key("height").value(static_cast<double>(p->position().y));
+      out.key("playerActive").value(p->activeInHierarchy());
+    }
+  }
+  s.services->reportCounts(out);
+  out.key("prefs").value(static_cast<long long>(engine.prefs().entries().size()));
+  out.key("vibrations").value(static_cast<long long>(engine.vibrations()));
+  out.endObject();
+  pagehooks::publishStatus(out.str());
+}
+
+std::function<std::optional<Vec2>(const std::string&)> GameApp::pageLocator(Engine& engine, Renderer& draw) {
+  // Game screen points (viewport pixels, y up) as window points, the way
+  // windowToScreen reads them back.
+  return [&engine, &draw](const std::string& name) -> std::optional<Vec2> {
+    const auto p = engine.locate(name);
+    if (!p) return std::nullopt;
+    int ww = 0, wh = 0, tw = 0, th = 0;
+    SDL_GetWindowSize(draw.window(), &ww, &wh);
+    SDL_GetRendererOutputSize(draw.sdlRenderer(), &tw, &th);
+    if (tw <= 0 || th <= 0) return std::nullopt;
+    const SDL_Rect v = draw.viewport();
+    return Vec2{(static_cast<float>(v.x) + p->x) * static_cast<float>(ww) / static_cast<float>(tw),
+                (static_cast<float>(v.y + v.h) - p->y) * static_cast<float>(wh) / static_cast<float>(th)};
+  };
 }
 
 SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {
@@ -182,17 +256,18 @@ SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {
   io.toScreen = [&draw](int wx, int wy) { return draw.windowToViewport(wx, wy); };
   io.window = draw.window();
   io.onResized = [&draw](int w, int h) { draw.windowResized(w, h); };
+  io.accelerometer = deviceMotionReader();
   io.log = log_;
   return io;
 }
 
-void GameApp::printDump(Engine& engine) {
-  out_ << "# name\ttag\tactive\tx\ty\n";
+void GameApp::printDump(std::ostream& out, Engine& engine) {
+  out << "# name\ttag\tactive\tx\ty\n";
   char buf[64];
   for (GameObject* o : engine.scene().objects()) {
     const Vec3 p = o->position();
     std::snprintf(buf, sizeof buf, "\t%d\t%.3f\t%.3f", o->activeInHierarchy() ? 1 : 0, p.x, p.y);
-    out_ << o->name() << "\t" << o->tag() << buf << "\n";
+    out << o->name() << "\t" << o->tag() << buf << "\n";
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/AppOptions.hpp"
 #include "platform/input/SdlInputSource.hpp"
@@ -34,9 +37,14 @@ class GameApp {
   int runPlay();
   int runPrefs();
   int runNotifications();
+  struct Session;
   /// How the window's events reach the game: through the letterboxed viewport.
   SdlInputSource::Options windowInput(Renderer& draw) const;
-  void printDump(Engine& engine);
+  /// Where a page finds the game's buttons and objects (window points).
+  static std::function<std::optional<Vec2>(const std::string&)> pageLocator(Engine& engine, Renderer& draw);
+  /// A few figures of the run for the page: after the first frame, then every tenth.
+  static void publishStatus(Session& s);
+  static void printDump(std::ostream& out, Engine& engine);
 
   AppOptions opt_;
   std::ostream& out_;

@@ -15,6 +15,8 @@ namespace {
 // Each call catches what the browser throws (a SecurityError where storage
 // is off, a QuotaExceededError when it is full) and answers with a status.
 // Strings come back malloc'ed; the caller frees them.
+// JavaScript bodies: kept away from the C++ formatter, which would split === and !==.
+// clang-format off
 EM_JS(int, zb_storage_count, (), {
   try {
     return globalThis.localStorage.length;
@@ -26,7 +28,7 @@ EM_JS(int, zb_storage_count, (), {
 EM_JS(char*, zb_storage_key, (int i), {
   try {
     var k = globalThis.localStorage.key(i);
-    return k == = null ? 0 : allocateUTF8(k);
+    return k == null ? 0 : allocateUTF8(k);
   } catch (e) {
     return 0;
   }
@@ -35,7 +37,7 @@ EM_JS(char*, zb_storage_key, (int i), {
 EM_JS(char*, zb_storage_get, (const char* key), {
   try {
     var v = globalThis.localStorage.getItem(UTF8ToString(key));
-    return v == = null ? 0 : allocateUTF8(v);
+    return v == null ? 0 : allocateUTF8(v);
   } catch (e) {
     return 0;
   }
@@ -58,6 +60,7 @@ EM_JS(int, zb_storage_remove, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
 std::optional<std::string> take(char* text) {
   if (!text) return std::nullopt;

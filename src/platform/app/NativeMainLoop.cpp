@@ -1,0 +1,38 @@
+#include <chrono>
+#include <thread>
+
+#include "platform/app/MainLoop.hpp"
+
+namespace zibbly {
+
+int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done) {
+  constexpr double kFrame = 1.0 / 60.0;
+  using Clock = std::chrono::steady_clock;
+  bool first = true;
+  auto last = Clock::now();
+  for (;;) {
+    double dt = kFrame;
+    if (paced) {
+      // Real time since the last frame began; the first frame counts 1/60 s.
+      const auto now = Clock::now();
+      if (!first) dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    first = false;
+    const FrameResult r = frame(dt);
+    if (r == FrameResult::Over) break;
+    if (r == FrameResult::Idle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      last = Clock::now();
+      continue;
+    }
+    if (paced) {
+      const auto spent = Clock::now() - last;
+      const auto target = std::chrono::duration<double>(kFrame);
+      if (spent < target) std::this_thread::sleep_for(target - spent);
+    }
+  }
+  return done();
+}
+
+}  // namespace zibbly

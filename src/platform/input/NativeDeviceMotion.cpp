@@ -1,0 +1,7 @@
+#include "platform/input/DeviceMotion.hpp"
+
+namespace zibbly {
+
+SdlInputSource::AccelerometerReader deviceMotionReader() { return {}; }
+
+}  // namespace zibbly

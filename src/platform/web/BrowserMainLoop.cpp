@@ -1,0 +1,77 @@
+// The browser's loop: a paced session runs one frame per animation frame of
+// the page (or per timer tick at ?fps=N, for browsers whose animation frames
+// are throttled, such as a headless one on a virtual clock).
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "platform/app/MainLoop.hpp"
+
+namespace zibbly {
+
+namespace {
+
+// JavaScript bodies: kept away from the C++ formatter, which would split === and !==.
+// clang-format off
+EM_JS(int, zb_page_fps, (), {
+  if (typeof window != 'object') return 0;
+  var fps = parseInt(new URLSearchParams(window.location.search).get('fps') || '0', 10);
+  return fps > 0 && fps <= 240 ? fps : 0;
+});
+// clang-format on
+
+struct Loop {
+  std::function<FrameResult(double)> frame;
+  std::function<int()> done;
+  double last = 0;  // ms, 0 before the first frame
+  bool resumed = false;
+};
+
+Loop* loop = nullptr;
+
+void end(int status) {
+  emscripten_cancel_main_loop();
+  emscripten_force_exit(status);
+}
+
+void tick(void*) {
+  const double now = emscripten_get_now();
+  // The first frame, and the first after the page was hidden, count one
+  // 1/60 s step: a hidden page pauses the game rather than skipping ahead.
+  double dt = 1.0 / 60.0;
+  if (loop->last > 0 && !loop->resumed) dt = (now - loop->last) / 1000.0;
+  loop->last = now;
+  loop->resumed = false;
+  try {
+    if (loop->frame(dt) == FrameResult::Over) end(loop->done());
+  } catch (const std::exception& e) {
+    std::cerr << "zibbly: " << e.what() << std::endl;
+    end(1);
+  }
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!e->hidden && loop) loop->resumed = true;
+  return EM_FALSE;
+}
+
+}  // namespace
+
+int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done) {
+  if (!paced) {
+    // Headless: frames back to back, to the end, before returning.
+    while (frame(1.0 / 60.0) != FrameResult::Over) {
+    }
+    return done();
+  }
+  loop = new Loop{std::move(frame), std::move(done)};  // lives as long as the page
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  // Does not return: main's stack is given up, the page runs tick() from now on.
+  emscripten_set_main_loop_arg(tick, nullptr, zb_page_fps(), 1);
+  return 0;
+}
+
+}  // namespace zibbly
