@@ -30,6 +30,6 @@ if (zibblyOnNode) {
     try { FS.chdir(process.cwd()); } catch (e) { /* a working folder outside the mounts */ }
   });
 } else if (typeof window === 'object') {
-  Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps']);
+  Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps', 'nofullscreen']);
 }
 

@@ -1,0 +1,8 @@
+#include "platform/app/PageHooks.hpp"
+
+namespace zibbly::pagehooks {
+
+void setLocator(std::function<std::optional<Vec2>(const std::string&)>) {}
+void publishStatus(const std::string&) {}
+
+}  // namespace zibbly::pagehooks

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/Vec.hpp"
+
+namespace zibbly {
+
+/// What the browser page, and the tests that drive it, can read from the
+/// running game: `window.zibbly.locate(name)` and `window.zibbly.status`
+/// (see web/shell.html). Natively nothing reads them and these do nothing.
+namespace pagehooks {
+
+/// Answers locate(name): the window point (CSS pixels, origin top-left) of
+/// the button or object of that name, or nullopt.
+void setLocator(std::function<std::optional<Vec2>(const std::string& name)> locate);
+/// Makes `json` (an object) the page's window.zibbly.status.
+void publishStatus(const std::string& json);
+
+}  // namespace pagehooks
+}  // namespace zibbly

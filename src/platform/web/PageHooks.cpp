@@ -1,0 +1,38 @@
+#include "platform/app/PageHooks.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+
+namespace zibbly::pagehooks {
+
+namespace {
+std::function<std::optional<Vec2>(const std::string&)> locator;
+std::string located;
+
+// JavaScript bodies: kept away from the C++ formatter, which would split === and !==.
+// clang-format off
+EM_JS(void, zb_publish_status, (const char* json), {
+  if (typeof window == 'object' && window.zibbly) window.zibbly.status = JSON.parse(UTF8ToString(json));
+});
+// clang-format on
+}  // namespace
+
+void setLocator(std::function<std::optional<Vec2>(const std::string&)> locate) { locator = std::move(locate); }
+
+void publishStatus(const std::string& json) { zb_publish_status(json.c_str()); }
+
+}  // namespace zibbly::pagehooks
+
+/// Called by the page: "x,y" in CSS pixels, or "" for an unknown name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zibbly_locate(const char* name) {
+  using namespace zibbly::pagehooks;
+  located.clear();
+  if (locator)
+    if (auto p = locator(name)) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.1f,%.1f", static_cast<double>(p->x), static_cast<double>(p->y));
+      located = buf;
+    }
+  return located.c_str();
+}

@@ -1,0 +1,197 @@
+// The browser build in a real browser: Debian's chromium, headless, driven
+// over its DevTools protocol. It presses through the menu into a run with
+// real touch, mouse and key events, checks from the page that the run is
+// live, ends it for the game-over card, and checks that the store survives a
+// reload and a restart of the browser. Screenshots of the menu, the run and
+// the card go to OUT-DIR for a person to look at.
+//
+//   node web/browser-test.js URL OUT-DIR
+//
+// CHROMIUM names the browser (default: chromium on PATH). Prints
+// "browser test: N passed, M failed" and exits 1 on a failure.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [url, outDir] = process.argv.slice(2);
+if (!url || !outDir) {
+  console.error('usage: node browser-test.js URL OUT-DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (scripts/install-deps web), or set CHROMIUM');
+}
+
+let passed = 0;
+let failed = 0;
+function check(what, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}${detail !== undefined ? ` (${detail})` : ''}`);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(page, fn, what, timeoutMs = 15000) {
+  try {
+    await page.waitForFunction(fn, { timeout: timeoutMs, polling: 10 });
+    check(what, true);
+    return true;
+  } catch (e) {
+    check(what, false, 'timed out');
+    return false;
+  }
+}
+
+async function launch(profile) {
+  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required', '--hide-scrollbars'];
+  // The sandbox cannot start as root; anywhere else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    userDataDir: profile,
+    defaultViewport: { width: 540, height: 960, hasTouch: true, isMobile: false },
+    args,
+  });
+}
+
+// The page's point of a game button, from the game itself.
+async function locate(page, name) {
+  return page.evaluate((n) => window.zibbly.locate(n), name);
+}
+
+async function main() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbly-chromium-'));
+  const page_url = url + (url.includes('?') ? '&' : '?') + 'nofullscreen';
+  let browser = await launch(profile);
+  try {
+    let page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+
+    // Time to the first frame: from navigation to the status the game
+    // publishes right after its first frame is drawn.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'zibblyFirstFrameAt', { value: null, writable: true });
+      let status = null;
+      const watch = () => {
+        if (!window.zibbly) return requestAnimationFrame(watch);
+        Object.defineProperty(window.zibbly, 'status', {
+          get: () => status,
+          set: (v) => { if (window.zibblyFirstFrameAt === null) window.zibblyFirstFrameAt = performance.now(); status = v; },
+        });
+      };
+      document.addEventListener('DOMContentLoaded', watch);
+    });
+    await page.goto(page_url, { waitUntil: 'load' });
+    if (!(await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts and draws'))) return;
+    const firstFrame = await page.evaluate(() => window.zibblyFirstFrameAt);
+    console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
+    check('the page started without errors', errors.length === 0, errors.join(' | '));
+
+    await sleep(800);  // the menu's tweens settle
+    await page.screenshot({ path: path.join(outDir, 'menu.png') });
+
+    // Into a run: a touch on the play button, a mouse click on a difficulty.
+    const play = await locate(page, 'playBtn');
+    check('the menu has a play button', !!play, JSON.stringify(play));
+    if (!play) return;
+    await page.touchscreen.tap(play.x, play.y);
+    await sleep(600);
+    const normal = await locate(page, 'NormalD');
+    check('the difficulties show', !!normal, JSON.stringify(normal));
+    if (!normal) return;
+    await page.mouse.click(normal.x, normal.y);
+    await sleep(2500);
+
+    // Steer: hold the right side of the screen for a moment (button mode).
+    await page.touchscreen.touchStart(480, 700);
+    await sleep(400);
+    await page.touchscreen.touchEnd();
+    await sleep(500);
+    const run = await page.evaluate(() => window.zibbly.status);
+    check('a run is live', run && run.playerActive && !run.isGameOver && !run.isGamePaused && run.time > 2,
+          JSON.stringify(run));
+    const f0 = run ? run.frames : 0;
+    await sleep(1000);
+    const later = await page.evaluate(() => window.zibbly.status);
+    const fps = later ? later.frames - f0 : 0;
+    check('frames keep coming from the animation frame', fps >= 20, `${fps} frames in 1 s`);
+    await page.screenshot({ path: path.join(outDir, 'run.png') });
+
+    // The frame cost in the page: the time the game's frames take, measured
+    // around the module's animation-frame callback.
+    const cost = await page.evaluate(async () => {
+      const samples = [];
+      const orig = window.requestAnimationFrame;
+      window.requestAnimationFrame = (cb) => orig((t) => {
+        const s = performance.now();
+        cb(t);
+        samples.push(performance.now() - s);
+      });
+      await new Promise((r) => setTimeout(r, 2000));
+      window.requestAnimationFrame = orig;
+      samples.sort((a, b) => a - b);
+      return { n: samples.length, median: samples[samples.length >> 1], p90: samples[Math.floor(samples.length * 0.9)] };
+    });
+    console.log(`frame cost in the page: median ${cost.median.toFixed(2)} ms, p90 ${cost.p90.toFixed(2)} ms over ${cost.n} frames`);
+
+    // The back key ends the run: the game-over card.
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => window.zibbly.status && window.zibbly.status.isGameOver, 'the back key ends the run');
+    await sleep(1500);
+    await page.screenshot({ path: path.join(outDir, 'card.png') });
+
+    // The store: written through to localStorage, read back after a reload
+    // and after the browser itself is closed and opened again.
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zibbly:')).length);
+    check('progress is in the browser storage', stored > 0, `${stored} items`);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts again after a reload');
+    const afterReload = await page.evaluate(() => window.zibbly.status.prefs);
+    check('the store survives a reload', afterReload >= stored, `${afterReload} of ${stored}`);
+    await browser.close();
+
+    browser = await launch(profile);
+    page = await browser.newPage();
+    await page.goto(page_url, { waitUntil: 'load' });
+    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts in a new browser');
+    const afterRestart = await page.evaluate(() => window.zibbly.status.prefs);
+    check('the store survives closing the browser', afterRestart >= stored, `${afterRestart} of ${stored}`);
+
+    // Offline: the service worker holds the files; with the network gone the
+    // page still starts.
+    const controlled = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return !!reg.active;
+    });
+    check('a service worker keeps the game for offline play', controlled);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts offline');
+    await page.setOfflineMode(false);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main()
+  .catch((e) => check('the browser test ran', false, e.stack || String(e)))
+  .finally(() => {
+    console.log(`browser test: ${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  });
