@@ -69,7 +69,7 @@ add_link_options(-fexceptions)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/platform/core/CharConvCompat.hpp>")
 
 # Platform sources that only the native build has, and the browser's own.
-set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$")
+set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$|/platform/input/NativeVibrator\\.cpp$")
 
 # The page, its script and its WebAssembly, with the assets packed at /assets.
 function(zibbly_web_executable target)

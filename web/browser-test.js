@@ -161,6 +161,10 @@ async function main() {
     check('progress is in the browser storage', stored > 0, `${stored} items`);
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts again after a reload');
+    // Leaving the page quits the game, which schedules its reminder.
+    const reminderFile = await page.evaluate(() =>
+      Object.keys(localStorage).some((k) => k.startsWith('zibbly-file:') && k.endsWith('/reminders.txt')));
+    check('leaving the page keeps the reminder in the browser storage', reminderFile);
     const afterReload = await page.evaluate(() => window.zibbly.status.prefs);
     check('the store survives a reload', afterReload >= stored, `${afterReload} of ${stored}`);
     await browser.close();
@@ -171,6 +175,8 @@ async function main() {
     await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts in a new browser');
     const afterRestart = await page.evaluate(() => window.zibbly.status.prefs);
     check('the store survives closing the browser', afterRestart >= stored, `${afterRestart} of ${stored}`);
+    const reminders = await page.evaluate(() => window.zibbly.status.reminders);
+    check('the reminders are read back', reminders && reminders.pending >= 1, JSON.stringify(reminders));
 
     // Offline: the service worker holds the files; with the network gone the
     // page still starts.

@@ -31,5 +31,62 @@ if (zibblyOnNode) {
   });
 } else if (typeof window === 'object') {
   Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps', 'nofullscreen']);
+  Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    zibblyRestoreFiles();
+    setInterval(zibblySaveFiles, 1000);
+    document.addEventListener('visibilitychange', zibblySaveFiles);
+    window.addEventListener('pagehide', zibblySaveFiles);
+  });
+}
+
+// The game's data folder (SDL's pref path, /libsdl/zibbly/ here: the
+// scheduled reminders) lives in memory in the page. Its text files are kept
+// in localStorage as "zibbly-file:<path>": put back before the game starts,
+// saved when they change (checked every second, and when the page is hidden
+// or closed). The preference store has its own items (BrowserPrefStore).
+var zibblyFileRoot = '/libsdl';
+var zibblyFilePrefix = 'zibbly-file:';
+var zibblySaved = {};  // path -> mtime of the copy in storage
+
+function zibblyRestoreFiles() {
+  try {
+    for (var i = 0; i < localStorage.length; i++) {
+      var key = localStorage.key(i);
+      if (key.indexOf(zibblyFilePrefix) !== 0) continue;
+      var path = key.substring(zibblyFilePrefix.length);
+      if (path.indexOf(zibblyFileRoot + '/') !== 0 || path.indexOf('..') >= 0) continue;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, localStorage.getItem(key));
+      zibblySaved[path] = FS.stat(path).mtime.getTime();
+    }
+  } catch (e) {
+    console.warn('the saved reminders cannot be read back: ' + e);
+  }
+}
+
+function zibblySaveFiles() {
+  var seen = {};
+  function walk(dir) {
+    var names;
+    try { names = FS.readdir(dir); } catch (e) { return; }
+    names.forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var st = FS.stat(path);
+      if (FS.isDir(st.mode)) return walk(path);
+      seen[path] = true;
+      var mtime = st.mtime.getTime();
+      if (zibblySaved[path] === mtime) return;
+      try {
+        localStorage.setItem(zibblyFilePrefix + path, FS.readFile(path, { encoding: 'utf8' }));
+        zibblySaved[path] = mtime;
+      } catch (e) { /* storage refused: the reminders last as long as the page */ }
+    });
+  }
+  walk(zibblyFileRoot);
+  Object.keys(zibblySaved).forEach(function (path) {
+    if (seen[path]) return;
+    try { localStorage.removeItem(zibblyFilePrefix + path); delete zibblySaved[path]; } catch (e) { /* kept */ }
+  });
 }
 

@@ -92,7 +92,10 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& self = gameObject();
 
   if (shieldUp) {
-    if (msfx == 1) enemy_explode->setVolume(1);
+    if (msfx == 1) {
+      enemy_explode->setVolume(1);
+      engine().vibrate(kShieldPopBuzzMs);
+    }
     if (prefs.getInt(prefkeys::kMsfx) == 0) enemy_explode->setVolume(0);
     GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
     boom.setActive(true);
@@ -102,7 +105,10 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     return;
   }
 
-  if (msfx == 1) crush->play();
+  if (msfx == 1) {
+    crush->play();
+    engine().vibrate(kCatchBuzzMs);
+  }
   camera->flip = true;
   Rigidbody2D* body = col.attachedRigidbody();
   if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");

@@ -34,6 +34,10 @@ class Enemy : public Behaviour<Enemy> {
   static constexpr float kCatchDelay = 1.0f;
   /// Seconds the explosion stays on screen.
   static constexpr float kExplosionLife = 0.5f;
+  /// The device's buzz where it has a vibrator, with the effects on: a catch
+  /// is felt longer than an enemy popping on the shield.
+  static constexpr int kCatchBuzzMs = 120;
+  static constexpr int kShieldPopBuzzMs = 40;
 
   /// The explosion's sound (on the explosion template): only its volume is set here.
   Ref<AudioSource> enemy_explode;

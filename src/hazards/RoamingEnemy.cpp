@@ -9,9 +9,11 @@
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -41,6 +43,7 @@ void RoamingEnemy::onTriggerBegin(Collider2D& col) {
   body->setGravityScale(Enemy::kCaughtGravityScale);
   col.setEnabled(false);
   ++caught;
+  if (engine().prefs().getInt(prefkeys::kMsfx) == 1) engine().vibrate(Enemy::kCatchBuzzMs);
   game->endGame();
 }
 

@@ -220,12 +220,12 @@ TEST(EnemyPatrol, BothKindsGoBackToThePoolOnlyStrictlyMoreThanOneBelowTheFloor) 
   }
 }
 
-TEST(Enemy, SoundVolumesFollowTheEffectsSettingOnlyForOneAndZero) {
+TEST(Enemy, SoundsAndBuzzesFollowTheEffectsSettingOnlyForOneAndZero) {
   struct Case {
     const char* label;
     int msfx;  // -1: not stored
     float loop, explosion;
-    bool crush;
+    bool crush;  // and a buzz for each catch and for the shield's pop
   } cases[] = {
       {"on", 1, 0.7f, 1.0f, true},
       {"off", 0, 0.0f, 0.0f, false},
@@ -245,9 +245,13 @@ TEST(Enemy, SoundVolumesFollowTheEffectsSettingOnlyForOneAndZero) {
     Enemy& other = r.enemy({2, 3, 0});
     other.onTriggerBegin(*r.shape);  // shield down: a catch
     EXPECT_EQ(r.audio().playCount("crush"), c.crush ? 1 : 0);
+    EXPECT_EQ(r.engine.vibrations(), c.crush ? 1 : 0);
+    r.roamer->getComponent<RoamingEnemy>()->onTriggerBegin(*r.shape);  // a roamer's catch
+    EXPECT_EQ(r.engine.vibrations(), c.crush ? 2 : 0);
     r.shield->setActive(true);
     e.onTriggerBegin(*r.shape);  // shield up: an explosion
     EXPECT_FLOAT_EQ(r.explosionT->getComponent<AudioSource>()->getVolume(), c.explosion);
+    EXPECT_EQ(r.engine.vibrations(), c.crush ? 3 : 0);
   }
 }
 

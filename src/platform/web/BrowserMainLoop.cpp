@@ -16,6 +16,18 @@ namespace {
 
 // JavaScript bodies: kept away from the C++ formatter, which would split === and !==.
 // clang-format off
+// A closed tab (or one the browser puts away) is the application quitting:
+// the session ends as on a quit, then the page's files are saved.
+EM_JS(void, zb_on_page_hide, (), {
+  window.addEventListener('pagehide', function () {
+    Module['ccall']('zibbly_page_hide', null, [], []);
+    if (typeof zibblySaveFiles == 'function') zibblySaveFiles();
+  });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) window.location.reload();
+  });
+});
+
 EM_JS(int, zb_page_fps, (), {
   if (typeof window != 'object') return 0;
   var fps = parseInt(new URLSearchParams(window.location.search).get('fps') || '0', 10);
@@ -34,10 +46,12 @@ Loop* loop = nullptr;
 
 void end(int status) {
   emscripten_cancel_main_loop();
+  loop = nullptr;
   emscripten_force_exit(status);
 }
 
 void tick(void*) {
+  if (!loop) return;
   const double now = emscripten_get_now();
   // The first frame, and the first after the page was hidden, count one
   // 1/60 s step: a hidden page pauses the game rather than skipping ahead.
@@ -60,6 +74,18 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void zibbly_page_hide() {
+  if (!loop) return;
+  Loop* ending = loop;
+  loop = nullptr;
+  emscripten_cancel_main_loop();
+  try {
+    ending->done();
+  } catch (const std::exception& e) {
+    std::cerr << "zibbly: " << e.what() << std::endl;
+  }
+}
+
 int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done) {
   if (!paced) {
     // Headless: frames back to back, to the end, before returning.
@@ -69,6 +95,7 @@ int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame
   }
   loop = new Loop{std::move(frame), std::move(done)};  // lives as long as the page
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  zb_on_page_hide();
   // Does not return: main's stack is given up, the page runs tick() from now on.
   emscripten_set_main_loop_arg(tick, nullptr, zb_page_fps(), 1);
   return 0;

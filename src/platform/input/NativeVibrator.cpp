@@ -1,0 +1,7 @@
+#include "platform/input/Vibrator.hpp"
+
+namespace zibbly {
+
+std::function<void(int)> deviceVibrator() { return {}; }
+
+}  // namespace zibbly

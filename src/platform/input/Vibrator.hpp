@@ -1,0 +1,10 @@
+#pragma once
+#include <functional>
+
+namespace zibbly {
+
+/// The device's vibrator for Engine::setVibrator: navigator.vibrate() in the
+/// browser build, where the browser offers it; natively none (empty).
+std::function<void(int milliseconds)> deviceVibrator();
+
+}  // namespace zibbly
