@@ -178,6 +178,33 @@ async function main() {
     const reminders = await page.evaluate(() => window.zibbly.status.reminders);
     check('the reminders are read back', reminders && reminders.pending >= 1, JSON.stringify(reminders));
 
+    // A store link opens in a new tab (the page has no network to load it
+    // with here; the tab and its address are what count).
+    await sleep(800);
+    const about = await locate(page, 'aboutus');
+    if (about) {
+      await page.touchscreen.tap(about.x, about.y);
+      await sleep(600);
+      const more = await locate(page, 'more_games');
+      check('the about panel shows its links', !!more, JSON.stringify(more));
+      if (more) {
+        const opened = browser.waitForTarget((t) => t.url().includes('/store/apps/developer'), { timeout: 5000 })
+          .then((t) => t, () => null);
+        // Not awaited: the new tab takes the focus before the tap's release
+        // is acknowledged.
+        page.touchscreen.tap(more.x, more.y).catch(() => {});
+        const tab = await opened;
+        check('a store link opens in a new tab', !!tab, tab ? tab.url() : 'no tab');
+        if (tab) {
+          const p = await tab.page();
+          if (p) await p.close();
+          await page.bringToFront();
+        }
+      }
+    } else {
+      check('the menu has an about button', false);
+    }
+
     // Offline: the service worker holds the files; with the network gone the
     // page still starts.
     const controlled = await page.evaluate(async () => {

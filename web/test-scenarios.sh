@@ -55,9 +55,10 @@ compare autopilot-3 --headless --frames 3000 --seed 3 --autopilot --prefs :memor
 compare autopilot-11 --headless --frames 3000 --seed 11 --autopilot --prefs :memory: --report
 # Through the menu into a run with every scenario command, pictures drawn.
 compare smoke --headless --seed 7 --script "$fixtures/smoke.txt" --prefs :memory: --report
-# A store named on the command line: a file natively; under node, which has
-# no browser storage, the memory the store falls back to.
-compare store-file --headless --seed 5 --script "$fixtures/smoke.txt" --prefs prefs.sqlite --report
+# A store and a data folder named on the command line (in the session's own
+# folder): a file natively; under node, which has no browser storage, the
+# memory the store falls back to. The reminders go to the folder in both.
+compare store-file --headless --seed 5 --script "$fixtures/smoke.txt" --prefs prefs.sqlite --data-dir data --report
 
 # Shots are written by both; their text's edges may differ by a shade (each
 # build has its own FreeType), so only their presence and size are checked.

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Figures of the browser build against the native one:
+#  - the download: wasm, script and packed assets, as served and gzipped;
+#  - the cost of a frame, the same scene and seed in both: headless engine
+#    frames (the autopilot climbing), and the same frames drawn by the
+#    software renderer into an offscreen picture;
+#  - the time to the first frame: native under Xvfb at 540x960 (process
+#    start to the first presented frame: --frames 1, less the same run's
+#    shutdown), and headless chromium from navigation (web/browser-test.js).
+# Needs the web build (./web.sh --build) and the release build
+# (cmake --preset release && cmake --build --preset release --target zibbly).
+#   web/measure.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+web=build/web
+native=build/release/zibbly
+runs="${RUNS:-5}"
+export SDL_AUDIODRIVER=dummy
+
+echo "== download"
+total=0
+ztotal=0
+for f in zibbly.wasm zibbly.js zibbly.data index.html; do
+  size=$(stat -c %s "$web/$f")
+  gz=$(gzip -9 -c "$web/$f" | wc -c)
+  total=$((total + size))
+  ztotal=$((ztotal + gz))
+  printf '%-12s %9d bytes  %9d gzipped\n' "$f" "$size" "$gz"
+done
+printf '%-12s %9d bytes  %9d gzipped\n' total "$total" "$ztotal"
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# ms of wall time of one command
+ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000000))
+}
+
+echo "== frame cost (3000 frames, seed 3, autopilot; median of $runs runs, ms per frame)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+args=(--headless --frames 3000 --seed 3 --autopilot --prefs :memory:)
+for kind in engine drawn; do
+  extra=()
+  [ "$kind" = drawn ] && extra=(--screenshot "$tmp/last.png")
+  n=$(for _ in $(seq "$runs"); do ms "$native" "${args[@]}" "${extra[@]}"; done | median)
+  w=$(for _ in $(seq "$runs"); do ms node "$web/zibbly.js" "${args[@]}" "${extra[@]}"; done | median)
+  awk -v k="$kind" -v n="$n" -v w="$w" \
+    'BEGIN {printf "%-7s native %.3f  browser build (node) %.3f  ratio %.2f\n", k, n/3000, w/3000, w/n}'
+done
+
+echo "== time to the first frame (median of $runs runs, ms)"
+if command -v Xvfb >/dev/null; then
+  Xvfb :97 -screen 0 540x960x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+  sleep 1
+  # From the moment the process is started to its "first frame drawn" log
+  # line (the log's clock is the wall clock, to the millisecond).
+  first() {
+    local t0 line
+    t0=$(date +%s%3N)
+    line=$(DISPLAY=:97 "$native" --frames 5 --prefs :memory: 2>&1 | grep -m1 'first frame drawn')
+    local hms=${line:1:12}
+    local t1
+    t1=$(date -d "$(date +%F) $hms" +%s%3N)
+    echo $((t1 - t0))
+  }
+  echo "native window (Xvfb, 540x960): $(for _ in $(seq "$runs"); do first; done | median) ms"
+fi
+echo "headless chromium: the 'first frame' line of web/browser-test.sh (from navigation)"
