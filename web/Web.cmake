@@ -60,10 +60,11 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIBBLY_WEB_ENV})
 list(JOIN ZIBBLY_WEB_ENV " " web_env)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${web_env}")
 
+set(ZIBBLY_WEB_EH -fexceptions CACHE STRING "How the browser build throws: -fexceptions or -fwasm-exceptions")
 # C++ exceptions (the engine's hook guard catches them), as JavaScript
 # exceptions: emscripten ships its libraries prebuilt for those.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(${ZIBBLY_WEB_EH} -Wno-deprecated-experimental-coroutine)
+add_link_options(${ZIBBLY_WEB_EH})
 # This libc++ has only the integer <charconv>: the floating-point half comes
 # from the platform layer, in every file, so no source needs to know.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/platform/core/CharConvCompat.hpp>")

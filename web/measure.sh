@@ -39,17 +39,23 @@ ms() {
   echo $(((t1 - t0) / 1000000))
 }
 
-echo "== frame cost (3000 frames, seed 3, autopilot; median of $runs runs, ms per frame)"
+echo "== frame cost (seed 3, autopilot: 3000 frames less a run of none; median of $runs runs, ms per frame)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-args=(--headless --frames 3000 --seed 3 --autopilot --prefs :memory:)
+args=(--headless --seed 3 --autopilot --prefs :memory:)
+per_frame() {  # per_frame COMMAND...: ms per frame of 3000 frames, start and exit taken out
+  local full none
+  full=$(for _ in $(seq "$runs"); do ms "$@" --frames 3000; done | median)
+  none=$(for _ in $(seq "$runs"); do ms "$@" --frames 0; done | median)
+  awk -v f="$full" -v z="$none" 'BEGIN {printf "%.3f", (f - z) / 3000}'
+}
 for kind in engine drawn; do
   extra=()
   [ "$kind" = drawn ] && extra=(--screenshot "$tmp/last.png")
-  n=$(for _ in $(seq "$runs"); do ms "$native" "${args[@]}" "${extra[@]}"; done | median)
-  w=$(for _ in $(seq "$runs"); do ms node "$web/zibbly.js" "${args[@]}" "${extra[@]}"; done | median)
+  n=$(per_frame "$native" "${args[@]}" "${extra[@]}")
+  w=$(per_frame node "$web/zibbly.js" "${args[@]}" "${extra[@]}")
   awk -v k="$kind" -v n="$n" -v w="$w" \
-    'BEGIN {printf "%-7s native %.3f  browser build (node) %.3f  ratio %.2f\n", k, n/3000, w/3000, w/n}'
+    'BEGIN {printf "%-7s native %.3f  browser build (node) %.3f  ratio %.2f\n", k, n, w, w/n}'
 done
 
 echo "== time to the first frame (median of $runs runs, ms)"
