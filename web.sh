@@ -9,8 +9,12 @@ scripts/install-deps web
 ZIBBLY_WEB_DEPS="$(scripts/build-web-deps)"
 export ZIBBLY_WEB_DEPS
 jobs="$(( $(nproc) < 8 ? $(nproc) : 8 ))"
-cmake --preset web >/dev/null
-cmake --build --preset web --target zibbly -j "$jobs"
+# The page's PNG icons come from the game's SVG icon through the native
+# rasterise_icon tool (SDL_image), built once.
+cmake --preset release >/dev/null
+cmake --build --preset release --target rasterise_icon -j "$jobs" >/dev/null
+cmake --preset web -DZIBBLY_ICON_TOOL="$PWD/build/release/rasterise_icon" >/dev/null
+cmake --build --preset web --target zibbly_web_page -j "$jobs"
 [ "${1:-}" = --build ] && exit 0
 port="${PORT:-8080}"
 echo "Zibbly in the browser: http://127.0.0.1:$port/ (Ctrl-C stops the server)"

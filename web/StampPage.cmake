@@ -1,4 +1,4 @@
-# After each link of the browser build: the page under index.html, and the
+# After each build of the page: the page under index.html, and the
 # service worker stamped with a hash of the files it keeps, so a new build
 # replaces the players' offline copy.
 #   cmake -DOUT=<build dir> -DWEB=<web source dir> -P StampPage.cmake

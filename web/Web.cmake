@@ -72,7 +72,8 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/p
 # Platform sources that only the native build has, and the browser's own.
 set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$|/platform/input/NativeVibrator\\.cpp$")
 
-# The page, its script and its WebAssembly, with the assets packed at /assets.
+# The page, its script and its WebAssembly, with the assets packed at /assets
+# (where the asset library looks: SDL's base path is / in the browser).
 function(zibbly_web_executable target)
   set(web "${CMAKE_SOURCE_DIR}/web")
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
@@ -85,7 +86,6 @@ function(zibbly_web_executable target)
     "--extern-pre-js=${web}/node-pre.js"
     "--pre-js=${web}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.txt"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web,node -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lnodefs.js
@@ -95,10 +95,14 @@ function(zibbly_web_executable target)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js" ${packed})
-  # Beside the page: the manifest and the icons, then index.html and the
-  # service worker stamped after each link.
+  # Beside the page: the manifest and the icons.
   configure_file("${web}/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest" COPYONLY)
   configure_file("${CMAKE_SOURCE_DIR}/assets/sprites/icon_0.svg" "${CMAKE_BINARY_DIR}/icon.svg" COPYONLY)
+  # The whole page (what ./web.sh serves): the game, then index.html and the
+  # service worker, stamped on every build.
+  add_custom_target(zibbly_web_page ALL
+    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake" VERBATIM)
+  add_dependencies(zibbly_web_page ${target})
   if(ZIBBLY_ICON_TOOL)
     foreach(size 192 512)
       add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
@@ -107,11 +111,6 @@ function(zibbly_web_executable target)
       list(APPEND icons "${CMAKE_BINARY_DIR}/icon-${size}.png")
     endforeach()
     add_custom_target(zibbly_web_icons DEPENDS ${icons})
-    add_dependencies(${target} zibbly_web_icons)
+    add_dependencies(zibbly_web_page zibbly_web_icons)
   endif()
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake" VERBATIM)
-  # Until the asset library lands everywhere, the packed folder is the root.
-  set_property(TARGET zibbly_platform PROPERTY COMPILE_DEFINITIONS ZIBBLY_ASSET_DIR="/assets")
-  set_property(TARGET zibbly_platform PROPERTY INTERFACE_COMPILE_DEFINITIONS ZIBBLY_ASSET_DIR="/assets")
 endfunction()

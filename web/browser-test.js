@@ -165,7 +165,7 @@ async function main() {
     const reminderFile = await page.evaluate(() =>
       Object.keys(localStorage).some((k) => k.startsWith('zibbly-file:') && k.endsWith('/reminders.txt')));
     check('leaving the page keeps the reminder in the browser storage', reminderFile);
-    const afterReload = await page.evaluate(() => window.zibbly.status.prefs);
+    const afterReload = await page.evaluate(() => Object.keys(window.zibbly.status.prefs).length);
     check('the store survives a reload', afterReload >= stored, `${afterReload} of ${stored}`);
     await browser.close();
 
@@ -173,7 +173,7 @@ async function main() {
     page = await browser.newPage();
     await page.goto(page_url, { waitUntil: 'load' });
     await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts in a new browser');
-    const afterRestart = await page.evaluate(() => window.zibbly.status.prefs);
+    const afterRestart = await page.evaluate(() => Object.keys(window.zibbly.status.prefs).length);
     check('the store survives closing the browser', afterRestart >= stored, `${afterRestart} of ${stored}`);
     const reminders = await page.evaluate(() => window.zibbly.status.reminders);
     check('the reminders are read back', reminders && reminders.pending >= 1, JSON.stringify(reminders));

@@ -14,7 +14,6 @@
 #include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
 #include "app/RunReport.hpp"
-#include "platform/app/JsonWriter.hpp"
 #include "platform/app/MainLoop.hpp"
 #include "platform/app/PageHooks.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -33,9 +32,9 @@
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/GameServices.hpp"
-#include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
 
 namespace zibbly {
@@ -130,8 +129,8 @@ int GameApp::runPlay() {
   std::unique_ptr<PrefStore> prefs = openGameStore(storage, log_);
   Backends backends;
   try {
-    backends = Backends::choose(opt_, headless, !opt_.screenshot.empty() || (s->script && s->script->takesScreenshots()),
-                                assets, log_);
+    backends = Backends::choose(opt_, headless,
+                                !opt_.screenshot.empty() || (s->script && s->script->takesScreenshots()), assets, log_);
   } catch (const WindowError& e) {
     err_ << "zibbly: cannot open a window (" << e.what() << ").\n"
          << "Is there a display? To run without one, use --headless.\n";
@@ -211,28 +210,10 @@ int GameApp::runPlay() {
 }
 
 void GameApp::publishStatus(Session& s) {
-  Engine& engine = *s.engine;
-  JsonWriter out;
-  out.beginObject();
-  out.key("frames").value(static_cast<long long>(s.loop->frames()));
-  out.key("time").value(static_cast<double>(engine.clock().time()));
-  auto gms = engine.scene().liveComponents<GameManager>();
-  if (!gms.empty()) {
-    const GameManager& gm = *gms.front();
-    out.key("score").value(gm.score);
-    out.key("isGamePaused").value(gm.isGamePaused);
-    out.key("isGameOver").value(gm.isGameOver);
-    out.key("dead").value(gm.dead);
-    if (GameObject* p = engine.scene().find(pooltags::kPlayerName)) {
-      out.key("height").value(static_cast<double>(p->position().y));
-      out.key("playerActive").value(p->activeInHierarchy());
-    }
-  }
-  s.services->reportCounts(out);
-  out.key("prefs").value(static_cast<long long>(engine.prefs().entries().size()));
-  out.key("vibrations").value(static_cast<long long>(engine.vibrations()));
-  out.endObject();
-  pagehooks::publishStatus(out.str());
+  // The --report's figures, as they stand.
+  RunReport status;
+  status.captureRun(*s.engine, s.loop->frames(), s.seed);
+  pagehooks::publishStatus(status.finish(*s.engine));
 }
 
 std::function<std::optional<Vec2>(const std::string&)> GameApp::pageLocator(Engine& engine, Renderer& draw) {

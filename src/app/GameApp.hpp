@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <iosfwd>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +42,8 @@ class GameApp {
   SdlInputSource::Options windowInput(Renderer& draw) const;
   /// Where a page finds the game's buttons and objects (window points).
   static std::function<std::optional<Vec2>(const std::string&)> pageLocator(Engine& engine, Renderer& draw);
-  /// A few figures of the run for the page: after the first frame, then every tenth.
+  /// The run's figures for the page (those of --report): after the first
+  /// frame, then every tenth.
   static void publishStatus(Session& s);
   static void printDump(std::ostream& out, Engine& engine);
 
