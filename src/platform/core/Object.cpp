@@ -6,8 +6,14 @@ namespace {
 const std::unordered_map<HandleId, HandleId, HandleIdHash>* gCloneMap = nullptr;
 }
 
-// Constant-initialised (empty vectors), so it is ready before any dynamic initialiser runs.
+// Constant-initialised (empty vectors), so it is ready before any dynamic
+// initialiser runs. The browser build's libc++ 14 has no constexpr vector:
+// there it is initialised first of all the dynamic initialisers instead.
+#if defined(__cpp_lib_constexpr_vector) || !defined(_LIBCPP_VERSION)
 constinit HandleTable HandleTable::table_{};
+#else
+__attribute__((init_priority(101))) HandleTable HandleTable::table_{};
+#endif
 
 HandleId HandleTable::reserve() {
   std::uint32_t slot;
