@@ -76,5 +76,6 @@ if command -v Xvfb >/dev/null; then
     echo $((t1 - t0))
   }
   echo "native window (Xvfb, 540x960): $(for _ in $(seq "$runs"); do first; done | median) ms"
+  kill "$xvfb"
 fi
 echo "headless chromium: the 'first frame' line of web/browser-test.sh (from navigation)"
