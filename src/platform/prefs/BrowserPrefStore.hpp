@@ -68,6 +68,8 @@ class BrowserPrefStore : public PrefStore {
   /// Nothing to maintain.
   void checkpoint() override {}
   std::vector<PrefEntry> entries() const override { return cache_.entries(); }
+  /// True once the storage has refused this store (see lasting()).
+  bool readOnly() const override { return !lasting_; }
 
   /// False when the storage refused this store: values live in memory only.
   bool lasting() const { return lasting_; }

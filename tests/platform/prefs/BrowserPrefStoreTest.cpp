@@ -112,6 +112,7 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     browser.refuseWrites = true;
     auto o = open(browser);
     EXPECT_FALSE(o->store->lasting());
+    EXPECT_TRUE(o->store->readOnly()) << "the menu says progress is not kept";
     EXPECT_EQ(o->notices, 1);
     o->store->setInt("coins", 3);
     EXPECT_EQ(o->store->getInt("coins"), 3);
@@ -132,6 +133,7 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     FakeBrowser browser;
     auto o = open(browser);
     o->store->setInt("coins", 1);
+    EXPECT_FALSE(o->store->readOnly());
     browser.refuseWrites = true;
     o->store->setInt("coins", 2);
     o->store->setInt("coins", 3);
