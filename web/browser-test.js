@@ -67,6 +67,17 @@ async function launch(profile) {
   });
 }
 
+// The site's items in the browser storage, as they stand.
+async function storedItems(page) {
+  return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort()
+    .filter((k) => k.startsWith('zibbly')).map((k) => [k, localStorage.getItem(k)])));
+}
+
+// The page's notice bar, or '' while it is hidden.
+async function pageNotice(page) {
+  return page.evaluate(() => { const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent; });
+}
+
 // The page's point of a game button, from the game itself.
 async function locate(page, name) {
   return page.evaluate((n) => window.zibbly.locate(n), name);
@@ -161,6 +172,9 @@ async function main() {
     check('progress is in the browser storage', stored > 0, `${stored} items`);
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts again after a reload');
+    // The page before the reload let go of the store: this one holds it.
+    const reloadNotice = await pageNotice(page);
+    check('a reloaded page keeps its progress again', reloadNotice === '', reloadNotice);
     // Leaving the page quits the game, which schedules its reminder.
     const reminderFile = await page.evaluate(() =>
       Object.keys(localStorage).some((k) => k.startsWith('zibbly-file:') && k.endsWith('/reminders.txt')));
@@ -204,6 +218,30 @@ async function main() {
     } else {
       check('the menu has an about button', false);
     }
+
+    // Two tabs of the site share its storage. The second reads the progress
+    // but keeps none of its own, or each would write totals worked out from
+    // its own copy over the other's: it says so, plays (the autopilot), and
+    // leaves the storage as the first tab had it.
+    const firstTabs = await storedItems(page);
+    const second = await browser.newPage();
+    await second.goto(page_url + '&autopilot', { waitUntil: 'load' });
+    if (await waitFor(second, () => window.zibbly && window.zibbly.status, 'a second tab starts')) {
+      const notice = await pageNotice(second);
+      check('the second tab says its progress is not kept', notice.includes('another tab'), notice);
+      const read = await second.evaluate(() => window.zibbly.status.prefs.coins);
+      check('the second tab shows the progress', `i:${read}` === firstTabs['zibbly:browser-test:coins'],
+            `${read} against ${firstTabs['zibbly:browser-test:coins']}`);
+      await waitFor(second, () => window.zibbly.status.coinsThisRun > 0, 'the second tab plays and earns coins', 30000);
+      await second.screenshot({ path: path.join(outDir, 'second-tab.png') });
+      const played = await second.evaluate(() => window.zibbly.status.prefs.coins);
+      await second.close();
+      const after = await storedItems(page);
+      const changed = Object.keys({ ...firstTabs, ...after }).filter((k) => firstTabs[k] !== after[k]);
+      check('the second tab wrote nothing over the first one\'s progress', changed.length === 0,
+            `${played} coins in the second tab; changed: ${changed.map((k) => `${k}=${after[k]}`).join(' ')}`);
+    }
+    await page.bringToFront();
 
     // Offline: the service worker holds the files; with the network gone the
     // page still starts.

@@ -32,11 +32,52 @@ if (zibblyOnNode) {
 } else if (typeof window === 'object') {
   Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps', 'nofullscreen']);
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    zibblyTakeStoreLock();
     zibblyRestoreFiles();
     setInterval(zibblySaveFiles, 1000);
     document.addEventListener('visibilitychange', zibblySaveFiles);
     window.addEventListener('pagehide', zibblySaveFiles);
   });
+}
+
+// One game per site, as natively one game per store: every tab of the site
+// shares its localStorage, and two tabs writing totals worked out from their
+// own copies would lose what the other earned. The first page holds a Web
+// Lock for as long as it is open (the browser lets go when the tab closes or
+// crashes); a page that cannot have it sets zibblyStoreHeldElsewhere, and the
+// game opens its store read-only with a notice (BrowserStorage.cpp). The lock
+// is asked for before the game starts, and waited for a moment: a reloaded
+// page asks while the browser may still be letting go of its previous
+// document's lock. Browsers without the API (a page over http from another
+// host is no secure context) play without the check.
+var zibblyStoreLockWaitMs = 1500;
+
+function zibblyTakeStoreLock() {
+  var locks = typeof navigator === 'object' ? navigator.locks : undefined;
+  if (!locks || typeof locks.request !== 'function' || typeof AbortController !== 'function') return;
+  var waiting = true;
+  function go(heldElsewhere) {
+    if (!waiting) return;
+    waiting = false;
+    Module['zibblyStoreHeldElsewhere'] = heldElsewhere;
+    removeRunDependency('zibbly-store-lock');
+  }
+  addRunDependency('zibbly-store-lock');
+  var giveUp = new AbortController();
+  var timer = setTimeout(function () { giveUp.abort(); }, zibblyStoreLockWaitMs);
+  try {
+    locks.request('zibbly-store', { signal: giveUp.signal }, function () {
+      clearTimeout(timer);
+      go(false);
+      return new Promise(function () {});  // held until the page goes
+    }).catch(function (e) {
+      if (!e || e.name !== 'AbortError') console.warn('no lock on the store: ' + e);
+      go(!!e && e.name === 'AbortError');
+    });
+  } catch (e) {
+    console.warn('no lock on the store: ' + e);
+    go(false);
+  }
 }
 
 // The game's data folder (SDL's pref path, /libsdl/zibbly/ here: the
@@ -65,6 +106,7 @@ function zibblyRestoreFiles() {
 }
 
 function zibblySaveFiles() {
+  if (Module['zibblyStoreHeldElsewhere']) return;  // the tab that holds the store keeps them
   var seen = {};
   function walk(dir) {
     var names;

@@ -11,8 +11,8 @@
 #include "app/EscapingLogSink.hpp"
 #include "platform/prefs/GuardedPrefStore.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "platform/prefs/PrefStoreFile.hpp"
 #include "platform/prefs/PrefsCommand.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -47,7 +47,7 @@ std::unique_ptr<PrefStore> openGameStore(const StoragePlan& plan, const std::sha
     store = std::make_unique<MemoryPrefStore>();
   } else {
     try {
-      store = SqlitePrefStore::open(*plan.storeFile, log);
+      store = openPrefStoreFile(*plan.storeFile, log);
     } catch (const PrefStoreError& e) {
       if (e.kind() == PrefStoreError::Kind::InUse)
         throw std::runtime_error("the game is already running with this data folder: " + std::string(e.what()));
@@ -68,17 +68,11 @@ int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out,
     return runPrefsCommand(o.commandArgs, memory, out, err, command);
   }
   const bool writes = prefsCommandWrites(o.commandArgs);
-  SqlitePrefStore::OpenOptions open;
-  open.access =
-      writes ? SqlitePrefStore::OpenOptions::Access::ReadWrite : SqlitePrefStore::OpenOptions::Access::ReadOnly;
-  open.create = !o.commandArgs.empty() && o.commandArgs[0] == "set";
-  open.repair = false;
-  // A game holds its store for as long as it runs: waiting would not help.
-  open.lockWait = std::chrono::milliseconds(250);
+  const bool create = !o.commandArgs.empty() && o.commandArgs[0] == "set";
 
-  std::unique_ptr<SqlitePrefStore> store;
+  std::unique_ptr<PrefStore> store;
   try {
-    store = SqlitePrefStore::open(file, nullptr, open);
+    store = openPrefStoreFileForCommand(file, writes, create);
   } catch (const PrefStoreError& e) {
     switch (e.kind()) {
       case PrefStoreError::Kind::Missing: {
@@ -99,7 +93,7 @@ int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out,
     return 1;
   }
   const int status = runPrefsCommand(o.commandArgs, *store, out, err, command);
-  if (status == 0 && store->failedWrites() > 0) {
+  if (status == 0 && failedPrefWrites(*store) > 0) {
     err << "zibbly prefs: the change could not be written to " << file.string() << "\n";
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <spdlog/logger.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -10,17 +11,33 @@ namespace zibbly {
 StringStorage::~StringStorage() = default;
 
 namespace {
+
 // A key no preference uses: written and removed once at open to learn
 // whether the storage takes writes at all.
 constexpr const char* kProbeKey = "\x01probe";
+
+/// Why an item's text is no value the store reads, as the `prefs` command
+/// and the game's key guard tell it.
+std::string whyUnreadable(const std::string& text) {
+  if (text.size() > 2 && text.compare(0, 2, "i:") == 0) {
+    const std::size_t digits = text[2] == '-' ? 3 : 2;
+    if (text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos)
+      return "holds " + text.substr(2) + ", beyond 32 bits";
+  }
+  const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+  return "holds \"" + shown + "\", which is no value this version reads";
+}
+
 }  // namespace
 
 BrowserPrefStore::BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name,
-                                   std::shared_ptr<spdlog::logger> log, std::function<void()> onNotLasting)
+                                   std::shared_ptr<spdlog::logger> log, std::function<void()> onNotLasting,
+                                   Access access)
     : storage_(std::move(storage)),
       prefix_("zibbly:" + name + ":"),
       log_(std::move(log)),
-      onNotLasting_(std::move(onNotLasting)) {
+      onNotLasting_(std::move(onNotLasting)),
+      writes_(access == Access::ReadWrite) {
   const auto items = storage_->items(prefix_);
   if (!items) {
     refused("read");
@@ -30,8 +47,14 @@ BrowserPrefStore::BrowserPrefStore(std::unique_ptr<StringStorage> storage, const
     if (key == kProbeKey) continue;
     if (auto entry = decode(key, text))
       cache_.put(std::move(*entry));
-    else if (log_)
-      log_->warn("preference {} holds no value the game reads; left as it is", key);
+    else
+      unreadable_.push_back({key, whyUnreadable(text)});
+  }
+  std::sort(unreadable_.begin(), unreadable_.end(),
+            [](const UnreadablePref& a, const UnreadablePref& b) { return a.key < b.key; });
+  if (!writes_) {
+    lasting_ = false;  // the caller says why
+    return;
   }
   if (!storage_->set(prefix_ + kProbeKey, "") || !storage_->remove(prefix_ + kProbeKey)) refused("written");
 }
@@ -43,12 +66,24 @@ void BrowserPrefStore::refused(const char* what) {
   if (onNotLasting_) onNotLasting_();
 }
 
-void BrowserPrefStore::write(const PrefEntry& entry) {
-  cache_.put(entry);
-  if (!storage_->set(prefix_ + entry.key, encode(entry))) {
+bool BrowserPrefStore::reach(const std::string& key, const std::optional<std::string>& text) {
+  if (!writes_) {
+    ++failedWrites_;
+    return false;
+  }
+  if (!(text ? storage_->set(prefix_ + key, *text) : storage_->remove(prefix_ + key))) {
     ++failedWrites_;
     refused("written");
+    return false;
   }
+  // The item this write replaced is one the storage no longer holds unread.
+  std::erase_if(unreadable_, [&](const UnreadablePref& u) { return u.key == key; });
+  return true;
+}
+
+void BrowserPrefStore::write(const PrefEntry& entry) {
+  cache_.put(entry);
+  reach(entry.key, encode(entry));
 }
 
 void BrowserPrefStore::setInt(const std::string& key, std::int32_t v) {
@@ -63,24 +98,22 @@ void BrowserPrefStore::setString(const std::string& key, const std::string& v) {
 
 void BrowserPrefStore::remove(const std::string& key) {
   cache_.remove(key);
-  if (!storage_->remove(prefix_ + key)) {
-    ++failedWrites_;
-    refused("written");
-  }
+  reach(key, std::nullopt);
 }
 
 void BrowserPrefStore::removeAll() {
   // Items the cache skipped as unreadable go too: reset means empty.
   std::vector<std::string> keys;
-  if (auto items = storage_->items(prefix_))
-    for (const auto& item : *items) keys.push_back(item.first);
+  if (writes_)
+    if (auto items = storage_->items(prefix_))
+      for (const auto& item : *items) keys.push_back(item.first);
   for (const PrefEntry& e : cache_.entries()) keys.push_back(e.key);
   cache_.removeAll();
-  for (const std::string& key : keys)
-    if (!storage_->remove(prefix_ + key)) {
-      ++failedWrites_;
-      refused("written");
-    }
+  if (!writes_) {
+    ++failedWrites_;
+    return;
+  }
+  for (const std::string& key : keys) reach(key, std::nullopt);
 }
 
 std::string BrowserPrefStore::encode(const PrefEntry& entry) {

@@ -40,12 +40,24 @@ class StringStorage {
 /// store then keeps what it could read in memory, counts the writes that did
 /// not last, and calls `onNotLasting` once so the page can say that progress
 /// is not being saved.
+///
+/// Items it cannot read ("i:12x", a number beyond 32 bits) are listed by
+/// unreadable() and left in the storage as they are, as the SQLite store
+/// does with its rows, until a write of the same key replaces them.
 class BrowserPrefStore : public PrefStore {
  public:
-  /// Reads the items stored under `name` and checks that a write is taken.
-  /// `log` may be null.
+  enum class Access {
+    /// The page's own store: every write goes through to the storage.
+    ReadWrite,
+    /// Another page of the site holds the store: read what it holds and
+    /// never write, or each page would write totals over the other's.
+    ReadOnly
+  };
+
+  /// Reads the items stored under `name` and, for ReadWrite, checks that a
+  /// write is taken. `log` may be null.
   BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name, std::shared_ptr<spdlog::logger> log,
-                   std::function<void()> onNotLasting = {});
+                   std::function<void()> onNotLasting = {}, Access access = Access::ReadWrite);
 
   bool has(const std::string& key) const override { return cache_.has(key); }
   std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override { return cache_.getInt(key, def); }
@@ -68,12 +80,17 @@ class BrowserPrefStore : public PrefStore {
   /// Nothing to maintain.
   void checkpoint() override {}
   std::vector<PrefEntry> entries() const override { return cache_.entries(); }
-  /// True once the storage has refused this store (see lasting()).
+  /// True when opened ReadOnly or once the storage has refused this store
+  /// (see lasting()).
   bool readOnly() const override { return !lasting_; }
+  /// Items read at open that this version cannot read (kept in the storage).
+  std::vector<UnreadablePref> unreadable() const override { return unreadable_; }
 
-  /// False when the storage refused this store: values live in memory only.
+  /// False when values live in memory only: the storage refused this store,
+  /// or it was opened ReadOnly.
   bool lasting() const { return lasting_; }
-  /// Writes that reached the cache but not the storage since open.
+  /// Writes that reached the cache but not the storage since open (every
+  /// write of a ReadOnly store).
   std::uint64_t failedWrites() const { return failedWrites_; }
 
   /// How a value is written as an item's text ("i:42", "f:0.5", "s:text"),
@@ -83,6 +100,8 @@ class BrowserPrefStore : public PrefStore {
 
  private:
   void write(const PrefEntry& entry);
+  /// Stores the item `key` (nullopt: removes it); false when it did not last.
+  bool reach(const std::string& key, const std::optional<std::string>& text);
   void refused(const char* what);
 
   std::unique_ptr<StringStorage> storage_;
@@ -90,6 +109,8 @@ class BrowserPrefStore : public PrefStore {
   std::shared_ptr<spdlog::logger> log_;
   std::function<void()> onNotLasting_;
   MemoryPrefStore cache_;
+  std::vector<UnreadablePref> unreadable_;
+  bool writes_ = true;  // false for ReadOnly: nothing goes to the storage
   bool lasting_ = true;
   std::uint64_t failedWrites_ = 0;
 };

@@ -7,6 +7,17 @@ std::unique_ptr<PrefStore> openPrefStoreFile(const std::filesystem::path& file, 
   return SqlitePrefStore::open(file, std::move(log));
 }
 
+std::unique_ptr<PrefStore> openPrefStoreFileForCommand(const std::filesystem::path& file, bool writes, bool create) {
+  SqlitePrefStore::OpenOptions open;
+  open.access =
+      writes ? SqlitePrefStore::OpenOptions::Access::ReadWrite : SqlitePrefStore::OpenOptions::Access::ReadOnly;
+  open.create = create;
+  open.repair = false;
+  // A game holds its store for as long as it runs: waiting would not help.
+  open.lockWait = std::chrono::milliseconds(250);
+  return SqlitePrefStore::open(file, nullptr, open);
+}
+
 std::uint64_t failedPrefWrites(const PrefStore& store) {
   const auto* sql = dynamic_cast<const SqlitePrefStore*>(&store);
   return sql ? sql->failedWrites() : 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/prefs/MemoryPrefStore.hpp"
+#include "platform/prefs/PrefStoreError.hpp"
 #include "platform/prefs/StoreLock.hpp"
 
 struct sqlite3;
@@ -23,27 +24,6 @@ class logger;
 }
 
 namespace zibbly {
-
-/// Why SqlitePrefStore::open could not give a store.
-class PrefStoreError : public std::runtime_error {
- public:
-  enum class Kind {
-    InUse,       ///< another process holds the store's lock: a game is running with it
-    NotAStore,   ///< the path holds something else: a directory, a device, a file that is no database
-    Unusable,    ///< a preference table this version cannot keep values in (only without repair)
-    Missing,     ///< there is no file, and the options say not to create one
-    Unavailable  ///< it can be neither read nor created (permissions, a failing disk, a folder in the way)
-  };
-  PrefStoreError(Kind kind, const std::string& what, long holder = 0)
-      : std::runtime_error(what), kind_(kind), holder_(holder) {}
-  Kind kind() const { return kind_; }
-  /// For InUse: the pid of the process that holds the store, or 0 when unknown.
-  long holder() const { return holder_; }
-
- private:
-  Kind kind_;
-  long holder_;
-};
 
 /// The preference store on disk: one SQLite table in WAL mode, every set an
 /// upsert at once, reads from a cache filled at open and kept in step.

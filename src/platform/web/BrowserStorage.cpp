@@ -2,6 +2,8 @@
 // lasting preference store.
 #include <emscripten/emscripten.h>
 
+#include <spdlog/logger.h>
+
 #include <cstdlib>
 
 #include "platform/prefs/BrowserPrefStore.hpp"
@@ -52,6 +54,12 @@ EM_JS(int, zb_storage_set, (const char* key, const char* value), {
   }
 });
 
+// Whether another tab of this site holds the store's lock (taken by the
+// page's pre-script before the game starts; see web/pre.js).
+EM_JS(int, zb_store_held_elsewhere, (), {
+  return Module['zibblyStoreHeldElsewhere'] ? 1 : 0;
+});
+
 EM_JS(int, zb_storage_remove, (const char* key), {
   try {
     globalThis.localStorage.removeItem(UTF8ToString(key));
@@ -88,12 +96,32 @@ class LocalStorage : public StringStorage {
   bool remove(const std::string& key) override { return zb_storage_remove(key.c_str()) != 0; }
 };
 
+std::unique_ptr<BrowserPrefStore> openBrowserStore(const std::filesystem::path& file,
+                                                   std::shared_ptr<spdlog::logger> log, bool writes) {
+  // One game per site, as natively one game per store: a second tab reads
+  // the progress but writes none of it, or each tab would write totals
+  // worked out from its own copy over the other's.
+  const bool elsewhere = zb_store_held_elsewhere() != 0;
+  if (elsewhere) {
+    if (log) log->warn("the game is open in another tab of this site: this tab's progress will not be kept");
+    showPageNotice("The game is open in another tab: progress made here is not kept.");
+  }
+  return std::make_unique<BrowserPrefStore>(
+      std::make_unique<LocalStorage>(), file.generic_string(), std::move(log),
+      [] { showPageNotice("This browser does not keep your progress: it lasts until the page closes."); },
+      elsewhere || !writes ? BrowserPrefStore::Access::ReadOnly : BrowserPrefStore::Access::ReadWrite);
+}
+
 }  // namespace
 
 std::unique_ptr<PrefStore> openPrefStoreFile(const std::filesystem::path& file, std::shared_ptr<spdlog::logger> log) {
-  return std::make_unique<BrowserPrefStore>(
-      std::make_unique<LocalStorage>(), file.generic_string(), std::move(log),
-      [] { showPageNotice("This browser does not keep your progress: it lasts until the page closes."); });
+  return openBrowserStore(file, std::move(log), true);
+}
+
+std::unique_ptr<PrefStore> openPrefStoreFileForCommand(const std::filesystem::path& file, bool writes, bool) {
+  // The browser's storage is there whether or not a value was ever written;
+  // a command that only reads leaves it untouched (no probe write).
+  return openBrowserStore(file, nullptr, writes);
 }
 
 std::uint64_t failedPrefWrites(const PrefStore& store) {

@@ -49,11 +49,12 @@ struct Opened {
   int notices = 0;
 };
 
-std::unique_ptr<Opened> open(FakeBrowser& b, const std::string& name = "prefs") {
+std::unique_ptr<Opened> open(FakeBrowser& b, const std::string& name = "prefs",
+                             BrowserPrefStore::Access access = BrowserPrefStore::Access::ReadWrite) {
   auto o = std::make_unique<Opened>();
   Opened* raw = o.get();
-  o->store =
-      std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(b), name, nullptr, [raw] { ++raw->notices; });
+  o->store = std::make_unique<BrowserPrefStore>(
+      std::make_unique<FakeStorage>(b), name, nullptr, [raw] { ++raw->notices; }, access);
   return o;
 }
 
@@ -89,7 +90,7 @@ TEST(BrowserPrefStoreTest, EveryWriteIsThereAfterAReload) {
   EXPECT_TRUE(open(browser)->store->entries().empty());
 }
 
-TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreSkippedAndKept) {
+TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreListedAndKept) {
   FakeBrowser browser;
   browser.items = {{"zibbly:prefs:coins", "i:12"},         {"zibbly:prefs:bad", "i:12x"},
                    {"zibbly:prefs:huge", "i:99999999999"}, {"zibbly:prefs:vol", "f:0.5"},
@@ -102,6 +103,36 @@ TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreSkippedAndKept) {
   EXPECT_FALSE(o->store->has("huge"));
   EXPECT_FALSE(o->store->has("untyped"));
   EXPECT_EQ(browser.items.at("zibbly:prefs:bad"), "i:12x");
+  // Listed by key, so the game's key guard keeps them and `prefs` names them.
+  const auto unread = o->store->unreadable();
+  ASSERT_EQ(unread.size(), 3u);
+  EXPECT_EQ(unread[0].key, "bad");
+  EXPECT_EQ(unread[1].key, "huge");
+  EXPECT_EQ(unread[1].reason, "holds 99999999999, beyond 32 bits");
+  EXPECT_EQ(unread[2].key, "untyped");
+  // A write of the key replaces the item, which is then no longer unread.
+  o->store->setInt("huge", 7);
+  EXPECT_EQ(browser.items.at("zibbly:prefs:huge"), "i:7");
+  EXPECT_EQ(o->store->unreadable().size(), 2u);
+  o->store->removeAll();
+  EXPECT_TRUE(o->store->unreadable().empty());
+  EXPECT_TRUE(browser.items.empty());
+}
+
+TEST(BrowserPrefStoreTest, AStoreAnotherTabHoldsIsReadAndNeverWritten) {
+  FakeBrowser browser;
+  browser.items = {{"zibbly:prefs:Coins", "i:500"}};
+  auto second = open(browser, "prefs", BrowserPrefStore::Access::ReadOnly);
+  EXPECT_EQ(second->store->getInt("Coins"), 500);
+  EXPECT_TRUE(second->store->readOnly()) << "the menu says progress is not kept";
+  EXPECT_EQ(second->notices, 0) << "the opener says why, not the storage";
+  // The first tab earns coins meanwhile; the second one's run ends.
+  browser.items["zibbly:prefs:Coins"] = "i:800";
+  second->store->setInt("Coins", 530);
+  second->store->remove("Coins");
+  second->store->removeAll();
+  EXPECT_EQ(browser.items, (std::map<std::string, std::string>{{"zibbly:prefs:Coins", "i:800"}}));
+  EXPECT_EQ(second->store->failedWrites(), 3u);
 }
 
 TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
