@@ -1,9 +1,10 @@
 // The browser build in a real browser: Debian's chromium, headless, driven
 // over its DevTools protocol. It presses through the menu into a run with
 // real touch, mouse and key events, checks from the page that the run is
-// live, ends it for the game-over card, and checks that the store survives a
-// reload and a restart of the browser. Screenshots of the menu, the run and
-// the card go to OUT-DIR for a person to look at.
+// live and that a hidden page stands still, ends the run for the game-over
+// card, and checks that the store survives a reload and a restart of the
+// browser and that a second tab leaves it alone. Screenshots of the menu,
+// the run, the card and the second tab go to OUT-DIR for a person to look at.
 //
 //   node web/browser-test.js URL OUT-DIR
 //
@@ -159,6 +160,42 @@ async function main() {
       return { n: samples.length, median: samples[samples.length >> 1], p90: samples[Math.floor(samples.length * 0.9)] };
     });
     console.log(`frame cost in the page: median ${cost.median.toFixed(2)} ms, p90 ${cost.p90.toFixed(2)} ms over ${cost.n} frames`);
+
+    // A hidden page pauses like a minimised window. Another tab in front
+    // hides this one for real (its animation frames stop); the game's clock
+    // is read from the page before, during and after.
+    const cover = await browser.newPage();
+    await cover.bringToFront();
+    await sleep(200);
+    const hid = await page.evaluate(() => ({ state: document.visibilityState, clock: { ...window.zibbly.clock } }));
+    await sleep(3000);
+    const stillHidden = await page.evaluate(() => ({ ...window.zibbly.clock }));
+    check('a hidden page runs no frames and its game time stands still',
+          hid.state === 'hidden' && stillHidden.frames === hid.clock.frames && stillHidden.time === hid.clock.time,
+          `${hid.state}: ${JSON.stringify(hid.clock)} then ${JSON.stringify(stillHidden)} 3 s later`);
+    // The clock of each of the first frames once the page shows again.
+    await page.evaluate(() => {
+      window.zibblyClockLog = [];
+      const record = () => {
+        window.zibblyClockLog.push({ ...window.zibbly.clock });
+        if (window.zibblyClockLog.length < 40) requestAnimationFrame(record);
+      };
+      requestAnimationFrame(record);
+    });
+    await page.bringToFront();
+    await cover.close();
+    await page.waitForFunction(() => window.zibblyClockLog.length >= 40, { timeout: 10000 }).catch(() => {});
+    const shown = await page.evaluate(() => window.zibblyClockLog);
+    const back = shown.find((c) => c.frames > hid.clock.frames);
+    const step = run.timeScale / 60;  // one frame's game time
+    // Each frame since counts a frame's time (twice that for a late one); the
+    // 3 s hidden would have made the first of them a whole clamped 1/3 s.
+    check('the game goes on from where it was hidden, one frame at a time',
+          !!back && back.time - hid.clock.time <= (back.frames - hid.clock.frames) * 2 * step + 1e-6,
+          back ? `${back.frames - hid.clock.frames} frame(s) after, ${(back.time - hid.clock.time).toFixed(4)} s of game time` : 'no frame');
+    const last = shown[shown.length - 1];
+    check('frames come again once the page shows', !!last && last.frames >= hid.clock.frames + 30,
+          last ? `${last.frames - hid.clock.frames} frames` : 'none');
 
     // The back key ends the run: the game-over card.
     await page.keyboard.press('Escape');

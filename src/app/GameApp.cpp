@@ -185,8 +185,12 @@ int GameApp::runPlay() {
       case FrameLoop::Step::Ran: break;
     }
     const long n = s->loop->frames();
-    if (!headless && n == 1) log->info("first frame drawn");
-    if (!headless && (n == 1 || n % 10 == 0)) publishStatus(*s);
+    if (!headless) {
+      if (n == 1) log->info("first frame drawn");
+      const Clock& clock = s->engine->clock();
+      pagehooks::publishClock(n, clock.timeExact(), clock.deltaTimeExact());
+      if (n == 1 || n % 10 == 0) publishStatus(*s);
+    }
     return FrameResult::Ran;
   };
   auto done = [s, opt = opt_, &out = out_, &err = err_] {

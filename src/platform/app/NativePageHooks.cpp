@@ -4,5 +4,6 @@ namespace zibbly::pagehooks {
 
 void setLocator(std::function<std::optional<Vec2>(const std::string&)>) {}
 void publishStatus(const std::string&) {}
+void publishClock(long, double, double) {}
 
 }  // namespace zibbly::pagehooks

@@ -8,8 +8,8 @@
 namespace zibbly {
 
 /// What the browser page, and the tests that drive it, can read from the
-/// running game: `window.zibbly.locate(name)` and `window.zibbly.status`
-/// (see web/shell.html). Natively nothing reads them and these do nothing.
+/// running game: `window.zibbly.locate(name)`, `window.zibbly.status` and
+/// `window.zibbly.clock` (see web/shell.html). Natively nothing reads them and these do nothing.
 namespace pagehooks {
 
 /// Answers locate(name): the window point (CSS pixels, origin top-left) of
@@ -17,6 +17,9 @@ namespace pagehooks {
 void setLocator(std::function<std::optional<Vec2>(const std::string& name)> locate);
 /// Makes `json` (an object) the page's window.zibbly.status.
 void publishStatus(const std::string& json);
+/// Sets window.zibbly.clock to {frames, time, frameTime}: the frames run and
+/// the game clock after each one (cheap enough for every frame).
+void publishClock(long frames, double time, double frameTime);
 
 }  // namespace pagehooks
 }  // namespace zibbly

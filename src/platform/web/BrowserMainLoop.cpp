@@ -39,6 +39,7 @@ struct Loop {
   std::function<FrameResult(double)> frame;
   std::function<int()> done;
   double last = 0;  // ms, 0 before the first frame
+  bool hidden = false;
   bool resumed = false;
 };
 
@@ -51,7 +52,9 @@ void end(int status) {
 }
 
 void tick(void*) {
-  if (!loop) return;
+  // A hidden page runs no frames, as a minimised window: its animation
+  // frames stop by themselves, but the timer of ?fps=N goes on (slowed).
+  if (!loop || loop->hidden) return;
   const double now = emscripten_get_now();
   // The first frame, and the first after the page was hidden, count one
   // 1/60 s step: a hidden page pauses the game rather than skipping ahead.
@@ -68,7 +71,9 @@ void tick(void*) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (!e->hidden && loop) loop->resumed = true;
+  if (!loop) return EM_FALSE;
+  if (!e->hidden && loop->hidden) loop->resumed = true;
+  loop->hidden = e->hidden != 0;
   return EM_FALSE;
 }
 

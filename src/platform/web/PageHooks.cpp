@@ -15,12 +15,20 @@ std::string located;
 EM_JS(void, zb_publish_status, (const char* json), {
   if (typeof window == 'object' && window.zibbly) window.zibbly.status = JSON.parse(UTF8ToString(json));
 });
+EM_JS(void, zb_publish_clock, (double frames, double time, double frameTime), {
+  if (typeof window == 'object' && window.zibbly)
+    window.zibbly.clock = { frames: frames, time: time, frameTime: frameTime };
+});
 // clang-format on
 }  // namespace
 
 void setLocator(std::function<std::optional<Vec2>(const std::string&)> locate) { locator = std::move(locate); }
 
 void publishStatus(const std::string& json) { zb_publish_status(json.c_str()); }
+
+void publishClock(long frames, double time, double frameTime) {
+  zb_publish_clock(static_cast<double>(frames), time, frameTime);
+}
 
 }  // namespace zibbly::pagehooks
 
