@@ -267,8 +267,10 @@ async function main() {
       const notice = await pageNotice(second);
       check('the second tab says its progress is not kept', notice.includes('another tab'), notice);
       const read = await second.evaluate(() => window.zibbly.status.prefs.coins);
-      check('the second tab shows the progress', `i:${read}` === firstTabs['zibbly:browser-test:coins'],
-            `${read} against ${firstTabs['zibbly:browser-test:coins']}`);
+      // The store's items are "zibbly:<store name>:<key>" (the name is ?prefs=).
+      const coinsKey = Object.keys(firstTabs).find((k) => k.endsWith(':coins'));
+      check('the second tab shows the progress', `i:${read}` === firstTabs[coinsKey],
+            `${read} against ${coinsKey}=${firstTabs[coinsKey]}`);
       await waitFor(second, () => window.zibbly.status.coinsThisRun > 0, 'the second tab plays and earns coins', 30000);
       await second.screenshot({ path: path.join(outDir, 'second-tab.png') });
       const played = await second.evaluate(() => window.zibbly.status.prefs.coins);
