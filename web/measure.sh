@@ -60,22 +60,29 @@ done
 
 echo "== time to the first frame (median of $runs runs, ms)"
 if command -v Xvfb >/dev/null; then
-  Xvfb :97 -screen 0 540x960x24 -nolisten tcp >/dev/null 2>&1 &
+  # A display no one else has (other builds on this machine run their own
+  # Xvfb): the server picks the number and writes it to the file.
+  Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-  sleep 1
+  for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  display=":$(head -n1 "$tmp/display")"
   # From the moment the process is started to its "first frame drawn" log
   # line (the log's clock is the wall clock, to the millisecond).
   first() {
     local t0 line
     t0=$(date +%s%3N)
-    line=$(DISPLAY=:97 "$native" --frames 5 --prefs :memory: 2>&1 | grep -m1 'first frame drawn')
+    line=$(DISPLAY="$display" "$native" --frames 5 --prefs :memory: 2>&1 | grep -m1 'first frame drawn')
+    if [ -z "$line" ]; then
+      echo "web/measure.sh: the native game drew no first frame on $display" >&2
+      return 1
+    fi
     local hms=${line:1:12}
     local t1
     t1=$(date -d "$(date +%F) $hms" +%s%3N)
     echo $((t1 - t0))
   }
   echo "native window (Xvfb, 540x960): $(for _ in $(seq "$runs"); do first; done | median) ms"
-  kill "$xvfb"
+  kill "$xvfb" 2>/dev/null || true
 fi
 echo "headless chromium: the 'first frame' line of web/browser-test.sh (from navigation)"
