@@ -38,7 +38,11 @@
 #include <string>
 #include <vector>
 
+#include "shared/SoundLevels.hpp"
+
 namespace {
+
+namespace sl = zibbly::soundlevels;
 
 using Buffer = std::vector<double>;
 
@@ -309,16 +313,16 @@ struct Sound {
 
 // One-shot loudness is compared with the music's, so the music comes first.
 const Sound kSounds[] = {
-    {"music", true, 0.35, 0.0, "scene music source"},
-    {"jump", false, 0.8, 0.0, "scene sound-effect player"},
-    {"flight", false, 0.8, 0.0, "scene sound-effect player"},
-    {"platform_fall", false, 0.8, 0.0, "scene sound-effect player"},
-    {"coin", false, 0.3, 0.0, "menu's coin volume"},
+    {"music", true, sl::kMusic, 0.0, "scene music source"},
+    {"jump", false, sl::kEffects, 0.0, "scene sound-effect player"},
+    {"flight", false, sl::kEffects, 0.0, "scene sound-effect player"},
+    {"platform_fall", false, sl::kEffects, 0.0, "scene sound-effect player"},
+    {"coin", false, sl::kCoin, 0.0, "menu's coin volume"},
     {"shield", true, 1.0, 0.0, "scene shield source"},
     {"crush", false, 1.0, 0.0, "scene enemy's crush source"},
     {"explosion", false, 1.0, 0.0, "the enemy sets it to 1"},
-    {"enemy_loop", true, 0.7, 0.0, "the enemy sets it to 0.7"},
-    {"menu_effect", true, 0.5, 1.0, "scene 0.5; turning effects off and on sets 1"},
+    {"enemy_loop", true, sl::kEnemyLoop, 0.0, "the enemy's loop volume"},
+    {"menu_effect", true, sl::kMenuEffect, sl::kMenuEffectOn, "the scene's; turning effects off and on raises it"},
     {"click", false, 1.0, 0.0, "not played by the scene"},
 };
 

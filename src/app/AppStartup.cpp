@@ -27,7 +27,7 @@ KnownPrefKeys gamePrefKeys() {
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
   // The sides the side choice stores.
-  keys.push_back({k::kVote, PrefType::String, {"Ostrel", "Brindak", "NA"}});
+  keys.push_back({k::kVote, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
   return keys;
 }
 

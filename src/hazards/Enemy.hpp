@@ -7,6 +7,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/render/Sprite.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -27,7 +28,7 @@ class Enemy : public Behaviour<Enemy> {
   ZIBBLY_COMPONENT(Enemy)
 
   /// Volume of the enemy's own sound while sound effects are on.
-  static constexpr float kLoopVolume = 0.7f;
+  static constexpr float kLoopVolume = soundlevels::kEnemyLoop;
   /// Gravity scale of a caught player: it drops fast, out of the view.
   static constexpr float kCaughtGravityScale = 3.0f;
   /// Seconds of game time between the catch and the end of the run.

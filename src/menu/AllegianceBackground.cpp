@@ -11,9 +11,9 @@ void AllegianceBackground::onStart() {
   PrefStore& prefs = engine().prefs();
   if (!prefs.has(prefkeys::kVote)) return;
   const std::string vote = prefs.getString(prefkeys::kVote);
-  if (vote == "Ostrel")
+  if (vote == prefkeys::kSideOstrel)
     mainCamera->backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
-  else if (vote == "Brindak")
+  else if (vote == prefkeys::kSideBrindak)
     mainCamera->backgroundColor = Color{0.0f, 0.0f, 1.0f, 1.0f};
 }
 

@@ -7,7 +7,7 @@
 namespace zibbly {
 
 void AllegianceVote::SetAllegiance(int choice) {
-  const char* side = choice == 0 ? "Ostrel" : choice == 1 ? "Brindak" : "NA";
+  const char* side = choice == 0 ? prefkeys::kSideOstrel : choice == 1 ? prefkeys::kSideBrindak : prefkeys::kSideNone;
   engine().prefs().setString(prefkeys::kVote, side);
 }
 

@@ -18,6 +18,7 @@
 #include "services/StoreLinks.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/SceneNames.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -26,8 +27,6 @@ namespace {
 // The enemy chance a normal and a hard run start with (an easy run keeps the scene's).
 constexpr float kNormalEnemyChance = 0.02f;
 constexpr float kHardEnemyChance = 0.05f;
-// Volume of the coin sound while sound effects are on.
-constexpr float kCoinVolume = 0.3f;
 
 void show(const Ref<GameObject>& o) { o->setActive(true); }
 void hide(const Ref<GameObject>& o) { o->setActive(false); }
@@ -311,7 +310,7 @@ void MenuController::applyEffects(int msfx) {
     hide(sfx_off);
     show(sfx_manager);
     effectLoop->play();
-    coins_audio->setVolume(kCoinVolume);
+    coins_audio->setVolume(soundlevels::kCoin);
     show(sfx_on1);
     hide(sfx_off1);
   } else if (msfx == 0) {
@@ -356,9 +355,9 @@ void MenuController::mutesfx() {
 }
 
 void MenuController::onsfx() {
-  coins_audio->setVolume(kCoinVolume);
+  coins_audio->setVolume(soundlevels::kCoin);
   effectLoop->play();
-  effectLoop->setVolume(1.0f);
+  effectLoop->setVolume(soundlevels::kMenuEffectOn);
   engine().prefs().setInt(prefkeys::kMsfx, 1);
   show(sfx_on);
   show(sfx_manager);

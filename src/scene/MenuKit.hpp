@@ -37,9 +37,11 @@ inline constexpr float kBigButton = 320;
 inline constexpr float kRoundButton = 170;
 inline constexpr float kCloseButton = 120;
 
-// The keys of the pause and resume buttons. A gamepad's A (Key::PadA) presses
-// each panel's main choice: play, a sky, resume, retry.
+// The keys of the pause and resume buttons.
 inline const std::vector<Key> kPauseKeys = {Key::P, Key::Space, Key::PadStart};
+// The keys that press each panel's main choice (play, a sky, resume, retry):
+// Enter on a keyboard, A on a gamepad.
+inline const std::vector<Key> kConfirmKeys = {Key::Enter, Key::PadA};
 
 /// Text on a light card: dark, no outline.
 Text& cardText(Engine& e, GameObject& parent, const std::string& name, const std::string& value, Vec2 pos, Vec2 size,

@@ -21,6 +21,7 @@
 #include "run/RunEndBeat.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/HudLayout.hpp"
+#include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
 #include "scene/SceneRefs.hpp"
 #include "scene/UiBuilder.hpp"
@@ -37,9 +38,10 @@ void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart
   fx.playOnStart = playOnStart;
 }
 
-// A plate of the in-run display: dark, translucent, a pill.
+// A plate of the in-run display: a dark pill, nearly opaque so the course's
+// coins and platforms passing under it do not muddle the number on it.
 Panel& plate(Engine& e, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  Panel& p = ui::panel(e, parent, name, pos, size, Color::rgb(0x2B2340, 0.5f));
+  Panel& p = ui::panel(e, parent, name, pos, size, Color::rgb(0x2B2340, 0.82f));
   p.cornerRadius = size.y / 2;
   p.shadowColor.a = 0;
   p.raycastTarget = false;  // a press there steers, as anywhere on the run
@@ -174,7 +176,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // Game over: straight into a new run, or back to the menu.
   Button& retry = ui::button(e, over, objnames::kRestartBtn, "ui_restart", {160, -220}, {260, 260});
   listen(retry);
-  KeyShortcut::addTo(retry.gameObject(), {Key::PadA});
+  KeyShortcut::addTo(retry.gameObject(), menukit::kConfirmKeys);
   ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kAgainPPlay);
 
   gm.button_mnual = manual;

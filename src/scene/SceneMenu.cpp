@@ -28,6 +28,7 @@
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/HandlerNames.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -84,13 +85,13 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   auto& music = musicObj.addComponent<AudioSource>();
   music.clip = clip(e, "music");
   music.loop = true;
-  music.volume = 0.35f;  // well below the effects
+  music.volume = soundlevels::kMusic;
   h.music = music;
   GameObject& loopObj = scene.createObject("menu effect");
   auto& effectLoop = loopObj.addComponent<AudioSource>();
   effectLoop.clip = clip(e, "menu_effect");
   effectLoop.loop = true;
-  effectLoop.volume = 0.5f;
+  effectLoop.volume = soundlevels::kMenuEffect;
   h.effectLoop = effectLoop;
   h.coins_audio = refs.coinSound;
 

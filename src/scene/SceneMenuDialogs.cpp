@@ -34,7 +34,7 @@ void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
                        Row{"NormalD", handlers::kNormalD, "Normal", "raindrop", "rain, more enemies", -100, Color{}},
                        Row{"HardD", handlers::kHardD, "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
     Button& sky = ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.handler, 72);
-    if (r.handler == handlers::kPlayy) KeyShortcut::addTo(sky.gameObject(), {Key::PadA});  // the gentlest sky
+    if (r.handler == handlers::kPlayy) KeyShortcut::addTo(sky.gameObject(), kConfirmKeys);  // the gentlest sky
     Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
     icon.raycastTarget = false;
     icon.color = r.tint;

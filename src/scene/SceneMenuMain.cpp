@@ -94,7 +94,7 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
   // before the run starts.
   Button& play =
       ui::button(e, start, objnames::kPlayBtn, "ui_play", {0, -250}, {kBigButton, kBigButton}, handlers::kChoseDif);
-  KeyShortcut::addTo(play.gameObject(), {Key::PadA});
+  KeyShortcut::addTo(play.gameObject(), kConfirmKeys);
 
   // The settings button shows the panel, then slides the switches in.
   captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")

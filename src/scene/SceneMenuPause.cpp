@@ -19,7 +19,7 @@ void buildPausePanel(Engine& e, GameObject& canvas, MenuController& h) {
   const Vec2 c{0, 0}, s{800, 960};
   GameObject& pause = dialog(e, canvas, "goback_panel", c, s, "Paused");
   std::vector<Key> resumeKeys = kPauseKeys;
-  resumeKeys.push_back(Key::PadA);
+  resumeKeys.insert(resumeKeys.end(), kConfirmKeys.begin(), kConfirmKeys.end());
   KeyShortcut::addTo(ui::button(e, pause, "resume", "ui_play", {0, 150}, {260, 260}, handlers::kResume).gameObject(),
                      resumeKeys);
   captionedButton(e, pause, "Retryy", "ui_restart", {-150, -120}, handlers::kRetryy, "");

@@ -20,6 +20,7 @@
 #include "scene/SceneTuning.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -75,7 +76,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
 
   // ----- Shared sound-effect player -----
   GameObject& sfxObj = scene.createObject("SFXManager");
-  sfxObj.addComponent<AudioSource>().volume = 0.8f;
+  sfxObj.addComponent<AudioSource>().volume = soundlevels::kEffects;
   auto& sfx = sfxObj.addComponent<SoundManager>();
   sfx.sfx = {clip(e, "jump"), clip(e, "flight"), clip(e, "platform_fall")};
   refs.sfx = sfx;

@@ -17,7 +17,12 @@ inline constexpr const char* kAgain = "again";      // written by the "Restart" 
 inline constexpr const char* kInterst = "interst";  // written on every button press; read by nothing
 inline constexpr const char* kSd = "sd";            // tilt hints due (missing or 1) / shown (0)
 inline constexpr const char* kTd = "td";            // button hints due (missing or 1) / shown (0)
-inline constexpr const char* kVote = "Vote";        // text: "Ostrel", "Brindak" or "NA"
+inline constexpr const char* kVote = "Vote";        // text: one of the sides below
+
+/// The texts "Vote" holds: one of the two sides, or neither.
+inline constexpr const char* kSideOstrel = "Ostrel";
+inline constexpr const char* kSideBrindak = "Brindak";
+inline constexpr const char* kSideNone = "NA";
 
 /// The unlock key of shop slot 2..9 ("up2" .. "up9").
 inline constexpr const char* kUnlock[10] = {nullptr, nullptr, "up2", "up3", "up4", "up5", "up6", "up7", "up8", "up9"};

@@ -1,6 +1,6 @@
 // P, Space and a gamepad's Start pause and resume a run through the pause
 // and resume buttons' handlers, and only where those buttons are on screen;
-// a gamepad's A presses each panel's main choice.
+// Enter and a gamepad's A press each panel's main choice.
 
 #include <gtest/gtest.h>
 
@@ -64,22 +64,30 @@ TEST(MenuKeys, PauseKeysPauseAndResumeARunAndDoNothingElsewhere) {
   EXPECT_EQ(k.timeScale(), 1.4f);
 }
 
-TEST(MenuKeys, AGamepadsAPressesEachPanelsMainChoice) {
-  Keys k;
-  GameManager& gm = k.comp<GameManager>("GameManager");
-  k.tap(Key::PadA);  // play: the skies
-  EXPECT_TRUE(k.obj("Chose_Dificulty").activeSelf());
-  EXPECT_TRUE(gm.isGamePaused);
-  k.tap(Key::PadA);  // the gentlest sky
-  EXPECT_FALSE(gm.isGamePaused);
-  EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kGamePlay), 1);
+TEST(MenuKeys, EnterAndAGamepadsAPressEachPanelsMainChoice) {
+  for (Key confirm : {Key::Enter, Key::PadA}) {
+    SCOPED_TRACE(keyName(confirm));
+    Keys k;
+    GameManager& gm = k.comp<GameManager>("GameManager");
+    k.tap(confirm);  // play: the skies
+    EXPECT_TRUE(k.obj("Chose_Dificulty").activeSelf());
+    EXPECT_TRUE(gm.isGamePaused);
+    k.tap(confirm);  // the gentlest sky
+    EXPECT_FALSE(gm.isGamePaused);
+    EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kGamePlay), 1);
 
-  gm.endGame();
-  k.frames(80);      // the end's beat, then the card
-  k.tap(Key::PadA);  // retry: straight into a new run after the reload
-  k.frames(3);
-  EXPECT_FALSE(k.comp<GameManager>("GameManager").isGamePaused);
-  EXPECT_FALSE(k.comp<GameManager>("GameManager").isGameOver);
+    k.tap(Key::P);
+    k.tap(confirm);  // resume
+    EXPECT_FALSE(k.paused());
+    EXPECT_EQ(k.timeScale(), 1.4f);
+
+    gm.endGame();
+    k.frames(80);    // the end's beat, then the card
+    k.tap(confirm);  // retry: straight into a new run after the reload
+    k.frames(3);
+    EXPECT_FALSE(k.comp<GameManager>("GameManager").isGamePaused);
+    EXPECT_FALSE(k.comp<GameManager>("GameManager").isGameOver);
+  }
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ enum class Key : std::size_t {
   Space,
   Enter,
   P,
-  F12,
   PadA,
   PadStart,
   PadUp,

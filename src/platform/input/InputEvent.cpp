@@ -8,8 +8,8 @@ namespace zibbly {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "escape", "left",  "right",     "a",      "d",        "space",    "enter",    "p",
-    "f12",    "pad_a", "pad_start", "pad_up", "pad_down", "pad_left", "pad_right"};
+    "escape", "left",  "right",     "a",      "d",        "space",    "enter",
+    "p",      "pad_a", "pad_start", "pad_up", "pad_down", "pad_left", "pad_right"};
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

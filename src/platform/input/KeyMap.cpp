@@ -9,7 +9,7 @@ namespace zibbly::keymap {
 namespace {
 
 // The keyboard keys a scenario can press, by the game's name for them.
-constexpr std::array<std::pair<std::string_view, SDL_Scancode>, 9> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, SDL_Scancode>, 8> kNamedKeys = {{
     {"escape", SDL_SCANCODE_ESCAPE},
     {"left", SDL_SCANCODE_LEFT},
     {"right", SDL_SCANCODE_RIGHT},
@@ -18,7 +18,6 @@ constexpr std::array<std::pair<std::string_view, SDL_Scancode>, 9> kNamedKeys = 
     {"space", SDL_SCANCODE_SPACE},
     {"enter", SDL_SCANCODE_RETURN},
     {"p", SDL_SCANCODE_P},
-    {"f12", SDL_SCANCODE_F12},
 }};
 
 }  // namespace
@@ -35,7 +34,6 @@ std::optional<Key> fromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_F12: return Key::F12;
     default: return std::nullopt;
   }
 }
@@ -65,7 +63,7 @@ std::optional<SDL_GameControllerButton> padButtonNamed(std::string_view name) {
   return b;
 }
 
-std::string_view keyNames() { return "escape, left, right, a, d, space, enter, p, f12"; }
+std::string_view keyNames() { return "escape, left, right, a, d, space, enter, p"; }
 std::string_view padButtonNames() { return "a, b, start, dpup, dpdown, dpleft, dpright"; }
 
 }  // namespace zibbly::keymap

@@ -38,7 +38,7 @@ class ScenarioError : public std::runtime_error {
 ///                    held moves the pointer without a new press.
 ///     release        let go of a held pointer
 ///     key NAME       tap a key: down in this frame, up in the next
-///                    (escape, left, right, a, d, space, enter, p, f12)
+///                    (escape, left, right, a, d, space, enter, p)
 ///     key NAME down  press a key and keep it held
 ///     key NAME up    let go of it
 ///     pad NAME [down|up]  the same for a gamepad button, by SDL's name

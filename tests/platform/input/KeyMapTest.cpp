@@ -10,7 +10,7 @@ namespace zibbly {
 namespace {
 
 TEST(KeyMap, ScenarioNamesPressTheKeysOfTheSameNameAndEveryBackKeyIsEscape) {
-  for (const char* name : {"escape", "left", "right", "a", "d", "space", "enter", "p", "f12"}) {
+  for (const char* name : {"escape", "left", "right", "a", "d", "space", "enter", "p"}) {
     const auto code = keymap::scancodeNamed(name);
     ASSERT_TRUE(code) << name;
     const auto k = keymap::fromScancode(*code);

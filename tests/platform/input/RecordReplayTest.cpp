@@ -57,8 +57,8 @@ TEST(RecordReplay, APlayedBackSessionMatchesFrameForFrame) {
       // While minimised: a press that must not show up in the next frame, and a release that must.
       {std::nullopt, {E::pointerDown({5.0f, 5.0f}), E::keyUp(Key::Left)}, {}},
       {std::nullopt, {E::pointerUp({5.0f, 5.0f})}, {}},
-      {2.0, {E::keyDown(Key::F12), E::keyDown(Key::PadStart), E::keyDown(Key::D)}, {}},
-      {tiny, {E::acceleration({-1.0f, 0.0f, 0.0f}), E::keyUp(Key::F12), E::keyDown(Key::Escape)}, {}},
+      {2.0, {E::keyDown(Key::P), E::keyDown(Key::PadStart), E::keyDown(Key::D)}, {}},
+      {tiny, {E::acceleration({-1.0f, 0.0f, 0.0f}), E::keyUp(Key::P), E::keyDown(Key::Escape)}, {}},
       {1.0 / 30.0, {E::keyUp(Key::PadStart), E::keyUp(Key::D)}, {}},
       {1.0 / 60.0, {}, Vec2(540.0f, 960.0f)},
   };
