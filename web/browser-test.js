@@ -293,6 +293,23 @@ async function main() {
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts offline');
     await page.setOfflineMode(false);
+
+    // The menu's Quit ends the game; a page cannot close itself, so it says
+    // so over the last frame, and a tap there starts the game again.
+    await sleep(2500);  // the quit button takes presses two seconds after the start
+    const quit = await locate(page, 'confirm_QQuit');
+    if (quit) await page.touchscreen.tap(quit.x, quit.y);
+    await sleep(400);
+    const sure = await locate(page, 'Quitt');
+    if (sure) await page.touchscreen.tap(sure.x, sure.y);
+    if (await waitFor(page, () => window.zibbly.exitStatus === 0, 'the menu\'s Quit ends the game')) {
+      const ended = await page.evaluate(() => { const e = document.getElementById('ended'); return e.hidden ? '' : e.textContent; });
+      check('the page says the game has ended', ended.includes('play again'), ended);
+      await page.screenshot({ path: path.join(outDir, 'ended.png') });
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#ended')]);
+      await waitFor(page, () => window.zibbly && window.zibbly.status && window.zibbly.exitStatus === null,
+                    'a tap on the page starts the game again');
+    }
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
