@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
-cmake --preset release >/dev/null
+scripts/configure release
 cmake --build --preset release --target zibbly -j "$(nproc)"
 exec build/release/zibbly "$@"

@@ -7,13 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
 scripts/check-format
-cmake --preset debug >/dev/null
+scripts/configure debug
 cmake --build --preset debug -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug "$@"
 scripts/install-test build/debug
 # ThreadSanitizer over the preference store and its background checkpoint thread.
-cmake --preset tsan >/dev/null
+scripts/configure tsan
 cmake --build --preset tsan -j "$(nproc)"
 ctest --preset tsan
 # The browser build against the native one, where emscripten and its built

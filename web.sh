@@ -11,9 +11,9 @@ export ZIBBLY_WEB_DEPS
 jobs="$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 # The page's PNG icons come from the game's SVG icon through the native
 # rasterise_icon tool (SDL_image), built once.
-cmake --preset release >/dev/null
+scripts/configure release
 cmake --build --preset release --target rasterise_icon -j "$jobs" >/dev/null
-cmake --preset web -DZIBBLY_ICON_TOOL="$PWD/build/release/rasterise_icon" >/dev/null
+scripts/configure web -DZIBBLY_ICON_TOOL="$PWD/build/release/rasterise_icon"
 cmake --build --preset web --target zibbly_web_page -j "$jobs"
 [ "${1:-}" = --build ] && exit 0
 port="${PORT:-8080}"

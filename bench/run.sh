@@ -29,7 +29,7 @@ done
 dir=${ZIBBLY_BENCH_BUILD:-build/release}
 if [ "$build" = 1 ]; then
   scripts/install-deps
-  cmake --preset release >/dev/null
+  scripts/configure release
   cmake --build --preset release --target zibbly zibbly_probe bare_window startup_timer >/dev/null
 fi
 probe=$dir/zibbly_probe
