@@ -7,8 +7,9 @@
 # floor of what they show, the long climb late against early, and memory
 # over an hour of game time.
 #
-#   bench/run.sh [--quick] [--no-build]
+#   bench/run.sh [--quick] [--no-build] [frames] [draw] [memory] [startup]
 #
+# Names of sections run only those (all of them by default).
 # Instruction counts come from callgrind (they hold under noise); wall times
 # are medians with their quartiles. --quick takes fewer samples. The build
 # used is build/release, or ZIBBLY_BENCH_BUILD=DIR.
@@ -18,13 +19,17 @@ cd "$(dirname "$0")/.."
 reps=15
 frames=600
 build=1
+sections=
 for a in "$@"; do
   case "$a" in
     --quick) reps=5 frames=240 ;;
     --no-build) build=0 ;;
-    *) echo "usage: bench/run.sh [--quick] [--no-build]" >&2; exit 2 ;;
+    frames | draw | memory | startup) sections="$sections $a" ;;
+    *) echo "usage: bench/run.sh [--quick] [--no-build] [frames] [draw] [memory] [startup]" >&2; exit 2 ;;
   esac
 done
+sections=${sections:-frames draw memory startup}
+wanted() { [[ " $sections " == *" $1 "* ]]; }
 
 dir=${ZIBBLY_BENCH_BUILD:-build/release}
 if [ "$build" = 1 ]; then
@@ -59,7 +64,7 @@ field() { sed -n "s/^$1=//p" "$work/probe.txt"; }
 # Instructions per frame that Box2D's own b2World::Step spends on the game's world.
 box2d_per_frame() {
   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --toggle-collect='b2World::Step(float, int, int)' \
-    --callgrind-out-file="$work/cg.out" "$probe" frames "$@" box2d >"$work/probe.txt" 2>"$work/cg.log"
+    --callgrind-out-file="$work/cg.out" "$probe" frames "$1" "$2" box2d "$seed" >"$work/probe.txt" 2>"$work/cg.log"
   awk -v t="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log")" -v c="$(field frames)" \
     'BEGIN {printf "%.0f", t / c}'
 }
@@ -74,13 +79,22 @@ wall() {
 }
 row() { printf '%-46s %14s %14s %8s\n' "$@"; }
 
-echo "== frames: headless, instructions per frame (callgrind) =="
-"$probe" census "$frames" >"$work/probe.txt"
+if wanted frames; then
+# The course of one seed for every headless frame: the first whose run the
+# autopilot survives to the late frame of the long climb.
+seed=
+for s in $(seq 1 64); do
+  if "$probe" frames 18000 "$frames" engine "$s" >/dev/null; then seed=$s; break; fi
+done
+[ -n "$seed" ] || { echo "bench: no seed of 1..64 keeps a run going to frame 18000" >&2; exit 1; }
+
+echo "== frames: headless, instructions per frame (callgrind; seed $seed) =="
+"$probe" census "$frames" "$seed" >"$work/probe.txt"
 statics=$(field statics)
-engine=$(instr frames "$frames" "$frames" engine)
+engine=$(instr frames "$frames" "$frames" engine "$seed")
 steps=$(field steps_per_frame)
 scale=$(field time_scale)
-pilot=$(instr frames "$frames" "$frames" autopilot)
+pilot=$(instr frames "$frames" "$frames" autopilot "$seed")
 bare=$(instr bare "$frames" "$statics")
 floor=$(awk -v b="$bare" -v s="$steps" 'BEGIN {printf "%.0f", b * s}')
 # The game's own world stepped by Box2D: one b2World::Step per fixed step.
@@ -92,20 +106,23 @@ row "bare course step ($statics static triggers)" "" "$bare" ""
 row "engine frame / bare course x $steps steps" "$engine" "$floor" "$(ratio "$engine" "$floor")"
 row "engine frame / Box2D's steps of its own world" "$engine" "$own" "$(ratio "$engine" "$own")"
 row "autopilot's look / engine frame" "$pilot" "$engine" "$(ratio "$pilot" "$engine")"
-late=$(instr frames 18000 "$frames" engine)
+late=$(instr frames 18000 "$frames" engine "$seed")
 row "long climb: frame late (18000) / early" "$late" "$engine" "$(ratio "$late" "$engine")"
 lateown=${ZIBBLY_BENCH_BOX2D_LATE:-$(box2d_per_frame 18000 "$frames")}
 row "  Box2D's own steps, late / early" "$lateown" "$own" "$(ratio "$lateown" "$own")"
 
 echo
 echo "== frames: wall time per frame, us (median of $reps run medians; quartiles) =="
-read -r em e1 e3 <<<"$(wall frames "$frames" "$frames" engine)"
+read -r em e1 e3 <<<"$(wall frames "$frames" "$frames" engine "$seed")"
 read -r bm b1 b3 <<<"$(wall bare "$frames" "$statics")"
 bfloor=$(awk -v b="$bm" -v s="$steps" 'BEGIN {printf "%.2f", b * s}')
 row "engine frame / bare steps" "$em ($e1-$e3)" "$bfloor" "$(ratio "$em" "$bfloor")"
-read -r pm p1 p3 <<<"$(wall frames "$frames" "$frames" autopilot)"
+read -r pm p1 p3 <<<"$(wall frames "$frames" "$frames" autopilot "$seed")"
 row "autopilot's look / engine frame" "$pm ($p1-$p3)" "$em" "$(ratio "$pm" "$em")"
 
+fi
+
+if wanted draw; then
 echo
 echo "== drawing: 540x960 software renderer, instructions per frame (callgrind) =="
 row "measure" "game" "floor" "ratio"
@@ -118,6 +135,9 @@ for screen in running menu; do
 done
 row "menu frame / running frame" "$draw_menu" "$draw_running" "$(ratio "$draw_menu" "$draw_running")"
 
+fi
+
+if wanted memory; then
 echo
 echo "== memory over an hour of game time (headless, autopilot playing, a new run after each end) =="
 "$probe" memory 60 >"$work/memory.txt"
@@ -127,6 +147,9 @@ awk '/^minute=(5|60) /{print}
      END {printf "heap at the start of run 3 / of run %d: %d / %d KB; resident from minute 5 to 60: %+d KB\n", n, first, last, r60 - r5}' \
   "$work/memory.txt"
 
+fi
+
+if wanted startup; then
 echo
 echo "== start-up to the first menu frame, ms, under Xvfb 540x960 (median; quartiles; $reps interleaved runs) =="
 display=
@@ -165,3 +188,4 @@ for cfg in soft gl; do
     row "$label" "$gm ($g1-$g3)" "$bm ($b1-$b3)" "$(ratio "$gm" "$bm")"
   done
 done
+fi

@@ -6,14 +6,15 @@
 // Run natively, each mode also prints the median and quartiles of the
 // piece's wall time.
 //
-//   zibbly_probe frames WARM COUNT engine|autopilot|box2d
+//   zibbly_probe frames WARM COUNT engine|autopilot|box2d [SEED]
 //                                                     headless running frames after WARM frames of play;
 //                                                     box2d: only Box2D's own steps of the game's world
-//                                                     (under --toggle-collect='b2World::Step(float, int, int)')
+//                                                     (under --toggle-collect='b2World::Step(float, int, int)');
+//                                                     SEED: the course's random seed (default 3)
 //   zibbly_probe bare STEPS STATICS                   the bare Box2D course with that many static triggers
 //   zibbly_probe draw running|menu WARM COUNT game|floor
 //                                                     drawn 540 x 960 frames, or the floor of what they show
-//   zibbly_probe census WARM                          what the game's Box2D world holds after WARM frames
+//   zibbly_probe census WARM [SEED]                   what the game's Box2D world holds after WARM frames
 //   zibbly_probe memory MINUTES                       memory in use each minute of game time, playing
 //                                                     (enemies and all) and restarting after each run
 #include <box2d/box2d.h>
@@ -71,8 +72,8 @@ class Meter {
 
 long arg(char** argv, int i) { return std::strtol(argv[i], nullptr, 10); }
 
-int frames(long warm, long count, const std::string& part) {
-  GameWorld w(false);
+int frames(long warm, long count, const std::string& part, std::uint32_t seed) {
+  GameWorld w(false, seed);
   w.startRun();
   for (long i = 0; i < warm; ++i) {
     w.playFrame();
@@ -114,8 +115,8 @@ int bare(long steps, long statics) {
   return 0;
 }
 
-int census(long warm) {
-  GameWorld w(false);
+int census(long warm, std::uint32_t seed) {
+  GameWorld w(false, seed);
   w.startRun();
   for (long i = 0; i < warm; ++i) {
     w.playFrame();
@@ -256,9 +257,11 @@ int memory(long minutes) {
 int main(int argc, char** argv) {
   using namespace zibbly::bench;
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "frames" && argc == 5) return frames(arg(argv, 2), arg(argv, 3), argv[4]);
+  if (mode == "frames" && (argc == 5 || argc == 6))
+    return frames(arg(argv, 2), arg(argv, 3), argv[4], argc == 6 ? static_cast<std::uint32_t>(arg(argv, 5)) : 3u);
   if (mode == "bare" && argc == 4) return bare(arg(argv, 2), arg(argv, 3));
-  if (mode == "census" && argc == 3) return census(arg(argv, 2));
+  if (mode == "census" && (argc == 3 || argc == 4))
+    return census(arg(argv, 2), argc == 4 ? static_cast<std::uint32_t>(arg(argv, 3)) : 3u);
   if (mode == "draw" && argc == 6) return draw(argv[2], arg(argv, 3), arg(argv, 4), argv[5]);
   if (mode == "memory" && argc == 3) return memory(arg(argv, 2));
   std::fprintf(stderr, "usage: see the comment at the top of bench/probe/Probe.cpp\n");

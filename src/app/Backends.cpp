@@ -1,21 +1,26 @@
 #include "app/Backends.hpp"
 
-#include <SDL_image.h>
+#include <filesystem>
 
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/SvgRasterCache.hpp"
+#include "platform/render/TextureCache.hpp"
 
 namespace zibbly {
 
 namespace {
 
-// The installed icon, for the window manager's title bar and task switcher.
-void setWindowIcon(Renderer& renderer, const AssetLibrary& assets) {
-  RwPtr rw = assets.open("sprites/icon_0.svg");
-  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw.get(), 64, 64) : nullptr);
-  if (icon) SDL_SetWindowIcon(renderer.window(), icon.get());
+// The installed icon, for the window manager's title bar and task switcher
+// (rasterised once, then read back from the sprite cache).
+void setWindowIcon(Renderer& renderer, const AssetLibrary& assets, const std::filesystem::path& cache) {
+  const auto svg = assets.read("sprites/icon_0.svg");
+  if (!svg) return;
+  SvgRasterCache raster;
+  raster.setFolder(cache);
+  if (SurfacePtr icon = raster.rasterise("icon_0", *svg, 64)) SDL_SetWindowIcon(renderer.window(), icon.get());
 }
 
 }  // namespace
@@ -36,11 +41,16 @@ Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPi
     } catch (const std::exception& e) {
       throw WindowError(e.what());
     }
-    setWindowIcon(*b.renderer, assets);
-    b.audio = std::make_unique<MixerAudioBackend>(std::move(log));
+    const std::filesystem::path cache = SvgRasterCache::sessionFolder(true);
+    b.renderer->textures().setDiskCache(cache);
+    setWindowIcon(*b.renderer, assets, cache);
+    b.audio = std::make_unique<SdlAudioBackend>(std::move(log));
   } else {
     // Headless drawing only when a picture is wanted, at the size a window would have.
-    if (wantsPictures) b.renderer = Renderer::createOffscreen(options.windowWidth, options.windowHeight);
+    if (wantsPictures) {
+      b.renderer = Renderer::createOffscreen(options.windowWidth, options.windowHeight);
+      b.renderer->textures().setDiskCache(SvgRasterCache::sessionFolder(false));
+    }
     b.audio = std::make_unique<SilentAudioBackend>();
   }
   return b;

@@ -22,7 +22,7 @@ class WindowError : public std::runtime_error {
 
 /// The devices a session plays on. Headless: no window and silent sound,
 /// with an offscreen renderer only when a picture is wanted. Windowed: a
-/// window (with the game's icon) and the SDL_mixer backend.
+/// window (with the game's icon) and SDL's audio device.
 struct Backends {
   bool headless = true;
   std::unique_ptr<Renderer> renderer;  // null: nothing is drawn

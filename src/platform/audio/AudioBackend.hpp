@@ -11,13 +11,17 @@ namespace zibbly {
 /// and clips by id. Every call comes from the main thread.
 class AudioBackend {
  public:
-  /// Sounds that can play at once (mixer channels).
+  /// Sounds that can play at once (mixer voices).
   static constexpr int kVoices = 32;
 
   virtual ~AudioBackend() = default;
 
-  /// For logs and the run report, e.g. "silent" or "mixer (dummy)".
+  /// For logs and tests, e.g. "silent" or "sdl (pulseaudio)".
   virtual std::string name() const = 0;
+  /// Opens the device, if the backend has one; called once by the audio
+  /// system after the first frame. Until then (and if it fails) the calls
+  /// below are kept but nothing is heard.
+  virtual void open() {}
   /// Prepares the samples of a WAV file's bytes under `clipId`. Returns an
   /// error message if they cannot be decoded, or an empty string on success.
   virtual std::string load(std::uint32_t clipId, std::string_view wav) = 0;

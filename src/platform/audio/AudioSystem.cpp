@@ -76,6 +76,9 @@ float AudioSystem::volumeOf(const Voice& v, const AudioSource& src) {
 }
 
 void AudioSystem::frameStart(Engine& engine) {
+  // The device opens as the second frame starts: opening it can take tens
+  // of milliseconds, and the first picture does not wait for that.
+  if (framesStarted_++ == 1) backend_->open();
   const double dt = engine.clock().realDeltaTime();
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voice(i);

@@ -29,8 +29,9 @@ struct PlayEvent {
 
 /// Loads clips and keeps the state of every sound: which source plays what,
 /// on which voice, where it is and whether it is paused. The backend only
-/// makes that state audible, so the silent and the SDL_mixer backends behave
-/// the same in every test.
+/// makes that state audible, so the silent and the SDL backends behave the
+/// same in every test. The backend's device is opened at the start of the
+/// second frame (AudioBackend::open), after the first one is on screen.
 ///
 /// Positions advance by real time at the start of each frame, not by game
 /// time: sound runs on while the game is paused with a time scale of 0. A
@@ -108,6 +109,7 @@ class AudioSystem : public EngineSystem {
   std::map<std::string, AudioClip> clips_;
   std::array<Voice, kVoices> voices_{};
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t framesStarted_ = 0;
   std::vector<PlayEvent> log_;
   std::map<std::string, int> counts_;
 };

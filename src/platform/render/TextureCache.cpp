@@ -56,7 +56,7 @@ SurfacePtr cropToContent(SurfacePtr s, int width, float aspect) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Source sprites, std::shared_ptr<spdlog::logger> log, Limits limits)
-    : renderer_(renderer), sprites_(std::move(sprites)), log_(std::move(log)), limits_(limits) {
+    : renderer_(renderer), sprites_(std::move(sprites)), log_(std::move(log)), limits_(limits), raster_(log_) {
   budget_ = limits_.rasterBudget;
 }
 
@@ -146,11 +146,10 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
 
 TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
   SurfacePtr surface;
-  if (RwPtr rw = sprites_().assets().open(e.file)) {
-    if (e.fixedSize)
-      surface.reset(IMG_Load_RW(rw.get(), 0));
-    else
-      surface.reset(IMG_LoadSizedSVG_RW(rw.get(), width, 0));
+  if (e.fixedSize) {
+    if (RwPtr rw = sprites_().assets().open(e.file)) surface.reset(IMG_Load_RW(rw.get(), 0));
+  } else if (const auto svg = sprites_().assets().read(e.file)) {
+    surface = raster_.rasterise(name, *svg, width);
   }
   ++rasterisations_;
   if (surface && !e.fixedSize) surface = cropToContent(std::move(surface), width, aspect);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include "platform/render/SdlHandles.hpp"
+#include "platform/render/SvgRasterCache.hpp"
 
 namespace spdlog {
 class logger;
@@ -70,6 +72,9 @@ class TextureCache {
   void beginFrame();
   /// Drops every texture.
   void clear();
+  /// The folder rasterised SVGs are kept in across starts (empty: none).
+  void setDiskCache(std::filesystem::path folder) { raster_.setFolder(std::move(folder)); }
+  const SvgRasterCache& diskCache() const { return raster_; }
   void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
 
   /// The raster width for a wanted width: whole pixels, rounded up (but
@@ -79,7 +84,7 @@ class TextureCache {
   // ----- Statistics (tests, benchmarks) -----
   std::size_t textureCount() const;
   std::size_t bytes() const { return bytes_; }
-  /// SVG rasterisations and PNG loads so far.
+  /// SVG rasterisations (or read-backs from the disk cache) and PNG loads so far.
   std::uint64_t rasterisations() const { return rasterisations_; }
 
  private:
@@ -105,6 +110,7 @@ class TextureCache {
   Source sprites_;
   std::shared_ptr<spdlog::logger> log_;
   Limits limits_;
+  SvgRasterCache raster_;
   std::unordered_map<std::string, Entry> entries_;
   std::map<int, TexturePtr> discs_;
   // Sizes asked for in the previous and in this frame: a size asked for two
