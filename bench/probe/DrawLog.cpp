@@ -4,18 +4,10 @@
 #include <map>
 #include <tuple>
 
-extern "C" {
-int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
-int __real_SDL_RenderCopyEx(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double, const SDL_Point*,
-                            SDL_RendererFlip);
-int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
-int __real_SDL_RenderSetClipRect(SDL_Renderer*, const SDL_Rect*);
-}
-
 namespace zibbly::bench {
 namespace {
 
-void record(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* texture, const SDL_Rect* dest) {
+void record(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dest) {
   DrawLog& log = DrawLog::instance();
   if (!log.recording) return;
   int w = 0, h = 0;
@@ -23,24 +15,39 @@ void record(SDL_Renderer* r, DrawCall::Kind kind, SDL_Texture* texture, const SD
   log.targetW = w;
   log.targetH = h;
   SDL_Rect d = dest ? *dest : SDL_Rect{0, 0, w, h};
+  const SDL_Rect unclipped = d;
   const SDL_Rect all{0, 0, w, h};
   if (!SDL_IntersectRect(&d, &all, &d)) return;
   if (log.clipped && !SDL_IntersectRect(&d, &log.clip, &d)) return;
   DrawCall call;
   call.kind = kind;
   call.dest = d;
+  call.unclipped = unclipped;
+  call.texture = texture;
+  call.hasSrc = src != nullptr;
+  if (src) call.src = *src;
   if (kind == DrawCall::Kind::Copy) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     Uint8 alpha = 255;
     SDL_GetTextureAlphaMod(texture, &alpha);
+    SDL_GetTextureColorMod(texture, &call.mod.r, &call.mod.g, &call.mod.b);
+    call.mod.a = alpha;
     call.opaque = mode == SDL_BLENDMODE_NONE && alpha == 255;
+    call.blends = mode != SDL_BLENDMODE_NONE;
+    call.blend = mode;
+    SDL_QueryTexture(texture, nullptr, nullptr, &call.srcW, &call.srcH);
+    const int sw = src ? src->w : call.srcW, sh = src ? src->h : call.srcH;
+    call.scaled = sw != unclipped.w || sh != unclipped.h;
   } else {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(r, &mode);
     Uint8 c[4];
     SDL_GetRenderDrawColor(r, &c[0], &c[1], &c[2], &c[3]);
     call.opaque = mode == SDL_BLENDMODE_NONE || c[3] == 255;
+    call.blends = mode != SDL_BLENDMODE_NONE && c[3] != 255;
+    call.blend = mode;
+    call.colour = {c[0], c[1], c[2], c[3]};
   }
   log.calls.push_back(call);
 }
@@ -114,18 +121,18 @@ using zibbly::bench::DrawCall;
 extern "C" {
 
 int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
-  zibbly::bench::record(r, DrawCall::Kind::Copy, t, dst);
+  zibbly::bench::record(r, DrawCall::Kind::Copy, t, src, dst);
   return __real_SDL_RenderCopy(r, t, src, dst);
 }
 
 int __wrap_SDL_RenderCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst, double angle,
                             const SDL_Point* centre, SDL_RendererFlip flip) {
-  zibbly::bench::record(r, DrawCall::Kind::Copy, t, dst);
+  zibbly::bench::record(r, DrawCall::Kind::Copy, t, src, dst);
   return __real_SDL_RenderCopyEx(r, t, src, dst, angle, centre, flip);
 }
 
 int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
-  zibbly::bench::record(r, DrawCall::Kind::Fill, nullptr, rect);
+  zibbly::bench::record(r, DrawCall::Kind::Fill, nullptr, nullptr, rect);
   return __real_SDL_RenderFillRect(r, rect);
 }
 

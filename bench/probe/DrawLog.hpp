@@ -7,12 +7,35 @@
 
 #include <vector>
 
+// SDL's own drawing calls, under the wrappers the probe is linked with.
+extern "C" {
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+int __real_SDL_RenderCopyEx(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double, const SDL_Point*,
+                            SDL_RendererFlip);
+int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_RenderSetClipRect(SDL_Renderer*, const SDL_Rect*);
+}
+
 namespace zibbly::bench {
 
 struct DrawCall {
   enum class Kind { Copy, Fill } kind = Kind::Copy;
   SDL_Rect dest{};  // clipped to the clip rectangle and the target
   bool opaque = false;
+  // What the probe's `list` prints: the source's size (copies), whether
+  // the call blends, and whether a copy is scaled.
+  int srcW = 0, srcH = 0;
+  bool blends = false;
+  bool scaled = false;
+  SDL_Color mod{255, 255, 255, 255};  // a copy's colour and alpha modulation
+  // To draw the call again (the probe's `cost`): the texture, its source
+  // rectangle and the destination before clipping.
+  SDL_Texture* texture = nullptr;
+  SDL_Rect src{};
+  bool hasSrc = false;
+  SDL_Rect unclipped{};
+  SDL_Color colour{};  // a fill's
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
 };
 
 class DrawLog {

@@ -12,8 +12,10 @@
 //                                                     (under --toggle-collect='b2World::Step(float, int, int)');
 //                                                     SEED: the course's random seed (default 3)
 //   zibbly_probe bare STEPS STATICS                   the bare Box2D course with that many static triggers
-//   zibbly_probe draw running|menu WARM COUNT game|floor
-//                                                     drawn 540 x 960 frames, or the floor of what they show
+//   zibbly_probe draw running|menu WARM COUNT game|floor|list|cost
+//                                                     drawn 540 x 960 frames, or the floor of what they show,
+//                                                     or the list of the next frame's draws (cost: with the
+//                                                     wall time of each drawn again alone)
 //   zibbly_probe census WARM [SEED]                   what the game's Box2D world holds after WARM frames
 //   zibbly_probe memory MINUTES                       memory in use each minute of game time, playing
 //                                                     (enemies and all) and restarting after each run
@@ -37,6 +39,7 @@
 #include "platform/input/InputEvent.hpp"
 #include "platform/input/InputEventLog.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Renderer.hpp"
 #include "run/GameManager.hpp"
 
 namespace zibbly::bench {
@@ -191,6 +194,38 @@ int draw(const std::string& screen, long warm, long count, const std::string& pa
   w.engine->runFrame(1.0 / 60);
   log.recording = false;
   const std::vector<DrawCall> shown = log.visible();
+  if (part == "cost") {
+    // Each call drawn again on its own, 200 times: its wall time each.
+    SDL_Renderer* r = w.engine->system<Renderer>()->sdlRenderer();
+    for (const DrawCall& c : log.calls) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < 200; ++i) {
+        if (c.kind == DrawCall::Kind::Copy) {
+          SDL_SetTextureBlendMode(c.texture, c.blend);
+          SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
+          SDL_SetTextureAlphaMod(c.texture, c.mod.a);
+          __real_SDL_RenderCopy(r, c.texture, c.hasSrc ? &c.src : nullptr, &c.unclipped);
+        } else {
+          SDL_SetRenderDrawBlendMode(r, c.blend);
+          SDL_SetRenderDrawColor(r, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+          __real_SDL_RenderFillRect(r, &c.unclipped);
+        }
+        SDL_RenderFlush(r);
+      }
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / 200;
+      std::printf("%8.1f us  %s %4d,%4d %4dx%-4d %5.1f ns/px\n", us, c.kind == DrawCall::Kind::Copy ? "copy" : "fill",
+                  c.dest.x, c.dest.y, c.dest.w, c.dest.h, us * 1000 / std::max(1, c.dest.w * c.dest.h));
+    }
+    return 0;
+  }
+  if (part == "list") {
+    for (const DrawCall& c : log.calls)
+      std::printf("%s %4d,%4d %4dx%-4d src %4dx%-4d%s%s%s%s\n", c.kind == DrawCall::Kind::Copy ? "copy" : "fill",
+                  c.dest.x, c.dest.y, c.dest.w, c.dest.h, c.srcW, c.srcH, c.opaque ? " opaque" : "",
+                  c.blends ? " blends" : "", c.scaled ? " scaled" : "",
+                  (c.mod.r & c.mod.g & c.mod.b & c.mod.a) == 255 ? "" : " modulated");
+    return 0;
+  }
   FloorReplay floor(log.targetW, log.targetH, shown);
   for (long i = 0; i < count; ++i) m.measure([&] { floor.drawFloor(); });
   m.print("frame");

@@ -22,7 +22,7 @@ void AudioMixer::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> cl
 
 AudioMixer::Voice* AudioMixer::at(int voice) {
   return voice >= 0 && static_cast<std::size_t>(voice) < voices_.size() ? &voices_[static_cast<std::size_t>(voice)]
-                                                                       : nullptr;
+                                                                        : nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::at(int voice) const { return const_cast<AudioMixer*>(this)->at(voice); }

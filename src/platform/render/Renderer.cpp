@@ -12,6 +12,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ShapeCache.hpp"
 #include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextCache.hpp"
@@ -59,12 +60,16 @@ Renderer::Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, b
     return engine_ ? engine_->sprites() : standard;
   };
   textures_ = std::make_unique<TextureCache>(renderer_.get(), sprites, log_);
+  // Opaque pictures are copied onto the target without a conversion.
+  if (surface_) textures_->setOpaqueFormat(surface_->format->format);
   texts_ = std::make_unique<TextCache>(renderer_.get(), log_);
+  shapes_ = std::make_unique<ShapeCache>(renderer_.get());
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   updateGeometry();
 }
 
 Renderer::~Renderer() {
+  shapes_.reset();
   texts_.reset();
   textures_.reset();
   frame_.reset();
@@ -198,8 +203,9 @@ void Renderer::updateGeometry(bool publish) {
       // must still read the frame that was shown.
       frame_.reset();
       if (w > 0 && h > 0 && SDL_RenderTargetSupported(renderer_.get())) {
-        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        frame_.reset(SDL_CreateTexture(renderer_.get(), frameFormat(), SDL_TEXTUREACCESS_TARGET, w, h));
         if (frame_) SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+        textures_->setOpaqueFormat(frame_ ? frameFormat() : 0);
       }
       if (!frame_) warnOnce("frame-texture", "drawing straight to the window: screenshots of it are not possible");
       frameReady_ = false;  // the new texture holds nothing yet
@@ -209,6 +215,17 @@ void Renderer::updateGeometry(bool publish) {
   // (a replay restores the one it was recorded at).
   if (publish && engine_ && viewport_.w > 0 && viewport_.h > 0)
     engine_->setScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
+}
+
+Uint32 Renderer::frameFormat() const {
+  // In software the frame is copied to the window's own surface: in its
+  // format that copy is a plain one, as are the opaque pictures' onto it.
+  SDL_RendererInfo info{};
+  if (window_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    const Uint32 f = SDL_GetWindowPixelFormat(window_.get());
+    if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BITSPERPIXEL(f) == 24 && SDL_BYTESPERPIXEL(f) == 4) return f;
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 
 Vec2 Renderer::windowToScreen(int wx, int wy, SDL_Point points, SDL_Point pixels, SDL_Rect viewport) {
@@ -227,6 +244,12 @@ std::optional<Vec2> Renderer::windowToViewport(int wx, int wy) const {
   if (p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(viewport_.w) || p.y > static_cast<float>(viewport_.h))
     return std::nullopt;
   return p;
+}
+
+SDL_Rect Renderer::worldRect() const {
+  const SDL_FRect g = gameRect();
+  return {static_cast<int>(std::lround(g.x)), static_cast<int>(std::lround(g.y)), static_cast<int>(std::lround(g.w)),
+          static_cast<int>(std::lround(g.h))};
 }
 
 SDL_FRect Renderer::gameRect() const {
@@ -275,6 +298,7 @@ void Renderer::drawLayers(int fromOrder, int toOrder) {
     } catch (...) {
       log().error("drawing layer {} (order {}) failed", l.id, l.order);
     }
+    drawPendingShapes();
   }
 }
 
@@ -304,28 +328,25 @@ void Renderer::beginTarget(bool clearBars) {
 void Renderer::render(Engine& engine) {
   if (engine_ != &engine) attach(engine);
   textures_->beginFrame();
+  shapes_->beginFrame();
+  pendingShapes_.clear();
   spritesDrawn_ = 0;
   drawing_ = viewport_.w > 0 && viewport_.h > 0;  // a minimised window has no area
   if (!drawing_) return;
   const Camera* cam = engine.mainCamera();
-  // With no bars, the background fill below covers every pixel anyway.
+  // With no bars, the scene's background covers every pixel anyway.
   beginTarget(!cam || viewport_.w != targetW_ || viewport_.h != targetH_);
   if (cam) {
     SDL_Renderer* r = renderer_.get();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // opaque: plain fills
     const SDL_Rect all{0, 0, viewport_.w, viewport_.h};
-    const SDL_FRect g = gameRect();
+    const SDL_Rect world = worldRect();
     // The world keeps to the game area; around it (beside and under a
     // reserved strip) the viewport is black, like the bars.
-    const SDL_Rect world{static_cast<int>(std::lround(g.x)), static_cast<int>(std::lround(g.y)),
-                         static_cast<int>(std::lround(g.w)), static_cast<int>(std::lround(g.h))};
     if (world.w != viewport_.w || world.h != viewport_.h) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // opaque: a plain fill
       SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
       SDL_RenderFillRect(r, &all);
     }
-    const SDL_Color bg = toSdl(cam->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, &world);
     SDL_RenderSetClipRect(r, &world);
     drawScene(engine, *cam);
     SDL_RenderSetClipRect(r, &all);
@@ -342,8 +363,18 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   std::stable_sort(list.begin(), list.end(),
                    [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
 
+  const SDL_Rect world = worldRect();
+  auto fillBackground = [&] {
+    const SDL_Color bg = toSdl(camera.backgroundColor);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
+    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_.get(), &world);
+  };
   const float ppu = pixelsPerUnit();
-  if (ppu <= 0.0f) return;
+  if (ppu <= 0.0f) {
+    fillBackground();
+    return;
+  }
   const Vec3 c = camera.gameObject().position();
   const SDL_FRect g = gameRect();
   const float halfW = g.x + g.w * 0.5f, halfH = g.y + g.h * 0.5f;  // the view's centre in pixels
@@ -361,8 +392,14 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
       ++nextWorld;
     }
   };
+  // The sprites in view, with their boxes.
+  struct Shown {
+    const SpriteRenderer* sprite;
+    SDL_FRect dest;
+  };
+  std::vector<Shown> shown;
+  shown.reserve(list.size());
   for (const SpriteRenderer* s : list) {
-    drawWorldLayersBelow(s->sortingOrder);
     const Vec2 size = s->boundsSize();
     const float w = size.x * ppu, h = size.y * ppu;
     if (!(w > 0.0f && h > 0.0f)) continue;
@@ -371,8 +408,36 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     if (dest.x >= static_cast<float>(viewport_.w) || dest.y >= static_cast<float>(viewport_.h) || dest.x + w <= 0.0f ||
         dest.y + h <= 0.0f)
       continue;
+    shown.push_back({s, dest});
+  }
+  // An opaque picture over the whole view (a backdrop) hides the background
+  // colour and whatever is drawn before it: from the last such one on.
+  std::size_t first = 0;
+  bool covered = false;
+  for (std::size_t i = shown.size(); i-- > 0 && !covered;) {
+    const SpriteRenderer& s = *shown[i].sprite;
+    const SDL_Rect d = snapBox(shown[i].dest);
+    if (toSdl(s.color).a != 255 || d.x > world.x || d.y > world.y || d.x + d.w < world.x + world.w ||
+        d.y + d.h < world.y + world.h)
+      continue;
+    SDL_Texture* t =
+        textures_->sprite(s.sprite.name, aspectOf(s.sprite), static_cast<float>(d.w), static_cast<float>(d.h));
+    if (TextureCache::opaque(t)) {
+      first = i;
+      covered = true;
+    }
+  }
+  if (covered) {
+    // The world layers under it are hidden as well: not drawn.
+    while (nextWorld < worldOrders.size() && worldOrders[nextWorld] < shown[first].sprite->sortingOrder) ++nextWorld;
+  } else {
+    fillBackground();
+  }
+  for (std::size_t i = first; i < shown.size(); ++i) {
+    const SpriteRenderer* s = shown[i].sprite;
+    drawWorldLayersBelow(s->sortingOrder);
     const Vec3 scale = s->gameObject().lossyScale();
-    if (drawPicture(s->sprite.name, aspectOf(s->sprite), dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
+    if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
       ++spritesDrawn_;
   }
   drawWorldLayersBelow(0);
@@ -390,6 +455,7 @@ void Renderer::renderOverlay(Engine& engine) {
 }
 
 void Renderer::present() {
+  drawPendingShapes();
   SDL_Renderer* r = renderer_.get();
   if (!window_) {
     SDL_RenderFlush(r);  // the surface now holds the frame
@@ -408,13 +474,20 @@ void Renderer::present() {
 
 bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX,
                            bool flipY) {
+  drawPendingShapes();
   const SDL_Color c = toSdl(tint);
   const SDL_Rect d = snapBox(dest);
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return false;
   SDL_Texture* texture = textures_->sprite(name, aspect, static_cast<float>(d.w), static_cast<float>(d.h));
   if (!texture) return false;
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_Color mod = c;
+  if ((c.r & c.g & c.b & c.a) != 255)
+    if (SDL_Texture* baked = textures_->tinted(name, texture, c, aspect)) {
+      texture = baked;
+      mod = {255, 255, 255, 255};
+    }
+  SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(texture, mod.a);
   SDL_SetTextureBlendMode(texture,
                           c.a == 255 && TextureCache::opaque(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -475,6 +548,7 @@ TextCache::Request requestFor(const LabelStyle& style, float wrapWidth) {
 }  // namespace
 
 void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle& style) {
+  drawPendingShapes();
   if (text.empty() || style.color.a <= 0.0f || !(style.fontSize >= 0.5f)) return;
   const TextCache::Text t = texts_->get(text, requestFor(style, box.w));
   if (!t.texture) return;
@@ -490,6 +564,7 @@ void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle
 }
 
 void Renderer::fillRect(SDL_FRect rect, Color color) {
+  drawPendingShapes();
   const SDL_Color c = toSdl(color);
   if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
@@ -503,31 +578,33 @@ void Renderer::fillRoundedRect(SDL_FRect rect, float radius, Color color) {
   if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
   const SDL_Rect b = snap(rect);
   if (b.w <= 0 || b.h <= 0) return;
-  const int r = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(b.w, b.h) / 2);
-  SDL_Texture* disc = r > 0 ? textures_->disc(r) : nullptr;
+  // Held until something else is drawn: rectangles drawn one over another
+  // (a panel over its shadow) go to the frame as one picture.
+  pendingShapes_.push_back({b, static_cast<int>(std::lround(radius)), c});
+}
+
+void Renderer::drawPendingShapes() {
+  if (pendingShapes_.empty()) return;
   SDL_Renderer* ren = renderer_.get();
-  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(ren, c.r, c.g, c.b, c.a);
-  if (!disc) {
-    SDL_RenderFillRect(ren, &b);
-    return;
+  auto copy = [ren](const ShapeCache::Shape& s) {
+    SDL_SetTextureAlphaMod(s.texture, s.alphaMod);
+    SDL_RenderCopy(ren, s.texture, nullptr, &s.dest);
+  };
+  const ShapeCache::Shape together = pendingShapes_.size() > 1 ? shapes_->group(pendingShapes_) : ShapeCache::Shape{};
+  if (together.texture) {
+    copy(together);
+  } else {
+    for (const ShapeCache::RoundedRect& r : pendingShapes_) {
+      if (const ShapeCache::Shape s = shapes_->single(r); s.texture) {
+        copy(s);
+        continue;
+      }
+      SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(ren, r.colour.r, r.colour.g, r.colour.b, r.colour.a);
+      SDL_RenderFillRect(ren, &r.rect);
+    }
   }
-  // Three rectangles and four quarter discs that tile the shape without
-  // overlapping, so a translucent colour blends evenly.
-  const SDL_Rect middle{b.x + r, b.y, b.w - 2 * r, b.h};
-  const SDL_Rect left{b.x, b.y + r, r, b.h - 2 * r};
-  const SDL_Rect right{b.x + b.w - r, b.y + r, r, b.h - 2 * r};
-  for (const SDL_Rect& part : {middle, left, right})
-    if (part.w > 0 && part.h > 0) SDL_RenderFillRect(ren, &part);
-  int size = 0;
-  SDL_QueryTexture(disc, nullptr, nullptr, &size, nullptr);
-  const int q = size / 2;  // the disc may be smaller than r (capped); it is scaled up
-  SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(disc, c.a);
-  const SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
-  const SDL_Rect dst[4] = {
-      {b.x, b.y, r, r}, {b.x + b.w - r, b.y, r, r}, {b.x, b.y + b.h - r, r, r}, {b.x + b.w - r, b.y + b.h - r, r, r}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopy(ren, disc, &src[i], &dst[i]);
+  pendingShapes_.clear();
 }
 
 // ----- The last frame -----

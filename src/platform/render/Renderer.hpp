@@ -16,6 +16,7 @@
 #include "platform/core/Overlay.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/render/SdlHandles.hpp"
+#include "platform/render/ShapeCache.hpp"
 #include "platform/render/Sprite.hpp"
 
 namespace spdlog {
@@ -111,6 +112,8 @@ class Renderer : public EngineSystem {
   /// The engine's game area in viewport pixels, origin at the top-left: where
   /// the world is drawn (the whole viewport unless a strip is reserved).
   SDL_FRect gameRect() const;
+  /// gameRect() in whole pixels: the part of the viewport the world is drawn in.
+  SDL_Rect worldRect() const;
   /// A world point in viewport pixels (origin top-left) through the main camera.
   Vec2 worldToPixels(Vec3 world) const;
 
@@ -132,7 +135,9 @@ class Renderer : public EngineSystem {
   void drawText(const std::string& text, SDL_FRect box, const LabelStyle& style);
   void fillRect(SDL_FRect rect, Color color);
   /// A rectangle with rounded corners (radius clamped to half the shorter
-  /// side), edges anti-aliased; for panels and dimming.
+  /// side), edges anti-aliased; for panels and dimming. Drawn with the next
+  /// primitive that is not one (or at the end of the layer): rectangles
+  /// drawn one over another are copied to the frame as one picture.
   void fillRoundedRect(SDL_FRect rect, float radius, Color color);
   /// Draws a sprite centred on a world point, `worldSize` in world units,
   /// through the main camera (nothing without one).
@@ -157,6 +162,7 @@ class Renderer : public EngineSystem {
 
   TextureCache& textures() { return *textures_; }
   TextCache& texts() { return *texts_; }
+  ShapeCache& shapes() { return *shapes_; }
 
  private:
   struct Layer {
@@ -169,6 +175,8 @@ class Renderer : public EngineSystem {
   /// Re-reads the target's size; tells the engine the viewport size when it changed or `publish` is set.
   void updateGeometry(bool publish = false);
   void setWindowIcon(const AssetLibrary& assets);
+  /// The pixel format of the frame texture a window draws into.
+  Uint32 frameFormat() const;
   void beginTarget(bool clearBars);
   void drawScene(Engine& engine, const Camera& camera);
   /// Draws the layers with fromOrder <= order < toOrder, in order.
@@ -177,6 +185,8 @@ class Renderer : public EngineSystem {
   bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
   static float aspectOf(const Sprite& sprite);
   void present();
+  /// Draws the rounded rectangles held by fillRoundedRect.
+  void drawPendingShapes();
   void warnOnce(const std::string& key, const std::string& message);
   spdlog::logger& log() const;
 
@@ -188,6 +198,7 @@ class Renderer : public EngineSystem {
   TexturePtr frame_;  // windowed: the frame is drawn here, so it can be read back after presenting
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<ShapeCache> shapes_;
   bool ownsVideo_ = false;
 
   Engine* engine_ = nullptr;
@@ -203,6 +214,7 @@ class Renderer : public EngineSystem {
   bool frameReady_ = false;  // the frame target holds a whole presented frame
   std::unordered_set<std::string> warned_;
   std::unordered_map<std::string, float> aspects_;  // drawImage's sprites: width over height, 0 if unknown
+  std::vector<ShapeCache::RoundedRect> pendingShapes_;
 };
 
 }  // namespace zibbly

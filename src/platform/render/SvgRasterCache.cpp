@@ -91,8 +91,7 @@ std::filesystem::path SvgRasterCache::sessionFolder(bool windowed) {
   if (!windowed) return {};
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   // The base directory specification ignores a relative path here.
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-    return std::filesystem::path(xdg) / "zibbly" / "sprites";
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "zibbly" / "sprites";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".cache" / "zibbly" / "sprites";
   return {};
@@ -122,6 +121,9 @@ SurfacePtr SvgRasterCache::rasterise(const std::string& name, std::string_view s
   SurfacePtr s(rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr);
   if (rw) SDL_RWclose(rw);
   ++rasterised_;
+  // Kept in the format the renderer blends fastest (SDL_image gives ABGR8888).
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+    s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (s && keep) write(name, width, file, s.get());
   return s;
 }
@@ -169,7 +171,8 @@ void SvgRasterCache::write(const std::string& name, int width, const std::filesy
   if (ok) std::filesystem::rename(temp, file, ec);
   if (!ok || ec) {
     std::filesystem::remove(temp, ec);
-    if (!warned_ && log_) log_->info("sprite cache: cannot write in {}; pictures are rasterised each start", folder_.string());
+    if (!warned_ && log_)
+      log_->info("sprite cache: cannot write in {}; pictures are rasterised each start", folder_.string());
     warned_ = true;
     return;
   }

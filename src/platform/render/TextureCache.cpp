@@ -17,11 +17,14 @@ namespace {
 // band, a stand-in is good enough while the size is still moving.
 constexpr float kMinStandIn = 0.75f;
 constexpr float kMaxStandIn = 2.0f;
-constexpr int kMaxDisc = 256;
 
 std::string sizeKey(const std::string& name, int width) { return name + '@' + std::to_string(width); }
 
 const int kOpaqueTag = 1;
+// Tinted copies kept of one picture; a new one pushes out the least recently drawn.
+constexpr std::size_t kTintsKept = 4;
+// Frames a tint must hold before its copy is made.
+constexpr int kTintHold = 30;
 
 // Whether every pixel is fully opaque (a background): such a picture can be
 // copied without blending, which the software renderer does several times faster.
@@ -72,6 +75,8 @@ int TextureCache::rasterWidth(float pixels) {
 
 void TextureCache::beginFrame() {
   ++frame_;
+  if (tintWatch_.size() > 512)
+    std::erase_if(tintWatch_, [this](const auto& kv) { return kv.second.last + 2 < frame_; });
   askedBefore_.swap(askedNow_);
   askedNow_.clear();
   budget_ = limits_.rasterBudget;
@@ -79,7 +84,7 @@ void TextureCache::beginFrame() {
 
 void TextureCache::clear() {
   entries_.clear();
-  discs_.clear();
+  tintWatch_.clear();
   askedBefore_.clear();
   askedNow_.clear();
   bytes_ = 0;
@@ -103,9 +108,14 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
     return e.sizes.front().texture.get();
   }
 
-  // The raster must cover the box in both directions; the SVG keeps its aspect.
+  // The raster must cover the box in both directions; the SVG keeps its
+  // aspect. A box a fraction of a pixel off the picture's aspect is covered
+  // by the raster of its own width once the height is rounded: copied 1:1.
   const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
-  const int width = rasterWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
+  const int byWidth = rasterWidth(std::fabs(pixelW));
+  const int width = std::lround(static_cast<float>(byWidth) / safeAspect) >= std::lround(std::fabs(pixelH))
+                        ? byWidth
+                        : rasterWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
   const std::string key = sizeKey(name, width);
   const bool holding = askedBefore_.count(key) != 0;
   askedNow_.insert(key);
@@ -144,7 +154,7 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
   return fresh ? fresh->texture.get() : nullptr;
 }
 
-TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
+SurfacePtr TextureCache::picture(const std::string& name, const Entry& e, int width, float aspect) {
   SurfacePtr surface;
   if (e.fixedSize) {
     if (RwPtr rw = sprites_().assets().open(e.file)) surface.reset(IMG_Load_RW(rw.get(), 0));
@@ -153,6 +163,17 @@ TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int
   }
   ++rasterisations_;
   if (surface && !e.fixedSize) surface = cropToContent(std::move(surface), width, aspect);
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  return surface;
+}
+
+TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
+  SurfacePtr surface = picture(name, e, width, aspect);
+  const bool opaquePicture = surface && isOpaque(surface.get());
+  // Opaque pictures in the target's own format: copied without a conversion.
+  if (opaquePicture && opaqueFormat_ && opaqueFormat_ != surface->format->format)
+    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(surface.get(), opaqueFormat_, 0)}) surface = std::move(converted);
   TexturePtr texture;
   if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
@@ -166,7 +187,7 @@ TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  if (isOpaque(surface.get())) SDL_SetTextureUserData(texture.get(), const_cast<int*>(&kOpaqueTag));
+  if (opaquePicture) SDL_SetTextureUserData(texture.get(), const_cast<int*>(&kOpaqueTag));
   Texture t;
   t.width = e.fixedSize ? surface->w : width;
   t.w = surface->w;
@@ -200,30 +221,49 @@ void TextureCache::evict() {
         }
     if (!oldestEntry) return;  // everything left is in use this frame
     const Texture& t = oldestEntry->sizes[oldestIndex];
-    bytes_ -= static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    bytes_ -= static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4 * (1 + t.tints.size());
     oldestEntry->sizes.erase(oldestEntry->sizes.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
   }
 }
 
 bool TextureCache::opaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaqueTag; }
 
-SDL_Texture* TextureCache::disc(int radius) {
-  radius = std::clamp(radius, 1, kMaxDisc);
-  if (auto it = discs_.find(radius); it != discs_.end()) return it->second.get();
-  const int size = radius * 2;
-  const auto r = static_cast<float>(radius);
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!surface) return nullptr;
+SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SDL_Color tint, float aspect) {
+  if (!base) return nullptr;
+  auto found = entries_.find(name);
+  if (found == entries_.end()) return nullptr;
+  Entry& e = found->second;
+  Texture* t = nullptr;
+  for (Texture& candidate : e.sizes)
+    if (candidate.texture.get() == base) t = &candidate;
+  if (!t) return nullptr;
+  const Uint32 rgba = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
+  for (Tinted& v : t->tints)
+    if (v.rgba == rgba) {
+      v.lastUsed = frame_;
+      return v.texture.get();
+    }
+  // Made once the tint has held for a while: a fade asks for a new one
+  // every frame or few (a slow one repeats each alpha for a few frames).
+  TintWatch& w = tintWatch_[sizeKey(name, t->width) + '#' + std::to_string(rgba)];
+  if (w.last + 1 == frame_)
+    ++w.frames;
+  else if (w.last != frame_)
+    w.frames = 1;
+  w.last = frame_;
+  if (w.frames < kTintHold || budget_ <= 0 || e.refineFailed) return nullptr;
+  --budget_;
+  SurfacePtr surface = picture(name, e, t->width, aspect > 0.0f ? aspect : 1.0f);
+  if (!surface || surface->w != t->w || surface->h != t->h) return nullptr;
+  // As SDL modulates a copy: each channel times the tint's, over 255.
   SDL_LockSurface(surface.get());
-  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-  for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface->pitch);
-    for (int x = 0; x < size; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-      // Coverage of the pixel by the disc, linear across a one-pixel edge.
-      const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      const auto alpha = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
-      row[x] = (alpha << 24) | 0x00FFFFFFu;
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 a = ((p >> 24) * tint.a) / 255, r = (((p >> 16) & 0xFF) * tint.r) / 255,
+                   g = (((p >> 8) & 0xFF) * tint.g) / 255, b = ((p & 0xFF) * tint.b) / 255;
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
   SDL_UnlockSurface(surface.get());
@@ -231,7 +271,15 @@ SDL_Texture* TextureCache::disc(int radius) {
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return (discs_[radius] = std::move(texture)).get();
+  if (t->tints.size() >= kTintsKept) {
+    auto oldest = std::min_element(t->tints.begin(), t->tints.end(),
+                                   [](const Tinted& a, const Tinted& b) { return a.lastUsed < b.lastUsed; });
+    bytes_ -= static_cast<std::size_t>(t->w) * static_cast<std::size_t>(t->h) * 4;
+    t->tints.erase(oldest);
+  }
+  bytes_ += static_cast<std::size_t>(t->w) * static_cast<std::size_t>(t->h) * 4;
+  t->tints.push_back({rgba, std::move(texture), frame_});
+  return t->tints.back().texture.get();
 }
 
 }  // namespace zibbly

@@ -60,9 +60,18 @@ class TextureCache {
   /// both directions once refined. nullptr if the file cannot be read (logged
   /// once per name, not retried).
   SDL_Texture* sprite(const std::string& name, float aspect, float pixelW, float pixelH);
-  /// A white disc of `radius` pixels (at most 256) with an anti-aliased edge,
-  /// for the corners of rounded rectangles.
-  SDL_Texture* disc(int radius);
+  /// The picture `base` (a texture sprite() gave for `name`) with `tint`
+  /// multiplied in, so that a steadily tinted or faded sprite is copied
+  /// without colour modulation (on the software renderer several times
+  /// slower). Made once the same tint has been asked for in 30 frames
+  /// running (a fade never is), within the refinement budget; null until
+  /// then: draw `base` modulated.
+  SDL_Texture* tinted(const std::string& name, SDL_Texture* base, SDL_Color tint, float aspect);
+
+  /// The pixel format opaque pictures are made in: the render target's, so
+  /// they are copied without conversion. 0 (the default) keeps ARGB8888,
+  /// the format every picture with transparency is made in.
+  void setOpaqueFormat(Uint32 format) { opaqueFormat_ = format; }
 
   /// Whether a texture this cache made has no transparent pixel (it may be
   /// drawn without blending when it is not faded).
@@ -88,11 +97,21 @@ class TextureCache {
   std::uint64_t rasterisations() const { return rasterisations_; }
 
  private:
+  struct Tinted {
+    Uint32 rgba = 0;
+    TexturePtr texture;
+    std::uint64_t lastUsed = 0;
+  };
   struct Texture {
     TexturePtr texture;
+    std::vector<Tinted> tints;
     int width = 0;  // the raster width asked for (PNG: its own width)
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+  };
+  struct TintWatch {
+    int frames = 0;  // frames running the tint was asked for
+    std::uint64_t last = 0;
   };
   struct Entry {
     bool failed = false;
@@ -104,6 +123,8 @@ class TextureCache {
 
   Texture* load(const std::string& name, Entry& e, int width, float aspect);
   void evict();
+  /// The picture of a sprite at a raster width, ARGB8888.
+  SurfacePtr picture(const std::string& name, const Entry& e, int width, float aspect);
   spdlog::logger& log() const;
 
   SDL_Renderer* renderer_;
@@ -112,10 +133,11 @@ class TextureCache {
   Limits limits_;
   SvgRasterCache raster_;
   std::unordered_map<std::string, Entry> entries_;
-  std::map<int, TexturePtr> discs_;
+  Uint32 opaqueFormat_ = 0;
   // Sizes asked for in the previous and in this frame: a size asked for two
   // frames running is holding still and worth rasterising exactly.
   std::unordered_set<std::string> askedBefore_, askedNow_;
+  std::unordered_map<std::string, TintWatch> tintWatch_;
   std::uint64_t frame_ = 0;
   std::size_t bytes_ = 0;
   std::uint64_t rasterisations_ = 0;

@@ -51,7 +51,10 @@ TEST(AudioMixerTest, WritesTheSumOfItsVoices) {
        5,
        {0, 0, 500, 500, 1000, 1000, 1500, 1500, 2000, 2000}},
       {"two voices add", {pcm({1000}), pcm({-300})}, 128, 1, {700, 700}},
-      {"a loud sum is clipped, not wrapped", {pcm({30000, -30000}), pcm({30000, -30000})}, 128, 2,
+      {"a loud sum is clipped, not wrapped",
+       {pcm({30000, -30000}), pcm({30000, -30000})},
+       128,
+       2,
        {32767, 32767, -32768, -32768}},
       {"nothing playing is silence", {}, 128, 2, {0, 0, 0, 0}},
   };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "RenderHarness.hpp"
+#include "platform/render/ShapeCache.hpp"
 #include "platform/render/TextCache.hpp"
 #include "platform/render/TextureCache.hpp"
 
@@ -152,13 +153,63 @@ TEST_F(RenderTextureCache, APngIsLoadedOnceAtItsOwnSize) {
   EXPECT_EQ(cache.rasterisations(), 1u);
 }
 
-TEST_F(RenderTextureCache, DiscsAreCachedPerRadius) {
-  TextureCache cache = makeCache();
-  SDL_Texture* d = cache.disc(20);
-  EXPECT_EQ(widthOf(d), 40);
-  EXPECT_EQ(cache.disc(20), d);
-  EXPECT_EQ(widthOf(cache.disc(10000)), 512);
-  EXPECT_EQ(widthOf(cache.disc(0)), 2);
+// ----- Rounded rectangles -----
+
+using RenderShapeCache = CacheFixture;
+
+TEST_F(RenderShapeCache, ARectangleIsMadeOncePerSizeAndColourAndAFadeReusesOne) {
+  ShapeCache cache(renderer_.get());
+  const SDL_Color cream{250, 240, 220, 255}, shadow{0, 0, 0, 60};
+  cache.beginFrame();
+  const ShapeCache::Shape panel = cache.single({{10, 20, 200, 120}, 24, cream});
+  ASSERT_TRUE(panel.texture);
+  EXPECT_EQ(panel.alphaMod, 255);
+  EXPECT_EQ(widthOf(panel.texture), 200) << "made at the size it is drawn";
+  EXPECT_EQ(panel.dest.x, 10);
+  EXPECT_NE(cache.single({{0, 0, 200, 120}, 24, shadow}).texture, panel.texture);
+  for (int frame = 0; frame < 5; ++frame) {
+    cache.beginFrame();
+    EXPECT_EQ(cache.single({{frame, 0, 200, 120}, 24, cream}).texture, panel.texture) << "wherever it is";
+  }
+  EXPECT_EQ(cache.count(), 2u);
+
+  // A fade: a new alpha every frame draws one full-alpha texture, modulated.
+  std::set<SDL_Texture*> fading;
+  for (int frame = 0; frame < 10; ++frame) {
+    cache.beginFrame();
+    const ShapeCache::Shape s = cache.single({{0, 0, 200, 120}, 24, SDL_Color{0, 0, 0, Uint8(250 - 20 * frame)}});
+    if (frame > 0) {
+      EXPECT_EQ(s.alphaMod, 250 - 20 * frame);
+    }
+    fading.insert(s.texture);
+  }
+  EXPECT_LE(fading.size(), 2u) << "not one texture a frame";
+}
+
+TEST_F(RenderShapeCache, AGroupBecomesOnePictureOnceItHolds) {
+  ShapeCache cache(renderer_.get());
+  auto panel = [](int grow) {
+    return std::vector<ShapeCache::RoundedRect>{
+        {{96 - grow, 96 - grow, 208 + 2 * grow, 108 + 2 * grow}, 30, {0, 0, 0, 40}},
+        {{100, 100, 200, 100}, 20, {250, 240, 220, 255}}};
+  };
+  cache.beginFrame();
+  EXPECT_FALSE(cache.group(panel(0)).texture) << "new: drawn one by one";
+  cache.beginFrame();
+  const ShapeCache::Shape together = cache.group(panel(0));
+  ASSERT_TRUE(together.texture);
+  EXPECT_EQ(together.dest.x, 96);
+  EXPECT_EQ(together.dest.w, 208);
+  EXPECT_EQ(widthOf(together.texture), 208);
+  cache.beginFrame();
+  EXPECT_EQ(cache.group(panel(0)).texture, together.texture);
+  // Growing every frame, it is never made.
+  const std::size_t held = cache.count();
+  for (int grow = 1; grow < 10; ++grow) {
+    cache.beginFrame();
+    EXPECT_FALSE(cache.group(panel(grow)).texture);
+  }
+  EXPECT_EQ(cache.count(), held);
 }
 
 // ----- Text -----

@@ -380,6 +380,32 @@ TEST(RenderOverlay, RoundedRectHasRoundCornersAndBlendsEvenly) {
   EXPECT_EQ(pixel(f.get(), 200, 300), (Rgb{255, 255, 255}));
 }
 
+// A panel over the translucent layers of its shadow is drawn one rectangle
+// at a time in its first frame, as one picture from the second: the same.
+TEST(RenderOverlay, RoundedRectsDrawnAsOnePictureLookAsDrawnInTurn) {
+  RenderHarness h;
+  h.build();
+  h.renderer().addLayer(0, [](Renderer& r) {
+    for (int i = 4; i >= 1; --i) {
+      const float grow = 6.0f * static_cast<float>(i);
+      r.fillRoundedRect({100 - grow, 108 - grow, 300 + 2 * grow, 200 + 2 * grow}, 24 + grow, Color{0, 0, 0, 0.1f});
+    }
+    r.fillRoundedRect({100, 100, 300, 200}, 24, Color::rgb(0xF0E0C0, 0.9f));
+  });
+  SurfacePtr inTurn = h.frame();
+  const std::size_t before = h.renderer().shapes().count();
+  SurfacePtr together = h.frame();
+  EXPECT_EQ(h.renderer().shapes().count(), before + 1) << "drawn as one picture";
+  int worst = 0;
+  for (int y = 60; y < 350; ++y)
+    for (int x = 60; x < 450; ++x) {
+      const Rgb a = pixel(inTurn.get(), x, y), b = pixel(together.get(), x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+  EXPECT_LE(worst, 2);
+  EXPECT_TRUE(near(pixel(together.get(), 250, 200), {0xE0, 0xD0, 0xB0}, 12));
+}
+
 TEST(RenderOverlay, DrawImageAndDrawSprite) {
   RenderHarness h;
   h.build();
