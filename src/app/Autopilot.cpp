@@ -24,6 +24,10 @@ void Autopilot::step(Engine& engine) {
   auto managers = engine.scene().liveComponents<GameManager>();
   if (managers.empty()) return;
   GameManager& gm = *managers.front();
+  if (gm.handle() != manager_) {
+    manager_ = gm.handle();
+    course_ = Course{};
+  }
   if (gm.isGameOver) return;
   Input& in = engine.input();
   if (menuPress_) {
@@ -35,8 +39,8 @@ void Autopilot::step(Engine& engine) {
   if (gm.isGamePaused) {
     // On the menu: press the first start button on screen once the menu has
     // settled, through the pointer like a player (so a recording replays it).
-    if (++menuWait_ < 30) return;
-    menuWait_ = 0;
+    if (++course_.menuWait < 30) return;
+    course_.menuWait = 0;
     auto* ui = engine.system<UiSystem>();
     if (!ui) return;
     for (const char* name : {"Playy", "playBtn", "ChoseDif"})
@@ -58,13 +62,13 @@ void Autopilot::step(Engine& engine) {
   const float vy = body->velocity().y;
   // Waiting for an enemy to move away is fine for a while; after ten seconds
   // without a new height, climb anyway.
-  if (p.y > bestHeight_ + 0.5f) {
-    bestHeight_ = p.y;
-    stuckFrames_ = 0;
+  if (p.y > course_.bestHeight + 0.5f) {
+    course_.bestHeight = p.y;
+    course_.stuckFrames = 0;
   } else {
-    ++stuckFrames_;
+    ++course_.stuckFrames;
   }
-  const float caution = stuckFrames_ > 600 ? 0.0f : 2.5f;
+  const float caution = course_.stuckFrames > 600 ? 0.0f : 2.5f;
   // Where this bounce tops out: v^2 / 2g above here while rising.
   const float g = tuning::kGravity * std::max(0.01f, body->getGravityScale());
   const float apex = vy > 0 ? p.y + vy * vy / (2 * g) : p.y;
@@ -112,12 +116,12 @@ void Autopilot::step(Engine& engine) {
     const float score = tp.y - caution * danger(tp.x, tp.y);
     if (score > best) {
       best = score;
-      targetX_ = tp.x;
+      course_.targetX = tp.x;
       found = true;
     }
   }
-  if (!found) targetX_ = 0;
-  if (stuckFrames_ > 1800) {
+  if (!found) course_.targetX = 0;
+  if (course_.stuckFrames > 1800) {
     // Thirty seconds without a new height: the way up is gone (platforms
     // that broke left a gap no jump clears). Give up as a player would:
     // step off where nothing is below, and fall.
@@ -130,28 +134,28 @@ void Autopilot::step(Engine& engine) {
       }
       if (nearest > bestGap) {
         bestGap = nearest;
-        targetX_ = x;
+        course_.targetX = x;
       }
     }
   }
 
   if (controls->tiltSteering) {
     // Tilt in g moves the character that many units this frame.
-    const float dx = targetX_ - player->localPosition().x;
+    const float dx = course_.targetX - player->localPosition().x;
     log_.feed(in, InputEvent::acceleration({std::clamp(dx, -1.0f, 1.0f), 0, 0}));
     return;
   }
   // Button mode: hold the pointer on the side to go, let go when close enough.
   Camera* cam = engine.mainCamera();
   if (!cam) return;
-  const float dx = targetX_ - p.x;
+  const float dx = course_.targetX - p.x;
   if (std::fabs(dx) < 0.12f) {
     if (holding_) log_.feed(in, InputEvent::pointerUp(in.pointerScreen()));
     holding_ = false;
     return;
   }
   // Hold at mid-height on the screen, where no button of the interface is.
-  const Vec2 screen = cam->worldToScreen({targetX_, cam->gameObject().position().y, 0}).xy();
+  const Vec2 screen = cam->worldToScreen({course_.targetX, cam->gameObject().position().y, 0}).xy();
   if (!holding_) {
     log_.feed(in, InputEvent::pointerDown(screen));
     holding_ = true;

@@ -141,8 +141,9 @@ TexturePtr ShapeCache::make(int w, int h, const std::vector<RoundedRect>& rects,
         for (int x = 0; x < r.rect.w; ++x) {
           const float sa = coverage(x, y, r.rect.w, r.rect.h, r.radius) * ca;
           if (sa <= 0.0f) continue;
-          float* p = &acc[(static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(ox + x)) * 4];
+          float* p =
+              &acc[(static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(ox + x)) *
+                   4];
           const float da = p[3] * (1.0f - sa), out = sa + da;
           p[0] = (cr * sa + p[0] * da) / out;
           p[1] = (cg * sa + p[1] * da) / out;

@@ -78,7 +78,7 @@ class ShapeCache {
 
   SDL_Renderer* renderer_;
   std::map<Key, Entry> shapes_;
-  std::map<Key, Seen> singles_;                // a single's last alpha, keyed with the alpha left out
+  std::map<Key, Seen> singles_;               // a single's last alpha, keyed with the alpha left out
   std::map<Key, std::uint64_t> groupsAsked_;  // the frame each group was last asked for
   std::uint64_t frame_ = 1;
   std::size_t bytes_ = 0;
