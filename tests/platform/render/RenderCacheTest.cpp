@@ -113,6 +113,25 @@ TEST_F(RenderTextureCache, RefinementsAreSpreadOverFrames) {
   EXPECT_EQ(perFrame, (std::vector<std::uint64_t>{0, 4, 2, 0}));
 }
 
+// Opaque pictures are made in the target's own format (copied without a
+// conversion), the rest in ARGB8888 (blended on the fast path).
+TEST_F(RenderTextureCache, PicturesAreMadeInTheFormatsTheyAreDrawnFastest) {
+  TextureCache cache = makeCache();
+  cache.setOpaqueFormat(SDL_PIXELFORMAT_RGB888);
+  cache.beginFrame();
+  auto formatOf = [](SDL_Texture* t) {
+    Uint32 f = 0;
+    SDL_QueryTexture(t, &f, nullptr, nullptr, nullptr);
+    return f;
+  };
+  SDL_Texture* square = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
+  EXPECT_TRUE(TextureCache::opaque(square));
+  EXPECT_EQ(formatOf(square), SDL_PIXELFORMAT_RGB888);
+  SDL_Texture* character = cache.sprite("left_P1", 1.0f, 60.0f, 60.0f);
+  EXPECT_FALSE(TextureCache::opaque(character));
+  EXPECT_EQ(formatOf(character), SDL_PIXELFORMAT_ARGB8888);
+}
+
 TEST_F(RenderTextureCache, AMissingFileIsLoggedOnceAndNotRetried) {
   TextureCache cache = makeCache();
   for (int frame = 0; frame < 5; ++frame) {

@@ -145,6 +145,10 @@ TEST_P(RenderSceneTint, ColourMultipliesAndAlphaBlendsOverTheBackground) {
   SurfacePtr f = h.frame();
   const Rgb got = pixel(f.get(), 270, 480);
   EXPECT_TRUE(near(got, c.expected, 3)) << got << " expected " << c.expected;
+  // Held for half a second, the tint is baked into a copy of the picture: the same.
+  for (int i = 0; i < 30; ++i) f = h.frame();
+  const Rgb baked = pixel(f.get(), 270, 480);
+  EXPECT_TRUE(near(baked, got, 1)) << baked << " first drawn " << got;
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, RenderSceneTint,
@@ -197,6 +201,47 @@ TEST(RenderScene, AReservedStripKeepsTheWorldInTheGameAreaAboveIt) {
   const Vec2 p = h.renderer().worldToPixels({0, 0, 0});
   EXPECT_FLOAT_EQ(p.x, 270.0f);
   EXPECT_FLOAT_EQ(p.y, 432.0f);
+}
+
+// An opaque picture over the whole view hides what is drawn before it: the
+// background colour, lower sprites and the world layers among them are not
+// drawn at all. One that is faded, or leaves a strip of the view, hides nothing.
+TEST(RenderScene, WhatAnOpaqueBackdropHidesIsNotDrawn) {
+  struct Case {
+    const char* what;
+    Vec3 backdropScale;
+    float alpha;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"covers the view", {10, 17, 1}, 1.0f, true},
+      {"faded", {10, 17, 1}, 0.5f, false},
+      {"narrower than the view", {8.9f, 17, 1}, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenderHarness h;
+    h.build([&](Engine& e) {
+      addSprite(e, "test_red", {0, 0, 0}, 0);
+      addSprite(e, "test_blue", {0, 0, 0}, 1, c.backdropScale, Color{1, 1, 1, c.alpha});
+      addSprite(e, "test_white", {2, 3, 0}, 2);
+    });
+    int worldLayerCalls = 0;
+    h.renderer().addLayer(-5, [&](Renderer&) { ++worldLayerCalls; });
+    SurfacePtr f = h.frame();
+    EXPECT_EQ(h.renderer().spritesDrawn(), c.hides ? 2 : 3);
+    EXPECT_EQ(worldLayerCalls, c.hides ? 0 : 1);
+    EXPECT_EQ(pixel(f.get(), 270 + 120, 480 - 180), (Rgb{255, 255, 255}));
+    if (c.hides) {
+      EXPECT_EQ(pixel(f.get(), 270, 480), kBlue);
+    }
+    if (c.alpha < 1.0f) {
+      EXPECT_TRUE(near(pixel(f.get(), 270, 480), {128, 0, 128}, 3)) << "red through blue";
+    }
+    if (c.backdropScale.x < 9.0f) {
+      EXPECT_EQ(pixel(f.get(), 0, 480), kBackground);
+    }
+  }
 }
 
 // A sprite sliding by fractions of a pixel keeps its size in whole pixels,
