@@ -163,8 +163,12 @@ export DISPLAY=$display
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 game=$(realpath "$dir/zibbly")
 timer=$dir/startup_timer
+# A returning player has a save and the rasterised sprites of earlier
+# starts; a first launch has neither. The sprite cache of every start here
+# is one of the bench's own (ZIBBLY_CACHE_DIR), never the user's.
 warmdir=$work/returning
 mkdir -p "$warmdir"
+export ZIBBLY_CACHE_DIR=$warmdir/cache
 ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" --software >/dev/null 2>&1
 ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" >/dev/null 2>&1
 for cfg in soft gl; do : >"$work/bare_$cfg"; : >"$work/warm_$cfg"; : >"$work/first_$cfg"; done
@@ -176,7 +180,8 @@ for _ in $(seq "$reps"); do
     "$timer" "$dir/bare_window" "${bareArg[@]}" >>"$work/bare_$cfg"
     ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" "${flag[@]}" >>"$work/warm_$cfg" 2>/dev/null
     fresh=$(mktemp -d "$work/first.XXXX")
-    ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$fresh" "${flag[@]}" >>"$work/first_$cfg" 2>/dev/null
+    ZIBBLY_CACHE_DIR=$fresh/cache ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$fresh" "${flag[@]}" \
+      >>"$work/first_$cfg" 2>/dev/null
   done
 done
 row "measure" "game" "floor" "ratio"

@@ -104,6 +104,12 @@ std::optional<std::string> AssetLibrary::read(std::string_view name) const {
   RwPtr rw = open(name);
   if (!rw) return std::nullopt;
   std::string bytes;
+  // One read into a buffer of the file's size (the music is megabytes),
+  // then whatever is left if the file grew meanwhile.
+  if (const Sint64 size = SDL_RWsize(rw.get()); size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(SDL_RWread(rw.get(), bytes.data(), 1, bytes.size()));
+  }
   char buf[16384];
   for (;;) {
     const std::size_t n = SDL_RWread(rw.get(), buf, 1, sizeof buf);

@@ -32,7 +32,7 @@ void AudioMixer::start(int voice, std::uint32_t clipId, bool loop, int volume) {
   if (!v) return;
   *v = Voice{};
   auto it = clips_.find(clipId);
-  if (it == clips_.end() || !it->second || it->second->frames() == 0) return;
+  if (it == clips_.end() || !it->second) return;
   v->clip = it->second;
   v->loop = loop;
   v->volume = clampVolume(volume);
@@ -73,6 +73,10 @@ int AudioMixer::volume(int voice) const {
 void AudioMixer::mixVoice(Voice& v, int frames) {
   const PcmClip& c = *v.clip;
   const std::uint64_t length = c.frames();
+  if (length == 0) {  // nothing to play
+    v.active = false;
+    return;
+  }
   const std::uint64_t end = length * kOne;
   const std::uint64_t step = (static_cast<std::uint64_t>(c.rate) << 32) / static_cast<std::uint64_t>(outputRate_);
   const std::int16_t* s = c.samples.data();

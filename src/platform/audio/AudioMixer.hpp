@@ -41,7 +41,8 @@ class AudioMixer {
   bool hasClip(std::uint32_t clipId) const { return clips_.count(clipId) != 0; }
 
   /// Starts `clipId` on `voice` from its first sample, replacing what the
-  /// voice played; an unknown clip silences the voice. `volume` is 0..128.
+  /// voice played; an unknown clip silences the voice (an empty one ends at
+  /// the next mix). `volume` is 0..128.
   void start(int voice, std::uint32_t clipId, bool loop, int volume);
   void setVolume(int voice, int volume);
   void pause(int voice);

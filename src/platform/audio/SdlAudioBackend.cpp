@@ -41,6 +41,13 @@ std::string SdlAudioBackend::name() const {
 void SdlAudioBackend::open() {
   if (opened_) return;
   opened_ = true;
+  openDevice();
+  // The clips loaded so far get their samples; the voices started with them play from their start.
+  decodePending();
+  if (device_) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioBackend::openDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_->warn("audio: SDL audio did not start ({}); the game plays silently", SDL_GetError());
     return;
@@ -72,7 +79,6 @@ void SdlAudioBackend::open() {
     device_ = device;
   }
   driver_ = drv ? drv : "";
-  SDL_PauseAudioDevice(device_, 0);
   log_->info("audio: device open on driver '{}' at {} Hz with {} voices", driver_, have.freq, kVoices);
 }
 
@@ -97,12 +103,15 @@ std::string SdlAudioBackend::decode(std::string_view wav, PcmClip& out) {
     SDL_FreeWAV(data);
     return SDL_GetError();
   }
-  std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-  if (length > 0) std::memcpy(bytes.data(), data, length);
+  // Converted in place in the clip's own buffer, sized for the larger of
+  // the two formats.
+  const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1));
+  out.samples.resize((room + 1) / sizeof(std::int16_t));
+  if (length > 0) std::memcpy(out.samples.data(), data, length);
   SDL_FreeWAV(data);
   std::size_t converted = length;
   if (cvt.needed) {
-    cvt.buf = bytes.data();
+    cvt.buf = reinterpret_cast<Uint8*>(out.samples.data());
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) return SDL_GetError();
     converted = static_cast<std::size_t>(cvt.len_cvt);
@@ -111,16 +120,32 @@ std::string SdlAudioBackend::decode(std::string_view wav, PcmClip& out) {
   out.channels = channels;
   out.rate = spec.freq;
   out.samples.resize(converted / frameBytes * static_cast<std::size_t>(channels));
-  if (!out.samples.empty()) std::memcpy(out.samples.data(), bytes.data(), out.samples.size() * sizeof(std::int16_t));
+  out.samples.shrink_to_fit();
   return {};
 }
 
 std::string SdlAudioBackend::load(std::uint32_t clipId, std::string_view wav) {
+  // Before the device opens the file is only kept: decoding the music
+  // (megabytes) would hold up the first frame.
+  if (!opened_) {
+    auto clip = std::make_shared<PcmClip>();
+    pending_.push_back({clip, std::string(wav)});
+    mixer_.addClip(clipId, std::move(clip));  // voices may start it now; it is filled in at open()
+    return {};
+  }
   auto clip = std::make_shared<PcmClip>();
   if (std::string err = decode(wav, *clip); !err.empty()) return err;
   Lock lock(device_);
   mixer_.addClip(clipId, std::move(clip));
   return {};
+}
+
+void SdlAudioBackend::decodePending() {
+  // The device is still paused: its callback does not read these yet.
+  for (Pending& p : pending_)
+    if (std::string err = decode(p.wav, *p.clip); !err.empty())
+      log_->warn("audio: a sound could not be decoded ({}); it plays silently", err);
+  pending_.clear();
 }
 
 void SdlAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL_audio.h>
 
@@ -20,8 +21,8 @@ namespace zibbly {
 ///
 /// The device opens on open(), which the audio system calls once the first
 /// frame is on screen, so a slow device never delays the first picture;
-/// sounds started before then are kept and play from their start when it
-/// opens. Where SDL's default driver opens no device (no sound card) the
+/// clips loaded before then are decoded then, and sounds started before
+/// then play from their start when it opens. Where SDL's default driver opens no device (no sound card) the
 /// backend stays silent rather than restarting SDL's audio on another
 /// driver: the audio system keeps every sound's state, so the game plays on
 /// the same. Only one should exist at a time.
@@ -76,7 +77,14 @@ class SdlAudioBackend : public AudioBackend {
    private:
     SDL_AudioDeviceID device_;
   };
+  /// A clip loaded before the device opened: its file, decoded at open().
+  struct Pending {
+    std::shared_ptr<PcmClip> clip;
+    std::string wav;
+  };
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+  void openDevice();
+  void decodePending();
 
   std::shared_ptr<spdlog::logger> log_;
   AudioMixer mixer_{kVoices};
@@ -84,6 +92,7 @@ class SdlAudioBackend : public AudioBackend {
   bool opened_ = false;         // open() has run
   bool ownsSubsystem_ = false;  // we hold one reference on SDL's audio subsystem
   std::string driver_;
+  std::vector<Pending> pending_;
 };
 
 }  // namespace zibbly
