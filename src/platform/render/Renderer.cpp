@@ -161,6 +161,7 @@ void Renderer::attach(Engine& engine) {
   texts_->setLogger(log_);
   texts_->setFonts(engine.sprites().assets());
   if (window_) setWindowIcon(engine.sprites().assets());
+  prefetchDue_ = true;
   updateGeometry(true);
 }
 
@@ -194,6 +195,7 @@ void Renderer::updateGeometry(bool publish) {
   }
   if (w != targetW_ || h != targetH_) {
     publish = true;
+    prefetchDue_ = true;  // every picture is wanted at a new size
     targetW_ = w;
     targetH_ = h;
     viewport_ = fitViewport(w, h);
@@ -294,9 +296,9 @@ void Renderer::drawLayers(int fromOrder, int toOrder) {
     try {
       l.fn(*this);
     } catch (const std::exception& e) {
-      log().error("drawing layer {} (order {}) failed: {}", l.id, l.order, e.what());
+      if (!collecting_) log().error("drawing layer {} (order {}) failed: {}", l.id, l.order, e.what());
     } catch (...) {
-      log().error("drawing layer {} (order {}) failed", l.id, l.order);
+      if (!collecting_) log().error("drawing layer {} (order {}) failed", l.id, l.order);
     }
     drawPendingShapes();
   }
@@ -334,6 +336,7 @@ void Renderer::render(Engine& engine) {
   drawing_ = viewport_.w > 0 && viewport_.h > 0;  // a minimised window has no area
   if (!drawing_) return;
   const Camera* cam = engine.mainCamera();
+  if (prefetchDue_) prefetch(engine, cam);
   // With no bars, the scene's background covers every pixel anyway.
   beginTarget(!cam || viewport_.w != targetW_ || viewport_.h != targetH_);
   if (cam) {
@@ -356,6 +359,26 @@ void Renderer::render(Engine& engine) {
   drawLayers(0, kAboveLabels);
 }
 
+void Renderer::prefetch(Engine& engine, const Camera* cam) {
+  // The frame is gone through once without drawing, to learn the pictures
+  // it draws; those not made yet are made together (on several threads),
+  // before the frame is drawn for real.
+  prefetchDue_ = false;
+  collecting_ = true;
+  requests_.clear();
+  if (cam)
+    drawScene(engine, *cam);
+  else
+    drawLayers(std::numeric_limits<int>::min(), 0);
+  drawLayers(0, kAboveLabels);
+  collecting_ = false;
+  pendingShapes_.clear();
+  spritesDrawn_ = 0;
+  textures_->prefetch(requests_);
+}
+
+void Renderer::sceneLoaded(Engine&) { prefetchDue_ = true; }
+
 void Renderer::drawScene(Engine& engine, const Camera& camera) {
   std::vector<SpriteRenderer*> list = engine.scene().liveComponents<SpriteRenderer>();
   std::erase_if(list, [](const SpriteRenderer* s) { return !s->sprite || s->color.a <= 0.0f; });
@@ -365,6 +388,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
 
   const SDL_Rect world = worldRect();
   auto fillBackground = [&] {
+    if (collecting_) return;
     const SDL_Color bg = toSdl(camera.backgroundColor);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);  // opaque: a plain fill
     SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
@@ -414,7 +438,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   // colour and whatever is drawn before it: from the last such one on.
   std::size_t first = 0;
   bool covered = false;
-  for (std::size_t i = shown.size(); i-- > 0 && !covered;) {
+  for (std::size_t i = shown.size(); i-- > 0 && !covered && !collecting_;) {
     const SpriteRenderer& s = *shown[i].sprite;
     const SDL_Rect d = snapBox(shown[i].dest);
     if (toSdl(s.color).a != 255 || d.x > world.x || d.y > world.y || d.x + d.w < world.x + world.w ||
@@ -478,6 +502,10 @@ bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRec
   const SDL_Color c = toSdl(tint);
   const SDL_Rect d = snapBox(dest);
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return false;
+  if (collecting_) {
+    requests_.push_back({name, aspect, static_cast<float>(d.w), static_cast<float>(d.h)});
+    return false;
+  }
   SDL_Texture* texture = textures_->sprite(name, aspect, static_cast<float>(d.w), static_cast<float>(d.h));
   if (!texture) return false;
   SDL_Color mod = c;
@@ -549,7 +577,7 @@ TextCache::Request requestFor(const LabelStyle& style, float wrapWidth) {
 
 void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle& style) {
   drawPendingShapes();
-  if (text.empty() || style.color.a <= 0.0f || !(style.fontSize >= 0.5f)) return;
+  if (collecting_ || text.empty() || style.color.a <= 0.0f || !(style.fontSize >= 0.5f)) return;
   const TextCache::Text t = texts_->get(text, requestFor(style, box.w));
   if (!t.texture) return;
   // Place the glyphs, not the outline around them, against the box's edges.
@@ -566,7 +594,7 @@ void Renderer::drawText(const std::string& text, SDL_FRect box, const LabelStyle
 void Renderer::fillRect(SDL_FRect rect, Color color) {
   drawPendingShapes();
   const SDL_Color c = toSdl(color);
-  if (c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
+  if (collecting_ || c.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
   const SDL_Rect r = snap(rect);
@@ -584,7 +612,7 @@ void Renderer::fillRoundedRect(SDL_FRect rect, float radius, Color color) {
 }
 
 void Renderer::drawPendingShapes() {
-  if (pendingShapes_.empty()) return;
+  if (pendingShapes_.empty() || collecting_) return;
   SDL_Renderer* ren = renderer_.get();
   auto copy = [ren](const ShapeCache::Shape& s) {
     SDL_SetTextureAlphaMod(s.texture, s.alphaMod);

@@ -18,6 +18,7 @@
 #include "platform/render/SdlHandles.hpp"
 #include "platform/render/ShapeCache.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/render/TextureCache.hpp"
 
 namespace spdlog {
 class logger;
@@ -29,7 +30,6 @@ class AssetLibrary;
 class Camera;
 class Engine;
 class TextCache;
-class TextureCache;
 
 /// Draws the scene with SDL2's renderer, into a window or into an offscreen
 /// surface (no display needed; used for screenshots of headless runs).
@@ -147,6 +147,7 @@ class Renderer : public EngineSystem {
   void frameStart(Engine& engine) override;
   void render(Engine& engine) override;
   void renderOverlay(Engine& engine) override;
+  void sceneLoaded(Engine& engine) override;
 
   // ----- The last frame -----
   /// A copy of the last drawn frame (the whole target, bars included) as an
@@ -179,6 +180,8 @@ class Renderer : public EngineSystem {
   Uint32 frameFormat() const;
   void beginTarget(bool clearBars);
   void drawScene(Engine& engine, const Camera& camera);
+  /// Makes the pictures the frame is about to draw for the first time, together.
+  void prefetch(Engine& engine, const Camera* cam);
   /// Draws the layers with fromOrder <= order < toOrder, in order.
   void drawLayers(int fromOrder, int toOrder);
   /// Draws a sprite's picture into `dest`, rasterised for its size in whole pixels; false if nothing was drawn.
@@ -215,6 +218,11 @@ class Renderer : public EngineSystem {
   std::unordered_set<std::string> warned_;
   std::unordered_map<std::string, float> aspects_;  // drawImage's sprites: width over height, 0 if unknown
   std::vector<ShapeCache::RoundedRect> pendingShapes_;
+  // The first frame of a scene or of a size is gone through twice: first
+  // only to collect the pictures it draws (prefetch).
+  bool prefetchDue_ = true;
+  bool collecting_ = false;
+  std::vector<TextureCache::Request> requests_;
 };
 
 }  // namespace zibbly

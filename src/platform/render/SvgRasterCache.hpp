@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@ namespace zibbly {
 /// written. Files are written beside their final name and renamed, so a
 /// reader never sees half of one; a file that does not read back whole is
 /// treated as missing. With no folder set, nothing touches the disk.
+/// rasterise() may run on several threads at once (for different names).
 class SvgRasterCache {
  public:
   /// How many widths of one picture are kept; older ones go (a resized
@@ -57,8 +59,8 @@ class SvgRasterCache {
 
   std::shared_ptr<spdlog::logger> log_;
   std::filesystem::path folder_;
-  bool warned_ = false;
-  std::uint64_t rasterised_ = 0, readBack_ = 0;
+  std::atomic<bool> warned_ = false;
+  std::atomic<std::uint64_t> rasterised_ = 0, readBack_ = 0;
 };
 
 }  // namespace zibbly

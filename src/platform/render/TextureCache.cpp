@@ -1,7 +1,10 @@
 #include "platform/render/TextureCache.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -25,6 +28,28 @@ const int kOpaqueTag = 1;
 constexpr std::size_t kTintsKept = 4;
 // Frames a tint must hold before its copy is made.
 constexpr int kTintHold = 30;
+// Pictures made at once by prefetch().
+constexpr std::size_t kPrefetchThreads = 4;
+
+// Runs `work` on `threads` threads (this one among them) and waits for all.
+// The browser build has no threads: everything runs here.
+void runOnWorkers(std::size_t threads, const std::function<void()>& work) {
+#ifndef __EMSCRIPTEN__
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < threads; ++i) {
+    try {
+      others.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones there are share the work
+    }
+  }
+  work();
+  for (std::thread& t : others) t.join();
+#else
+  (void)threads;
+  work();
+#endif
+}
 
 // Whether every pixel is fully opaque (a background): such a picture can be
 // copied without blending, which the software renderer does several times faster.
@@ -73,6 +98,16 @@ int TextureCache::rasterWidth(float pixels) {
   return std::clamp(static_cast<int>(std::ceil(clamped - 0.01f)), 1, kMaxWidth);
 }
 
+int TextureCache::rasterWidthFor(float aspect, float pixelW, float pixelH) {
+  // The raster must cover the box in both directions; the SVG keeps its
+  // aspect. A box a fraction of a pixel off the picture's aspect is covered
+  // by the raster of its own width once the height is rounded: copied 1:1.
+  const int byWidth = rasterWidth(std::fabs(pixelW));
+  return std::lround(static_cast<float>(byWidth) / aspect) >= std::lround(std::fabs(pixelH))
+             ? byWidth
+             : rasterWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * aspect));
+}
+
 void TextureCache::beginFrame() {
   ++frame_;
   if (tintWatch_.size() > 512)
@@ -108,14 +143,8 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
     return e.sizes.front().texture.get();
   }
 
-  // The raster must cover the box in both directions; the SVG keeps its
-  // aspect. A box a fraction of a pixel off the picture's aspect is covered
-  // by the raster of its own width once the height is rounded: copied 1:1.
   const float safeAspect = aspect > 0.0f ? aspect : 1.0f;
-  const int byWidth = rasterWidth(std::fabs(pixelW));
-  const int width = std::lround(static_cast<float>(byWidth) / safeAspect) >= std::lround(std::fabs(pixelH))
-                        ? byWidth
-                        : rasterWidth(std::max(std::fabs(pixelW), std::fabs(pixelH) * safeAspect));
+  const int width = rasterWidthFor(safeAspect, pixelW, pixelH);
   const std::string key = sizeKey(name, width);
   const bool holding = askedBefore_.count(key) != 0;
   askedNow_.insert(key);
@@ -154,28 +183,42 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
   return fresh ? fresh->texture.get() : nullptr;
 }
 
-SurfacePtr TextureCache::picture(const std::string& name, const Entry& e, int width, float aspect) {
+SurfacePtr TextureCache::picture(const std::string& name, const std::string& file, bool fixedSize, int width,
+                                 float aspect) {
   SurfacePtr surface;
-  if (e.fixedSize) {
-    if (RwPtr rw = sprites_().assets().open(e.file)) surface.reset(IMG_Load_RW(rw.get(), 0));
-  } else if (const auto svg = sprites_().assets().read(e.file)) {
+  if (fixedSize) {
+    if (RwPtr rw = sprites_().assets().open(file)) surface.reset(IMG_Load_RW(rw.get(), 0));
+  } else if (const auto svg = sprites_().assets().read(file)) {
     surface = raster_.rasterise(name, *svg, width);
   }
-  ++rasterisations_;
-  if (surface && !e.fixedSize) surface = cropToContent(std::move(surface), width, aspect);
+  if (surface && !fixedSize) surface = cropToContent(std::move(surface), width, aspect);
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   return surface;
 }
 
-TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
-  SurfacePtr surface = picture(name, e, width, aspect);
-  const bool opaquePicture = surface && isOpaque(surface.get());
+TexturePtr TextureCache::upload(SDL_Surface* s, bool opaque) const {
   // Opaque pictures in the target's own format: copied without a conversion.
-  if (opaquePicture && opaqueFormat_ && opaqueFormat_ != surface->format->format)
-    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(surface.get(), opaqueFormat_, 0)}) surface = std::move(converted);
+  // XRGB8888 has ARGB8888's layout, the alpha byte unused: the pixels go as they are.
+  if (opaque && opaqueFormat_ == SDL_PIXELFORMAT_RGB888 && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    TexturePtr t(SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, s->w, s->h));
+    if (t && SDL_UpdateTexture(t.get(), nullptr, s->pixels, s->pitch) == 0) return t;
+  }
+  if (opaque && opaqueFormat_ && opaqueFormat_ != s->format->format)
+    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(s, opaqueFormat_, 0)})
+      return TexturePtr(SDL_CreateTextureFromSurface(renderer_, converted.get()));
+  return TexturePtr(SDL_CreateTextureFromSurface(renderer_, s));
+}
+
+TextureCache::Texture* TextureCache::load(const std::string& name, Entry& e, int width, float aspect) {
+  return adopt(name, e, width, picture(name, e.file, e.fixedSize, width, aspect));
+}
+
+TextureCache::Texture* TextureCache::adopt(const std::string& name, Entry& e, int width, SurfacePtr surface) {
+  ++rasterisations_;
+  const bool opaquePicture = surface && isOpaque(surface.get());
   TexturePtr texture;
-  if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (surface) texture = upload(surface.get(), opaquePicture);
   if (!texture) {
     // Without any texture the sprite is given up on: the scene checked its
     // files when it was built, so this is a file gone missing or broken since.
@@ -228,6 +271,43 @@ void TextureCache::evict() {
 
 bool TextureCache::opaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaqueTag; }
 
+void TextureCache::prefetch(const std::vector<Request>& requests) {
+  // The pictures of sprites drawn for the first time: sprite() would make
+  // each in turn, on the spot.
+  struct Job {
+    std::string name;
+    Entry* entry;
+    int width;
+    float aspect;
+    SurfacePtr surface;
+  };
+  std::vector<Job> jobs;
+  for (const Request& r : requests) {
+    Entry& e = entries_[r.name];
+    if (e.failed || !e.sizes.empty()) continue;
+    if (e.file.empty()) e.file = sprites_().fileOf(r.name);
+    e.fixedSize = e.fixedSize || e.file.ends_with(".png");
+    const float aspect = r.aspect > 0.0f ? r.aspect : 1.0f;
+    const int width = e.fixedSize ? 0 : rasterWidthFor(aspect, r.pixelW, r.pixelH);
+    const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.entry == &e; });
+    if (!queued) jobs.push_back({r.name, &e, width, aspect, nullptr});
+  }
+  if (jobs.empty()) return;
+  // Longest first (the widest), so that no thread is left with a backdrop at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width > b.width; });
+  std::atomic<std::size_t> next = 0;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < jobs.size();) {
+      Job& j = jobs[i];
+      j.surface = picture(j.name, j.entry->file, j.entry->fixedSize, j.width, j.aspect);
+    }
+  };
+  runOnWorkers(std::min<std::size_t>(jobs.size(), kPrefetchThreads), work);
+  // Textures are made on this thread: the renderer is not to be used from others.
+  for (Job& j : jobs)
+    if (j.entry->sizes.empty()) adopt(j.name, *j.entry, j.width, std::move(j.surface));
+}
+
 SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SDL_Color tint, float aspect) {
   if (!base) return nullptr;
   auto found = entries_.find(name);
@@ -253,7 +333,8 @@ SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SD
   w.last = frame_;
   if (w.frames < kTintHold || budget_ <= 0 || e.refineFailed) return nullptr;
   --budget_;
-  SurfacePtr surface = picture(name, e, t->width, aspect > 0.0f ? aspect : 1.0f);
+  ++rasterisations_;
+  SurfacePtr surface = picture(name, e.file, e.fixedSize, t->width, aspect > 0.0f ? aspect : 1.0f);
   if (!surface || surface->w != t->w || surface->h != t->h) return nullptr;
   // As SDL modulates a copy: each channel times the tint's, over 255.
   SDL_LockSurface(surface.get());

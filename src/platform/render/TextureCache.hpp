@@ -60,6 +60,17 @@ class TextureCache {
   /// both directions once refined. nullptr if the file cannot be read (logged
   /// once per name, not retried).
   SDL_Texture* sprite(const std::string& name, float aspect, float pixelW, float pixelH);
+  /// A sprite about to be drawn into a box of pixelW x pixelH.
+  struct Request {
+    std::string name;
+    float aspect = 1.0f;
+    float pixelW = 0.0f, pixelH = 0.0f;
+  };
+  /// Makes the pictures of the sprites among `requests` that have none yet,
+  /// several at once on worker threads, so that sprite() then finds them:
+  /// the first frame of a scene draws dozens of new sprites.
+  void prefetch(const std::vector<Request>& requests);
+
   /// The picture `base` (a texture sprite() gave for `name`) with `tint`
   /// multiplied in, so that a steadily tinted or faded sprite is copied
   /// without colour modulation (on the software renderer several times
@@ -89,6 +100,9 @@ class TextureCache {
   /// The raster width for a wanted width: whole pixels, rounded up (but
   /// forgiving float noise: 60.00001 is 60), in [1, kMaxWidth].
   static int rasterWidth(float pixels);
+  /// The raster width for a picture of width over height `aspect` drawn
+  /// into a box of pixelW x pixelH: one that covers the box.
+  static int rasterWidthFor(float aspect, float pixelW, float pixelH);
 
   // ----- Statistics (tests, benchmarks) -----
   std::size_t textureCount() const;
@@ -123,8 +137,11 @@ class TextureCache {
 
   Texture* load(const std::string& name, Entry& e, int width, float aspect);
   void evict();
-  /// The picture of a sprite at a raster width, ARGB8888.
-  SurfacePtr picture(const std::string& name, const Entry& e, int width, float aspect);
+  /// The picture of a sprite at a raster width, ARGB8888 (safe on any thread).
+  SurfacePtr picture(const std::string& name, const std::string& file, bool fixedSize, int width, float aspect);
+  /// Makes a picture into the entry's texture for that width.
+  Texture* adopt(const std::string& name, Entry& e, int width, SurfacePtr surface);
+  TexturePtr upload(SDL_Surface* s, bool opaque) const;
   spdlog::logger& log() const;
 
   SDL_Renderer* renderer_;

@@ -132,6 +132,31 @@ TEST_F(RenderTextureCache, PicturesAreMadeInTheFormatsTheyAreDrawnFastest) {
   EXPECT_EQ(formatOf(character), SDL_PIXELFORMAT_ARGB8888);
 }
 
+// The pictures a frame is about to draw for the first time are made
+// together; drawing them then makes nothing more.
+TEST_F(RenderTextureCache, PrefetchedPicturesAreTheOnesTheFrameDraws) {
+  TextureCache cache = makeCache();
+  cache.beginFrame();
+  const std::vector<TextureCache::Request> frame = {
+      {"test_red", 1.0f, 60.0f, 60.0f}, {"test_halves", 2.0f, 131.0f, 66.0f}, {"left_P1", 0.9f, 60.0f, 100.0f},
+      {"test_red", 1.0f, 60.0f, 60.0f}, {"ghost", 1.0f, 30.0f, 30.0f},        {"test_blue", 1.0f, 540.0f, 960.0f},
+      {"right_P1", 0.9f, 45.0f, 50.0f}};
+  cache.prefetch(frame);
+  EXPECT_EQ(cache.textureCount(), 5u) << "each new sprite once; the missing one none";
+  const std::uint64_t made = cache.rasterisations();
+  for (const TextureCache::Request& r : frame) {
+    SDL_Texture* t = cache.sprite(r.name, r.aspect, r.pixelW, r.pixelH);
+    if (r.name == "ghost") {
+      EXPECT_FALSE(t);
+      continue;
+    }
+    ASSERT_TRUE(t) << r.name;
+    EXPECT_EQ(widthOf(t), TextureCache::rasterWidthFor(r.aspect, r.pixelW, r.pixelH)) << r.name;
+  }
+  EXPECT_EQ(cache.rasterisations(), made);
+  EXPECT_EQ(render_test::count(logText_.str(), "'ghost'"), 1) << logText_.str();
+}
+
 TEST_F(RenderTextureCache, AMissingFileIsLoggedOnceAndNotRetried) {
   TextureCache cache = makeCache();
   for (int frame = 0; frame < 5; ++frame) {

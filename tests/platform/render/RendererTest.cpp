@@ -228,6 +228,8 @@ TEST(RenderScene, WhatAnOpaqueBackdropHidesIsNotDrawn) {
     });
     int worldLayerCalls = 0;
     h.renderer().addLayer(-5, [&](Renderer&) { ++worldLayerCalls; });
+    h.frame();  // the first frame goes through its layers once more, to learn its pictures
+    worldLayerCalls = 0;
     SurfacePtr f = h.frame();
     EXPECT_EQ(h.renderer().spritesDrawn(), c.hides ? 2 : 3);
     EXPECT_EQ(worldLayerCalls, c.hides ? 0 : 1);

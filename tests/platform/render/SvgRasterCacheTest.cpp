@@ -81,7 +81,8 @@ TEST(SvgRasterCacheTest, KeepsAFewWidthsAndNothingWithoutAFolderOrForOddNames) {
   const fs::path folder = dir.path() / "cache";
   SvgRasterCache cache;
   cache.setFolder(folder);
-  for (int w = 10; w < 10 + 2 * SvgRasterCache::kWidthsKept; ++w) ASSERT_TRUE(cache.rasterise("badge", square("#00FF00"), w));
+  for (int w = 10; w < 10 + 2 * SvgRasterCache::kWidthsKept; ++w)
+    ASSERT_TRUE(cache.rasterise("badge", square("#00FF00"), w));
   EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
 
   EXPECT_TRUE(cache.rasterise("../escape", square("#00FF00"), 20)) << "drawn, not kept";
