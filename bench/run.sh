@@ -169,9 +169,11 @@ if wanted startup; then
   # is one of the bench's own (ZIBBLY_CACHE_DIR), never the user's.
   warmdir=$work/returning
   mkdir -p "$warmdir"
+  # Played a few frames and quit in order first: the sprites are written
+  # after the frame that rasterised them, and the probe's exit is abrupt.
   export ZIBBLY_CACHE_DIR=$warmdir/cache
-  ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" --software >/dev/null 2>&1
-  ZIBBLY_STARTUP_PROBE=1 "$timer" "$game" --data-dir "$warmdir" >/dev/null 2>&1
+  "$game" --data-dir "$warmdir" --software --frames 30 >/dev/null 2>&1
+  "$game" --data-dir "$warmdir" --frames 30 >/dev/null 2>&1
   for cfg in soft gl; do : >"$work/bare_$cfg"; : >"$work/warm_$cfg"; : >"$work/first_$cfg"; done
   for _ in $(seq "$reps"); do
     for cfg in soft gl; do

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zibbly {
 
@@ -118,16 +119,25 @@ TexturePtr ShapeCache::make(int w, int h, const std::vector<RoundedRect>& rects,
   SDL_LockSurface(surface.get());
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
   if (rects.size() == 1) {
-    // One rectangle: its colour, with the coverage as alpha.
+    // One rectangle: its colour, with the coverage as alpha. The corners'
+    // pixels are worked out once, for the top-left one, and mirrored.
     const RoundedRect& r = rects.front();
     const std::uint32_t rgb = (Uint32{r.colour.r} << 16) | (Uint32{r.colour.g} << 8) | r.colour.b;
     const float alpha = r.colour.a;
+    const int k = r.radius;
+    std::vector<std::uint32_t> corner(static_cast<std::size_t>(k) * static_cast<std::size_t>(k));
+    for (int y = 0; y < k; ++y)
+      for (int x = 0; x < k; ++x)
+        corner[static_cast<std::size_t>(y * k + x)] =
+            (static_cast<std::uint32_t>(std::lround(coverage(x, y, w, h, k) * alpha)) << 24) | rgb;
+    const std::uint32_t full = (static_cast<std::uint32_t>(std::lround(alpha)) << 24) | rgb;
     for (int y = 0; y < h; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface->pitch);
-      for (int x = 0; x < w; ++x) {
-        const float a = coverage(x, y, w, h, r.radius) * alpha;
-        row[x] = (static_cast<std::uint32_t>(std::lround(a)) << 24) | rgb;
-      }
+      std::fill(row, row + w, full);
+      const int cy = y < k ? y : (y >= h - k ? h - 1 - y : -1);  // the corner row, mirrored
+      if (cy < 0) continue;
+      const std::uint32_t* c = &corner[static_cast<std::size_t>(cy * k)];
+      for (int x = 0; x < k; ++x) row[x] = row[w - 1 - x] = c[x];
     }
   } else {
     // Several: each laid over the ones before, as blending them onto the

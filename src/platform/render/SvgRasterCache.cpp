@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <system_error>
+
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
@@ -77,6 +79,7 @@ bool parseFile(const std::string& file, const std::string& name, int& width, std
 SvgRasterCache::SvgRasterCache(std::shared_ptr<spdlog::logger> log) : log_(std::move(log)) {}
 
 void SvgRasterCache::setFolder(std::filesystem::path folder) {
+  flush();  // into the folder they were made for
   folder_ = std::move(folder);
   warned_ = false;
 }
@@ -124,7 +127,12 @@ SurfacePtr SvgRasterCache::rasterise(const std::string& name, std::string_view s
   // Kept in the format the renderer blends fastest (SDL_image gives ABGR8888).
   if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
     s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (s && keep) write(name, width, file, s.get());
+  if (s && keep && s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s)) {
+    // Written later (writeQueued): the file is not needed before the next start.
+    Write w{name, width, std::move(file), encode(s.get())};
+    const std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(w));
+  }
   return s;
 }
 
@@ -147,10 +155,7 @@ SurfacePtr SvgRasterCache::read(const std::filesystem::path& file) const {
   return s;
 }
 
-void SvgRasterCache::write(const std::string& name, int width, const std::filesystem::path& file, SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+std::string SvgRasterCache::encode(SDL_Surface* s) {
   std::string bytes(kMagic, 4);
   putU32(bytes, kVersion);
   putU32(bytes, s->format->format);
@@ -160,7 +165,69 @@ void SvgRasterCache::write(const std::string& name, int width, const std::filesy
   bytes.reserve(kHeader + row * static_cast<std::size_t>(s->h));
   for (int y = 0; y < s->h; ++y)
     bytes.append(static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, row);
+  return bytes;
+}
 
+SvgRasterCache::~SvgRasterCache() { flush(); }
+
+void SvgRasterCache::stopWriter() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  stopping_ = false;
+}
+
+void SvgRasterCache::writeQueued() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (queue_.empty()) return;
+  if (writer_.joinable()) {
+    wake_.notify_all();
+    return;
+  }
+  try {
+    writer_ = std::thread([this] {
+      std::unique_lock<std::mutex> held(mutex_);
+      for (;;) {
+        wake_.wait(held, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, with nothing left
+        Write w = std::move(queue_.front());
+        queue_.pop_front();
+        held.unlock();
+        store(w);
+        held.lock();
+      }
+    });
+  } catch (const std::system_error&) {
+    lock.unlock();
+    flush();  // no thread to be had: write them here
+  }
+}
+
+void SvgRasterCache::flush() {
+  stopWriter();  // it writes what it holds first
+  for (;;) {
+    Write w;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.empty()) return;
+      w = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    store(w);
+  }
+}
+
+void SvgRasterCache::store(const Write& w) {
+  const std::string& name = w.name;
+  const int width = w.width;
+  const std::filesystem::path& file = w.file;
+  const std::string& bytes = w.bytes;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
   std::filesystem::path temp = file;
   temp += ".part" + std::to_string(::getpid());
   bool ok = false;
@@ -184,10 +251,10 @@ void SvgRasterCache::write(const std::string& name, int width, const std::filesy
   try {
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
       const std::string f = entry.path().filename().string();
-      int w = 0;
+      int fileWidth = 0;
       std::string hash;
-      if (f == kept || !parseFile(f, name, w, hash)) continue;
-      if (w == width)
+      if (f == kept || !parseFile(f, name, fileWidth, hash)) continue;
+      if (fileWidth == width)
         std::filesystem::remove(entry.path(), ec);
       else
         others.emplace_back(entry.last_write_time(ec), entry.path());

@@ -110,6 +110,7 @@ int TextureCache::rasterWidthFor(float aspect, float pixelW, float pixelH) {
 
 void TextureCache::beginFrame() {
   ++frame_;
+  raster_.writeQueued();  // what the last frame rasterised: written meanwhile
   if (tintWatch_.size() > 512)
     std::erase_if(tintWatch_, [this](const auto& kv) { return kv.second.last + 2 < frame_; });
   askedBefore_.swap(askedNow_);

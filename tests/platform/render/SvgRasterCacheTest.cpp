@@ -64,6 +64,7 @@ TEST(SvgRasterCacheTest, ANextStartReadsThePictureBackUntilTheSvgChanges) {
 
   // An edited SVG: rasterised anew, and its old picture goes.
   SurfacePtr edited = next.rasterise("badge", square("#0088FF"), 60);
+  next.flush();
   EXPECT_EQ(next.rasterised(), 1u);
   EXPECT_FALSE(samePixels(first.get(), edited.get()));
   EXPECT_EQ(filesIn(folder).size(), 1u);
@@ -83,9 +84,12 @@ TEST(SvgRasterCacheTest, KeepsAFewWidthsAndNothingWithoutAFolderOrForOddNames) {
   cache.setFolder(folder);
   for (int w = 10; w < 10 + 2 * SvgRasterCache::kWidthsKept; ++w)
     ASSERT_TRUE(cache.rasterise("badge", square("#00FF00"), w));
+  cache.writeQueued();  // on the writer thread
+  cache.flush();
   EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
 
   EXPECT_TRUE(cache.rasterise("../escape", square("#00FF00"), 20)) << "drawn, not kept";
+  cache.flush();
   EXPECT_FALSE(fs::exists(dir.path() / "escape.20"));
   EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
 
