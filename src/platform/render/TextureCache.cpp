@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -31,20 +29,29 @@ constexpr int kTintHold = 30;
 // Pictures made at once by prefetch().
 constexpr std::size_t kPrefetchThreads = 4;
 
+int SDLCALL runWork(void* work) {
+  try {
+    (*static_cast<const std::function<void()>*>(work))();
+  } catch (...) {
+    // A picture not made is given up on by the thread that adopts it.
+  }
+  return 0;
+}
+
 // Runs `work` on `threads` threads (this one among them) and waits for all.
-// The browser build has no threads: everything runs here.
+// SDL's threads, not std::thread: SDL keeps each thread's error message and
+// frees it only at the end of a thread of its own. The browser build has no
+// threads: everything runs here.
 void runOnWorkers(std::size_t threads, const std::function<void()>& work) {
 #ifndef __EMSCRIPTEN__
-  std::vector<std::thread> others;
+  std::vector<SDL_Thread*> others;
   for (std::size_t i = 1; i < threads; ++i) {
-    try {
-      others.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads: the ones there are share the work
-    }
+    SDL_Thread* t = SDL_CreateThread(&runWork, "zibbly-raster", const_cast<std::function<void()>*>(&work));
+    if (!t) break;  // no more threads: the ones there are share the work
+    others.push_back(t);
   }
-  work();
-  for (std::thread& t : others) t.join();
+  runWork(const_cast<std::function<void()>*>(&work));
+  for (SDL_Thread* t : others) SDL_WaitThread(t, nullptr);
 #else
   (void)threads;
   work();
