@@ -2,7 +2,7 @@
 # Installs what is missing, builds with AddressSanitizer and UBSan, runs
 # every test headless (SDL's dummy drivers, temporary data folders), then
 # installs that build into a temporary prefix and plays the installed copy,
-# and runs the preference store's tests under ThreadSanitizer.
+# and runs the preference store's and the sprite pictures' threaded tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps
@@ -12,7 +12,7 @@ cmake --build --preset debug -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset debug "$@"
 scripts/install-test build/debug
-# ThreadSanitizer over the preference store and its background checkpoint thread.
+# ThreadSanitizer over the store's checkpoint thread and the pictures' threads.
 scripts/configure tsan
 cmake --build --preset tsan -j "$(nproc)"
 ctest --preset tsan

@@ -11,26 +11,13 @@
 
 namespace zibbly {
 
-namespace {
-
-// The installed icon, for the window manager's title bar and task switcher
-// (rasterised once, then read back from the sprite cache).
-void setWindowIcon(Renderer& renderer, const AssetLibrary& assets, const std::filesystem::path& cache) {
-  const auto svg = assets.read("sprites/icon_0.svg");
-  if (!svg) return;
-  SvgRasterCache raster;
-  raster.setFolder(cache);
-  if (SurfacePtr icon = raster.rasterise("icon_0", *svg, 64)) SDL_SetWindowIcon(renderer.window(), icon.get());
-}
-
-}  // namespace
-
 Backends::Backends() = default;
 Backends::Backends(Backends&&) noexcept = default;
 Backends& Backends::operator=(Backends&&) noexcept = default;
 Backends::~Backends() = default;
 
-Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPictures, const AssetLibrary& assets,
+Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPictures,
+                          const AssetLibrary& /*assets: the renderer sets the icon*/,
                           std::shared_ptr<spdlog::logger> log) {
   Backends b;
   b.headless = headless;
@@ -41,9 +28,7 @@ Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPi
     } catch (const std::exception& e) {
       throw WindowError(e.what());
     }
-    const std::filesystem::path cache = SvgRasterCache::sessionFolder(true);
-    b.renderer->textures().setDiskCache(cache);
-    setWindowIcon(*b.renderer, assets, cache);
+    b.renderer->textures().setDiskCache(SvgRasterCache::sessionFolder(true));
     b.audio = std::make_unique<SdlAudioBackend>(std::move(log));
   } else {
     // Headless drawing only when a picture is wanted, at the size a window would have.

@@ -166,11 +166,14 @@ void Renderer::attach(Engine& engine) {
 }
 
 void Renderer::setWindowIcon(const AssetLibrary& assets) {
-  // Large enough for a title bar and a task switcher; the window manager scales it.
+  // Large enough for a title bar and a task switcher; the window manager
+  // scales it. Rasterised once, then read back from the sprite cache.
   constexpr int kIconPx = 128;
   constexpr const char* kIcon = "sprites/icon_0.svg";
-  RwPtr rw = assets.open(kIcon);
-  SurfacePtr icon(rw ? IMG_LoadSizedSVG_RW(rw.get(), kIconPx, kIconPx) : nullptr);
+  const std::optional<std::string> svg = assets.read(kIcon);
+  SvgRasterCache raster;
+  raster.setFolder(textures_->diskCache().folder());
+  SurfacePtr icon = svg ? raster.rasterise("icon_0", *svg, kIconPx) : nullptr;
   if (!icon) {
     warnOnce("icon", std::string("no window icon (") + kIcon + "): " + SDL_GetError());
     return;

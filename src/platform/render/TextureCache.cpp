@@ -310,7 +310,17 @@ void TextureCache::prefetch(const std::vector<Request>& requests) {
       j.surface = picture(j.name, j.entry->file, j.entry->fixedSize, j.width, j.aspect);
     }
   };
+  // SDL keeps one pixel-format object per format, shared by every surface in
+  // it and handed out under a spinlock of SDL's own, which ThreadSanitizer
+  // cannot see. The formats the workers' pictures come in are made here and
+  // held until they are done: what they share was made before they started.
+  const Uint32 kWorkerFormats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888,
+                                   SDL_PIXELFORMAT_RGB24};
+  std::vector<SDL_PixelFormat*> held;
+  for (Uint32 f : kWorkerFormats)
+    if (SDL_PixelFormat* pf = SDL_AllocFormat(f)) held.push_back(pf);
   runOnWorkers(std::min<std::size_t>(jobs.size(), kPrefetchThreads), work);
+  for (SDL_PixelFormat* pf : held) SDL_FreeFormat(pf);
   // Textures are made on this thread: the renderer is not to be used from others.
   for (Job& j : jobs)
     if (j.entry->sizes.empty()) adopt(j.name, *j.entry, j.width, std::move(j.surface));

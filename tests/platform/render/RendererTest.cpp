@@ -212,11 +212,15 @@ TEST(RenderScene, WhatAnOpaqueBackdropHidesIsNotDrawn) {
     Vec3 backdropScale;
     float alpha;
     bool hides;
+    int reservedBottom = 0;
   };
   const Case cases[] = {
       {"covers the view", {10, 17, 1}, 1.0f, true},
       {"faded", {10, 17, 1}, 0.5f, false},
       {"narrower than the view", {8.9f, 17, 1}, 1.0f, false},
+      // The game area above a reserved strip is 486x864 px at 54 px a unit.
+      {"covers the game area, not the view", {9.2f, 16.2f, 1}, 1.0f, true, 96},
+      {"narrower than the game area", {8.8f, 16.2f, 1}, 1.0f, false, 96},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -226,22 +230,28 @@ TEST(RenderScene, WhatAnOpaqueBackdropHidesIsNotDrawn) {
       addSprite(e, "test_blue", {0, 0, 0}, 1, c.backdropScale, Color{1, 1, 1, c.alpha});
       addSprite(e, "test_white", {2, 3, 0}, 2);
     });
+    h.engine().setReservedBottom(static_cast<float>(c.reservedBottom));
     int worldLayerCalls = 0;
     h.renderer().addLayer(-5, [&](Renderer&) { ++worldLayerCalls; });
     h.frame();  // the first frame goes through its layers once more, to learn its pictures
     worldLayerCalls = 0;
     SurfacePtr f = h.frame();
+    const int ppu = c.reservedBottom ? 54 : 60, cy = c.reservedBottom ? 432 : 480;
     EXPECT_EQ(h.renderer().spritesDrawn(), c.hides ? 2 : 3);
     EXPECT_EQ(worldLayerCalls, c.hides ? 0 : 1);
-    EXPECT_EQ(pixel(f.get(), 270 + 120, 480 - 180), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(f.get(), 270 + 2 * ppu, cy - 3 * ppu), (Rgb{255, 255, 255}));
     if (c.hides) {
-      EXPECT_EQ(pixel(f.get(), 270, 480), kBlue);
+      EXPECT_EQ(pixel(f.get(), 270, cy), kBlue);
     }
     if (c.alpha < 1.0f) {
-      EXPECT_TRUE(near(pixel(f.get(), 270, 480), {128, 0, 128}, 3)) << "red through blue";
+      EXPECT_TRUE(near(pixel(f.get(), 270, cy), {128, 0, 128}, 3)) << "red through blue";
     }
-    if (c.backdropScale.x < 9.0f) {
-      EXPECT_EQ(pixel(f.get(), 0, 480), kBackground);
+    if (!c.hides && c.alpha == 1.0f) {
+      EXPECT_EQ(pixel(f.get(), c.reservedBottom ? 28 : 0, cy), kBackground);
+    }
+    if (c.reservedBottom) {
+      EXPECT_EQ(pixel(f.get(), 270, 900), (Rgb{0, 0, 0})) << "the strip";
+      EXPECT_EQ(pixel(f.get(), 10, 100), (Rgb{0, 0, 0})) << "beside the area";
     }
   }
 }

@@ -113,7 +113,7 @@ TEST(SvgRasterCacheTest, KeepsAFewWidthsAndNothingWithoutAFolderOrForOddNames) {
   EXPECT_TRUE(none.rasterise("badge", square("#00FF00"), 30));
   {
     // SDL_image 2.6 loses 16 bytes on every SVG it cannot parse; not ours to find.
-    const IgnoreLeaks libraryLeak;
+    [[maybe_unused]] const IgnoreLeaks libraryLeak;
     EXPECT_FALSE(none.rasterise("broken", "not an svg", 30));
   }
   EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
