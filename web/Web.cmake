@@ -71,7 +71,7 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/p
 
 # Platform sources that only the native build has (SQLite, flock, fork,
 # threads), and the browser's own.
-set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|StoreLock|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$|/platform/input/NativeVibrator\\.cpp$")
+set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|StoreLock|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$|/platform/input/NativeVibrator\\.cpp$|/platform/audio/(NativeSoundDevice|SdlAudioBackend)\\.cpp$")
 
 # The page, its script and its WebAssembly, with the assets packed at /assets
 # (where the asset library looks: SDL's base path is / in the browser).

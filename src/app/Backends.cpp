@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/audio/SoundDevice.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SvgRasterCache.hpp"
 #include "platform/render/TextureCache.hpp"
@@ -29,7 +29,7 @@ Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPi
       throw WindowError(e.what());
     }
     b.renderer->textures().setDiskCache(SvgRasterCache::sessionFolder(true));
-    b.audio = std::make_unique<SdlAudioBackend>(std::move(log));
+    b.audio = makeSoundDevice(std::move(log));
   } else {
     // Headless drawing only when a picture is wanted, at the size a window would have.
     if (wantsPictures) {

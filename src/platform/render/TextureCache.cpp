@@ -29,6 +29,7 @@ constexpr int kTintHold = 30;
 // Pictures made at once by prefetch().
 constexpr std::size_t kPrefetchThreads = 4;
 
+#ifndef __EMSCRIPTEN__
 int SDLCALL runWork(void* work) {
   try {
     (*static_cast<const std::function<void()>*>(work))();
@@ -37,6 +38,7 @@ int SDLCALL runWork(void* work) {
   }
   return 0;
 }
+#endif
 
 // Runs `work` on `threads` threads (this one among them) and waits for all.
 // SDL's threads, not std::thread: SDL keeps each thread's error message and

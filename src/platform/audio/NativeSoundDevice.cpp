@@ -1,0 +1,10 @@
+#include "platform/audio/SdlAudioBackend.hpp"
+#include "platform/audio/SoundDevice.hpp"
+
+namespace zibbly {
+
+std::unique_ptr<AudioBackend> makeSoundDevice(std::shared_ptr<spdlog::logger> log) {
+  return std::make_unique<SdlAudioBackend>(std::move(log));
+}
+
+}  // namespace zibbly
