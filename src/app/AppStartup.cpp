@@ -116,10 +116,11 @@ std::optional<std::string> missingDisplay() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start video: ") + SDL_GetError();
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string chosen = driver ? driver : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((chosen == "offscreen" || chosen == "dummy") && !(asked && SDL_strcasecmp(asked, chosen.c_str()) == 0))
+  if ((chosen == "offscreen" || chosen == "dummy") && !(asked && SDL_strcasecmp(asked, chosen.c_str()) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return "there is no display to open a window on";
+  }
   return std::nullopt;
 }
 

@@ -50,7 +50,10 @@ int runPrefsTool(const AppOptions& options, const std::filesystem::path& file, s
 
 /// Why a window cannot be shown, or nothing. With no display SDL falls back
 /// to a driver that draws nowhere, and the game would play unseen; a driver
-/// asked for by name (SDL_VIDEODRIVER) is taken at its word.
+/// asked for by name (SDL_VIDEODRIVER) is taken at its word. With a display,
+/// SDL's video is left started, so that the window opens on the same
+/// connection rather than a second one: the caller ends it with
+/// SDL_QuitSubSystem(SDL_INIT_VIDEO) once the window holds video itself.
 std::optional<std::string> missingDisplay();
 
 }  // namespace zibbly

@@ -125,6 +125,13 @@ int GameApp::runPlay() {
       err_ << "zibbly: cannot open a window: " << *why << ".\nTo run without one, use --headless.\n";
       return 1;
     }
+  // The display check's start of video, held until the window holds its own.
+  struct VideoHeld {
+    bool held;
+    ~VideoHeld() {
+      if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+  } videoHeld{!headless};
   // Before the window: a second game on the same store stops here.
   std::unique_ptr<PrefStore> prefs = openGameStore(storage, log_);
   Backends backends;
