@@ -93,7 +93,7 @@ std::filesystem::path SvgRasterCache::sessionFolder(bool windowed) {
   if (const char* dir = std::getenv("ZIBBLY_CACHE_DIR")) return dir;
   if (!windowed) return {};
   const char* xdg = std::getenv("XDG_CACHE_HOME");
-  // The base directory specification ignores a relative path here.
+  // XDG's base-directory rules ignore a relative path here.
   if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "zibbly" / "sprites";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".cache" / "zibbly" / "sprites";
