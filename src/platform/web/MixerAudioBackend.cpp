@@ -90,7 +90,7 @@ std::string MixerAudioBackend::load(std::uint32_t clipId, std::string_view wav) 
 
 void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {
   if (!usable(voice)) return;
-  const int ch = channelOf(voice);
+  const int ch = voice;  // one mixer channel per voice slot
   auto it = chunks_.find(clipId);
   if (it == chunks_.end()) {
     Mix_HaltChannel(ch);
@@ -103,19 +103,19 @@ void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float 
 }
 
 void MixerAudioBackend::setVolume(int voice, float volume) {
-  if (usable(voice)) Mix_Volume(channelOf(voice), mixerVolume(volume));
+  if (usable(voice)) Mix_Volume(voice, mixerVolume(volume));
 }
 
 void MixerAudioBackend::pause(int voice) {
-  if (usable(voice)) Mix_Pause(channelOf(voice));
+  if (usable(voice)) Mix_Pause(voice);
 }
 
 void MixerAudioBackend::resume(int voice) {
-  if (usable(voice)) Mix_Resume(channelOf(voice));
+  if (usable(voice)) Mix_Resume(voice);
 }
 
 void MixerAudioBackend::stop(int voice) {
-  if (usable(voice)) Mix_HaltChannel(channelOf(voice));
+  if (usable(voice)) Mix_HaltChannel(voice);
 }
 
 std::unique_ptr<AudioBackend> makeSoundDevice(std::shared_ptr<spdlog::logger> log) {

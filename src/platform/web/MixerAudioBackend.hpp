@@ -28,13 +28,6 @@ class MixerAudioBackend : public AudioBackend {
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
-  /// Whether a device (real or dummy) is open.
-  bool isOpen() const { return open_; }
-  /// SDL's audio driver in use ("pulseaudio", "dummy"), or "" when closed.
-  const std::string& driver() const { return driver_; }
-  /// The mixer channel of a voice slot.
-  static int channelOf(int voice) { return voice; }
-
   std::string name() const override;
   std::string load(std::uint32_t clipId, std::string_view wav) override;
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
@@ -50,7 +43,7 @@ class MixerAudioBackend : public AudioBackend {
   std::shared_ptr<spdlog::logger> log_;
   bool open_ = false;
   bool ownsSubsystem_ = false;  // we hold one reference on SDL's audio subsystem
-  std::string driver_;
+  std::string driver_;          // SDL's audio driver in use, for name()
   std::map<std::uint32_t, Mix_Chunk*> chunks_;
 };
 
