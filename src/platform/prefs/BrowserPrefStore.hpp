@@ -80,15 +80,12 @@ class BrowserPrefStore : public PrefStore {
   /// Nothing to maintain.
   void checkpoint() override {}
   std::vector<PrefEntry> entries() const override { return cache_.entries(); }
-  /// True when opened ReadOnly or once the storage has refused this store
-  /// (see lasting()).
+  /// True when values live in memory only: the store was opened ReadOnly,
+  /// or the storage has refused it.
   bool readOnly() const override { return !lasting_; }
   /// Items read at open that this version cannot read (kept in the storage).
   std::vector<UnreadablePref> unreadable() const override { return unreadable_; }
 
-  /// False when values live in memory only: the storage refused this store,
-  /// or it was opened ReadOnly.
-  bool lasting() const { return lasting_; }
   /// Writes that reached the cache but not the storage since open (every
   /// write of a ReadOnly store).
   std::uint64_t failedWrites() const { return failedWrites_; }

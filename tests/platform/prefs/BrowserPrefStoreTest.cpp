@@ -68,7 +68,7 @@ TEST(BrowserPrefStoreTest, EveryWriteIsThereAfterAReload) {
     o->store->setInt("gone", 1);
     o->store->remove("gone");
     o->store->setInt("coins", 95);  // replaces
-    EXPECT_TRUE(o->store->lasting());
+    EXPECT_FALSE(o->store->readOnly());
   }
   // Nothing is saved at close: each write is already in the browser's storage.
   auto o = open(browser);
@@ -142,7 +142,6 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     browser.refuseReads = true;
     browser.refuseWrites = true;
     auto o = open(browser);
-    EXPECT_FALSE(o->store->lasting());
     EXPECT_TRUE(o->store->readOnly()) << "the menu says progress is not kept";
     EXPECT_EQ(o->notices, 1);
     o->store->setInt("coins", 3);
@@ -155,7 +154,7 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     browser.items["zibbly:prefs:coins"] = "i:40";
     browser.refuseWrites = true;
     auto o = open(browser);
-    EXPECT_FALSE(o->store->lasting());
+    EXPECT_TRUE(o->store->readOnly());
     EXPECT_EQ(o->store->getInt("coins"), 40);
     EXPECT_EQ(o->notices, 1);
   }
