@@ -5,8 +5,8 @@
 #    frames (the autopilot climbing), and the same frames drawn by the
 #    software renderer into an offscreen picture;
 #  - the time to the first frame: native under Xvfb at 540x960 (process
-#    start to the first presented frame: --frames 1, less the same run's
-#    shutdown), and headless chromium from navigation (web/browser-test.js).
+#    start to its "first frame drawn" log line), and headless chromium from
+#    navigation (web/browser-test.js).
 # Needs the web build (./web.sh --build) and the release build
 # (cmake --preset release && cmake --build --preset release --target zibbly).
 #   web/measure.sh
