@@ -22,8 +22,10 @@ int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame
     const FrameResult r = frame(dt);
     if (r == FrameResult::Over) break;
     if (r == FrameResult::Idle) {
+      // The first frame back counts 1/60 s, as the first frame does: the
+      // time spent idle is not the game's.
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      last = Clock::now();
+      first = true;
       continue;
     }
     if (paced) {
