@@ -95,6 +95,9 @@ TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreListedAndKept) {
   browser.items = {{"zibbly:prefs:coins", "i:12"},         {"zibbly:prefs:bad", "i:12x"},
                    {"zibbly:prefs:huge", "i:99999999999"}, {"zibbly:prefs:vol", "f:0.5"},
                    {"zibbly:prefs:untyped", "hello"},      {"zibbly:prefs:empty", "s:"}};
+  // The write check's item, left by a tab closed between its write and its
+  // removal: neither a value nor an unreadable item.
+  browser.items["zibbly:prefs:\x01probe"] = "";
   auto o = open(browser);
   EXPECT_EQ(o->store->getInt("coins"), 12);
   EXPECT_EQ(o->store->getFloat("vol"), 0.5f);
@@ -102,6 +105,7 @@ TEST(BrowserPrefStoreTest, ItemsTheGameCannotReadAreListedAndKept) {
   EXPECT_FALSE(o->store->has("bad"));
   EXPECT_FALSE(o->store->has("huge"));
   EXPECT_FALSE(o->store->has("untyped"));
+  EXPECT_FALSE(o->store->has("\x01probe"));
   EXPECT_EQ(browser.items.at("zibbly:prefs:bad"), "i:12x");
   // Listed by key, so the game's key guard keeps them and `prefs` names them.
   const auto unread = o->store->unreadable();
