@@ -35,9 +35,15 @@ StoragePlan planStorage(const AppOptions& o, bool headless, const std::function<
   StoragePlan plan;
   const bool memory = o.prefsPath == ":memory:";
   plan.remindersInMemory = memory || (headless && o.dataDir.empty());
-  if (!plan.remindersInMemory) plan.dataDir = dataDir();
+  // Asked at most once: finding the folder creates it.
+  std::optional<fs::path> found;
+  auto folder = [&]() -> const fs::path& {
+    if (!found) found = dataDir();
+    return *found;
+  };
+  if (!plan.remindersInMemory) plan.dataDir = folder();
   if (memory || (headless && o.dataDir.empty() && o.prefsPath.empty())) return plan;
-  plan.storeFile = o.prefsPath.empty() ? dataDir() / "prefs.sqlite" : fs::path(o.prefsPath);
+  plan.storeFile = o.prefsPath.empty() ? folder() / "prefs.sqlite" : fs::path(o.prefsPath);
   return plan;
 }
 

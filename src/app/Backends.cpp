@@ -1,8 +1,5 @@
 #include "app/Backends.hpp"
 
-#include <filesystem>
-
-#include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/audio/SoundDevice.hpp"
 #include "platform/render/Renderer.hpp"
@@ -17,10 +14,8 @@ Backends& Backends::operator=(Backends&&) noexcept = default;
 Backends::~Backends() = default;
 
 Backends Backends::choose(const AppOptions& options, bool headless, bool wantsPictures,
-                          const AssetLibrary& /*assets: the renderer sets the icon*/,
                           std::shared_ptr<spdlog::logger> log) {
   Backends b;
-  b.headless = headless;
   if (!headless) {
     try {
       b.renderer =

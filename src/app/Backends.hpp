@@ -10,7 +10,6 @@ class logger;
 
 namespace zibbly {
 
-class AssetLibrary;
 class AudioBackend;
 class Renderer;
 
@@ -24,13 +23,12 @@ class WindowError : public std::runtime_error {
 /// with an offscreen renderer only when a picture is wanted. Windowed: a
 /// window (with the game's icon) and SDL's audio device.
 struct Backends {
-  bool headless = true;
   std::unique_ptr<Renderer> renderer;  // null: nothing is drawn
   std::unique_ptr<AudioBackend> audio;
 
   /// Chooses them for these options. Throws WindowError when a window is
   /// asked for and none can be opened.
-  static Backends choose(const AppOptions& options, bool headless, bool wantsPictures, const AssetLibrary& assets,
+  static Backends choose(const AppOptions& options, bool headless, bool wantsPictures,
                          std::shared_ptr<spdlog::logger> log);
 
   Backends();

@@ -137,7 +137,7 @@ int GameApp::runPlay() {
   Backends backends;
   try {
     backends = Backends::choose(opt_, headless,
-                                !opt_.screenshot.empty() || (s->script && s->script->takesScreenshots()), assets, log_);
+                                !opt_.screenshot.empty() || (s->script && s->script->takesScreenshots()), log_);
   } catch (const WindowError& e) {
     err_ << "zibbly: cannot open a window (" << e.what() << ").\n"
          << "Is there a display? To run without one, use --headless.\n";

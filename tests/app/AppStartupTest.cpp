@@ -32,15 +32,16 @@ TEST(AppStartupTest, HeadlessRunsWithoutADataFolderStayInMemory) {
     AppOptions o;
     o.dataDir = c.dataDir;
     o.prefsPath = c.prefs;
-    // Stands for the player's own data folder, which finding creates.
-    bool asked = false;
+    // Stands for the player's own data folder, which finding creates: asked
+    // for once at most.
+    int asked = 0;
     const StoragePlan plan = planStorage(o, c.headless, [&] {
-      asked = true;
+      ++asked;
       return std::filesystem::path("/home/p/.local/share/zibbly");
     });
     EXPECT_EQ(plan.storeFile ? std::optional<std::string>(plan.storeFile->string()) : std::nullopt, c.storeFile);
     EXPECT_EQ(plan.remindersInMemory, c.remindersInMemory);
-    EXPECT_EQ(asked, !c.remindersInMemory || (c.storeFile.has_value() && c.prefs.empty()));
+    EXPECT_EQ(asked, !c.remindersInMemory || (c.storeFile.has_value() && c.prefs.empty()) ? 1 : 0);
   }
 }
 

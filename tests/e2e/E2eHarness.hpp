@@ -89,16 +89,18 @@ class GameRun {
   }
   bool flag(const std::string& key) const { return field(key).value_or("") == "true"; }
 
+  /// The whole content of a file, byte for byte; empty when it cannot be read.
+  static std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
  private:
   static int& counter() {
     static int n = 0;
     return n;
-  }
-  static std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   std::filesystem::path dir_;
   std::string out_, err_;

@@ -12,10 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,20 +84,13 @@ class GameProcess {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     done_ = true;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(outFile_), slurp(errFile_)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, GameRun::slurp(outFile_), GameRun::slurp(errFile_)};
   }
   /// Ends it as a crash or a kill would: no quit, no clean-up.
   void kill() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     done_ = true;
-  }
-
-  static std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
 
  private:

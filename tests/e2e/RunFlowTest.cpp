@@ -72,6 +72,11 @@ TEST(E2eRunFlow, ARecordedSessionReplaysToTheSameReport) {
       << g.err();
   const std::string recorded = g.out();
   EXPECT_GT(g.number("score"), 0) << "the autopilot pressed play and climbed";
+  // The report sums the run's pickups and hazards; a store in memory starts
+  // with no coins, so the run's coins are the whole total.
+  EXPECT_GT(g.number("coinsThisRun"), 0) << g.out();
+  EXPECT_EQ(g.number("coinsThisRun"), g.number("prefs.coins")) << g.out();
+  for (const char* count : {"flights", "enemyCatches", "explosions"}) EXPECT_GE(g.number(count), 0) << count;
   ASSERT_EQ(g.run("--headless --replay rec.txt --report --prefs :memory:"), 0) << g.err();
   EXPECT_EQ(g.out(), recorded);
 }

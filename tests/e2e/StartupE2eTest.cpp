@@ -102,7 +102,7 @@ TEST(E2eStartup, DueRemindersComeAsOneNotificationAfterTheFirstFrameAndNoneHeadl
   EXPECT_NE(windowed.out.find("\"shownAtLaunch\":2000"), std::string::npos) << windowed.out;
   EXPECT_TRUE(eventually([&] { return fs::exists(r.calls); }, std::chrono::seconds(10)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a second call would have come by now
-  const std::string calls = GameProcess::slurp(r.calls);
+  const std::string calls = GameRun::slurp(r.calls);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 1) << calls;
   EXPECT_NE(calls.find("Zibbly! Enemies arrived come back 1999 (2000 reminders)"), std::string::npos) << calls;
   EXPECT_EQ(r.pending(), 2u) << "the summed-up ones are gone; the two quits' own are there";

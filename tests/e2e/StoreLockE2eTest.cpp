@@ -22,7 +22,7 @@ TEST(E2eStoreLock, OneGamePerStoreAndPrefsChangesWaitUntilItIsGone) {
 
   GameProcess game({"--headless", "--autopilot", "--frames", "100000000", "--data-dir", data}, dir.path());
   const std::string pid = std::to_string(game.pid());
-  ASSERT_TRUE(eventually([&] { return GameProcess::slurp(dir.path() / "data" / "prefs.sqlite.lock") == pid + "\n"; }))
+  ASSERT_TRUE(eventually([&] { return GameRun::slurp(dir.path() / "data" / "prefs.sqlite.lock") == pid + "\n"; }))
       << "the game never took its store";
 
   const Finished second = runGame({"--headless", "--frames", "5", "--data-dir", data}, dir.path());

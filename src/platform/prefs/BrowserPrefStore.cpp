@@ -24,8 +24,7 @@ std::string whyUnreadable(const std::string& text) {
     if (text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos)
       return "holds " + text.substr(2) + ", beyond 32 bits";
   }
-  const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
-  return "holds \"" + shown + "\", which is no value this version reads";
+  return "holds \"" + excerpt(text) + "\", which is no value this version reads";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string describe(const PrefEntry& e) {
   switch (e.type) {
     case PrefType::Int: return "the integer " + e.text();
     case PrefType::Float: return "the real number " + e.text();
-    case PrefType::String: return "the text \"" + (e.s.size() > 40 ? e.s.substr(0, 40) + "..." : e.s) + "\"";
+    case PrefType::String: return "the text \"" + excerpt(e.s) + "\"";
   }
   return {};
 }

@@ -7,6 +7,11 @@ namespace zibbly {
 
 PrefStore::~PrefStore() = default;
 
+std::string excerpt(const std::string& text) {
+  constexpr std::size_t kShown = 40;
+  return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+}
+
 std::string PrefEntry::text() const {
   switch (type) {
     case PrefType::Int: return std::to_string(i);

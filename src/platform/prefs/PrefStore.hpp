@@ -22,6 +22,10 @@ struct PrefEntry {
   std::string text() const;
 };
 
+/// A stored text as a message quotes it: the first 40 bytes and "...", or
+/// the whole text when it is no longer.
+std::string excerpt(const std::string& text);
+
 /// A stored value the store could not read (a type code it does not know, an
 /// integer beyond 32 bits, a number held as text). The store keeps it as it
 /// is; reads of the key give the default.

@@ -247,11 +247,7 @@ std::string describeValue(sqlite3_stmt* stmt, int col) {
       out << sqlite3_column_double(stmt, col);
       return "the real number " + out.str();
     }
-    case SQLITE_TEXT: {
-      std::string text = columnText(stmt, col);
-      if (text.size() > 40) text = text.substr(0, 40) + "...";
-      return "the text \"" + text + "\"";
-    }
+    case SQLITE_TEXT: return "the text \"" + excerpt(columnText(stmt, col)) + "\"";
     default: return "binary data";
   }
 }

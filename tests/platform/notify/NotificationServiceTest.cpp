@@ -84,8 +84,12 @@ TEST(NotificationService, DueRemindersAreSummedUpOnceAfterTheFirstFrameThenRemov
     EXPECT_TRUE(k.logged("1 reminder(s) not shown: their channel is off"));
     ASSERT_EQ(s->pending().size(), 1u);
     EXPECT_EQ(s->pending()[0].title, "tomorrow");
+    // "tomorrow" falls due while the game runs: it waits for the next launch.
+    k.now += 24h;
     s->presentDue();
     EXPECT_EQ(k.shown.size(), 1u) << "once a launch";
+    EXPECT_EQ(s->pending().size(), 1u);
+    k.now -= 24h;
   }
   // Removed from the file too: the next launch shows nothing again.
   k.shown.clear();

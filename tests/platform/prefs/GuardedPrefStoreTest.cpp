@@ -36,22 +36,25 @@ std::string rowOf(const std::filesystem::path& file, const std::string& key) {
   return out;
 }
 
+/// A store file holding these rows, as "(key, type, ival, fval, sval), ...".
+void makeStore(const std::filesystem::path& file, const std::string& rows) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const std::string sql =
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+      "INSERT INTO prefs VALUES" +
+      rows + ";";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
 TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsLoggedOnceAndNeverOverwritten) {
   prefs_test::ScratchDir dir;
   const auto file = dir.path() / "prefs.sqlite";
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db,
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, "
-                     "fval REAL, sval TEXT);"
-                     "INSERT INTO prefs VALUES('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL),"
-                     "('up2', 0, 5000000000, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x');",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      makeStore(file,
+                "('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL),"
+                "('up2', 0, 5000000000, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x')"));
   const KnownPrefKeys keys = {{"coins", PrefType::Int, {}},
                               {"bestScore", PrefType::Int, {}},
                               {"up2", PrefType::Int, {}},
@@ -91,6 +94,27 @@ TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsLoggedOnceAndNeverOverwritten
   EXPECT_EQ(rowOf(file, "up2"), "0|5000000000|NULL|NULL");
   EXPECT_EQ(rowOf(file, "msfx"), "0|0|NULL|NULL");
   EXPECT_EQ(rowOf(file, "extra"), "2|NULL|NULL|y");
+}
+
+// Removing every key clears what passes through, in the file too, and the
+// session's values of the kept keys; the kept values stay in the file.
+TEST(GuardedPrefStoreTest, RemovingEveryKeyLeavesTheKeptValuesInTheFile) {
+  prefs_test::ScratchDir dir;
+  const auto file = dir.path() / "prefs.sqlite";
+  ASSERT_NO_FATAL_FAILURE(makeStore(file, "('coins', 2, NULL, NULL, '5000'), ('msfx', 0, 1, NULL, NULL)"));
+  const KnownPrefKeys keys = {{"coins", PrefType::Int, {}}, {"msfx", PrefType::Int, {}}};
+  spdlog::logger log("guard-test-reset");
+  {
+    GuardedPrefStore store(SqlitePrefStore::open(file, nullptr), keys, log);
+    ASSERT_EQ(store.keptKeys(), (std::set<std::string>{"coins"}));
+    store.setInt("coins", 3);
+    store.removeAll();
+    EXPECT_FALSE(store.has("coins"));
+    EXPECT_FALSE(store.has("msfx"));
+    EXPECT_TRUE(store.entries().empty());
+  }
+  EXPECT_EQ(rowOf(file, "coins"), "2|NULL|NULL|5000");
+  EXPECT_EQ(rowOf(file, "msfx"), "missing");
 }
 
 }  // namespace

@@ -329,6 +329,20 @@ TEST_F(SqlitePrefStoreTest, UnusableTableIsKeptAsideAndItsReadableValuesCarriedO
   }
 }
 
+// A fresh store is built under a temporary name before it replaces an
+// unusable one; a kill in the middle leaves that file, which the next open
+// removes. Another store's files in the same folder stay.
+TEST_F(SqlitePrefStoreTest, AHalfBuiltFreshStoreLeftByAKillIsRemovedAtTheNextOpen) {
+  SqlitePrefStore::open(file_, log_)->setInt("coins", 21);
+  const fs::path leftover = dir_.path() / "prefs.sqlite.fresh-Ab12Cd";
+  const fs::path others = dir_.path() / "other.sqlite.fresh-Ab12Cd";
+  writeFile(leftover, "half a database");
+  writeFile(others, "another store's");
+  EXPECT_EQ(SqlitePrefStore::open(file_, log_)->getInt("coins"), 21);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(others));
+}
+
 TEST_F(SqlitePrefStoreTest, TwoBadOpensInOneSecondKeepBothFiles) {
   writeFile(file_,
             "first garbage, long enough to be a header................................"
