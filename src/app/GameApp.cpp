@@ -221,10 +221,12 @@ int GameApp::runPlay() {
 }
 
 void GameApp::publishStatus(Session& s) {
-  // The --report's figures, as they stand.
-  RunReport status;
-  status.captureRun(*s.engine, s.loop->frames(), s.seed);
-  pagehooks::publishStatus(status.finish(*s.engine));
+  // The --report's figures, as they stand, built only where a page reads them.
+  pagehooks::publishStatus([&s] {
+    RunReport status;
+    status.captureRun(*s.engine, s.loop->frames(), s.seed);
+    return status.finish(*s.engine);
+  });
 }
 
 std::function<std::optional<Vec2>(const std::string&)> GameApp::pageLocator(Engine& engine, Renderer& draw) {

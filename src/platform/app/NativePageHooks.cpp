@@ -3,7 +3,7 @@
 namespace zibbly::pagehooks {
 
 void setLocator(std::function<std::optional<Vec2>(const std::string&)>) {}
-void publishStatus(const std::string&) {}
+void publishStatus(const std::function<std::string()>&) {}
 void publishClock(long, double, double) {}
 
 }  // namespace zibbly::pagehooks

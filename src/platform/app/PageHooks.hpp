@@ -15,8 +15,10 @@ namespace pagehooks {
 /// Answers locate(name): the window point (CSS pixels, origin top-left) of
 /// the button or object of that name, or nullopt.
 void setLocator(std::function<std::optional<Vec2>(const std::string& name)> locate);
-/// Makes `json` (an object) the page's window.zibbly.status.
-void publishStatus(const std::string& json);
+/// Makes the JSON object `make` gives the page's window.zibbly.status.
+/// Natively `make` is never called: nothing reads the status there, and the
+/// report it builds walks the whole scene.
+void publishStatus(const std::function<std::string()>& make);
 /// Sets window.zibbly.clock to {frames, time, frameTime}: the frames run and
 /// the game clock after each one (cheap enough for every frame).
 void publishClock(long frames, double time, double frameTime);

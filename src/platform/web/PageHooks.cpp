@@ -24,7 +24,7 @@ EM_JS(void, zb_publish_clock, (double frames, double time, double frameTime), {
 
 void setLocator(std::function<std::optional<Vec2>(const std::string&)> locate) { locator = std::move(locate); }
 
-void publishStatus(const std::string& json) { zb_publish_status(json.c_str()); }
+void publishStatus(const std::function<std::string()>& make) { zb_publish_status(make().c_str()); }
 
 void publishClock(long frames, double time, double frameTime) {
   zb_publish_clock(static_cast<double>(frames), time, frameTime);
