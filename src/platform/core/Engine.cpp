@@ -1,6 +1,5 @@
 #include "platform/core/Engine.hpp"
 
-#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -23,6 +22,7 @@ Engine::Engine(std::unique_ptr<PrefStore> prefs, std::shared_ptr<spdlog::logger>
 Engine::~Engine() {
   // Objects go before the systems they may still talk to in destructors.
   scene_.reset();
+  pressOrder_.clear();
   systems_.clear();
 }
 
@@ -130,15 +130,9 @@ void Engine::runFrame(double realElapsed) {
 
 void Engine::handlePresses() {
   if (input_.pointerPresses().empty()) return;
-  // The press order is each system's declared priority, not the order they were added.
-  std::vector<EngineSystem*> byPriority;
-  for (auto& s : systems_) byPriority.push_back(s.get());
-  std::stable_sort(byPriority.begin(), byPriority.end(), [](const EngineSystem* a, const EngineSystem* b) {
-    return a->pressPriority() < b->pressPriority();
-  });
   for (Vec2 p : input_.pointerPresses()) {
     bool claimed = false;
-    for (EngineSystem* s : byPriority)
+    for (EngineSystem* s : pressOrder_)
       if (s->claimPress(*this, p)) {
         claimed = true;
         break;
@@ -148,7 +142,7 @@ void Engine::handlePresses() {
     if (!cam) continue;
     const Vec2 world = cam->screenToWorld(Vec3(p.x, p.y, 0.0f)).xy();
     GameObject* hit = nullptr;
-    for (EngineSystem* s : byPriority)
+    for (EngineSystem* s : pressOrder_)
       if ((hit = s->pick(*this, world))) break;
     if (!hit) continue;
     // Pressed goes to the hit object's components only, disabled ones too.

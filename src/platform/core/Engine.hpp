@@ -87,6 +87,11 @@ class Engine {
   T& addSystem(std::unique_ptr<T> sys) {
     T& ref = *sys;
     systems_.push_back(std::move(sys));
+    // Presses go by priority; equal ones keep the order they were added in.
+    const int priority = ref.pressPriority();
+    pressOrder_.insert(std::upper_bound(pressOrder_.begin(), pressOrder_.end(), priority,
+                                        [](int p, const EngineSystem* s) { return p < s->pressPriority(); }),
+                       &ref);
     return ref;
   }
   /// The first system of type T, or nullptr.
@@ -159,6 +164,7 @@ class Engine {
   float reservedBottom_ = 0.0f;
   Ref<Camera> mainCamera_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> pressOrder_;  // systems_ by pressPriority(), for handlePresses
   std::vector<std::pair<std::string, SceneBuilder>> scenes_;
   std::string activeName_;
   int activeIndex_ = -1;

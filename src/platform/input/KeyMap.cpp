@@ -1,59 +1,57 @@
 #include "platform/input/KeyMap.hpp"
 
-#include <array>
 #include <string>
 #include <utility>
+
+#include "platform/input/InputEvent.hpp"
 
 namespace zibbly::keymap {
 
 namespace {
 
-// The keyboard keys a scenario can press, by the game's name for them.
-constexpr std::array<std::pair<std::string_view, SDL_Scancode>, 8> kNamedKeys = {{
-    {"escape", SDL_SCANCODE_ESCAPE},
-    {"left", SDL_SCANCODE_LEFT},
-    {"right", SDL_SCANCODE_RIGHT},
-    {"a", SDL_SCANCODE_A},
-    {"d", SDL_SCANCODE_D},
-    {"space", SDL_SCANCODE_SPACE},
-    {"enter", SDL_SCANCODE_RETURN},
-    {"p", SDL_SCANCODE_P},
-}};
+// Every keyboard key the game reads. A scenario names a key by the game
+// key's name and presses the first scancode listed for it.
+constexpr std::pair<SDL_Scancode, Key> kScancodes[] = {
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_AC_BACK, Key::Escape},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_A, Key::A},
+    {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_P, Key::P},
+};
+
+// Every gamepad button the game reads; a scenario names one by SDL's name.
+constexpr std::pair<SDL_GameControllerButton, Key> kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+    {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+    {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
+};
 
 }  // namespace
 
 std::optional<Key> fromScancode(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_P: return Key::P;
-    default: return std::nullopt;
-  }
+  for (const auto& [c, k] : kScancodes)
+    if (c == code) return k;
+  return std::nullopt;
 }
 
 std::optional<Key> fromPadButton(SDL_GameControllerButton button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
-    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
-    default: return std::nullopt;
-  }
+  for (const auto& [b, k] : kPadButtons)
+    if (b == button) return k;
+  return std::nullopt;
 }
 
 std::optional<SDL_Scancode> scancodeNamed(std::string_view name) {
-  for (const auto& [n, code] : kNamedKeys)
-    if (n == name) return code;
+  for (const auto& [code, k] : kScancodes)
+    if (keyName(k) == name) return code;
   return std::nullopt;
 }
 
@@ -63,7 +61,29 @@ std::optional<SDL_GameControllerButton> padButtonNamed(std::string_view name) {
   return b;
 }
 
-std::string_view keyNames() { return "escape, left, right, a, d, space, enter, p"; }
-std::string_view padButtonNames() { return "a, b, start, dpup, dpdown, dpleft, dpright"; }
+std::string_view keyNames() {
+  static const std::string names = [] {
+    std::string out;
+    for (const auto& [code, k] : kScancodes) {
+      if (scancodeNamed(keyName(k)) != code) continue;  // another code of a key already named
+      if (!out.empty()) out += ", ";
+      out += keyName(k);
+    }
+    return out;
+  }();
+  return names;
+}
+
+std::string_view padButtonNames() {
+  static const std::string names = [] {
+    std::string out;
+    for (const auto& [b, k] : kPadButtons) {
+      if (!out.empty()) out += ", ";
+      out += SDL_GameControllerGetStringForButton(b);
+    }
+    return out;
+  }();
+  return names;
+}
 
 }  // namespace zibbly::keymap

@@ -34,7 +34,6 @@ class KeyboardTilt {
   float value() const { return static_cast<float>(value_); }
   /// Whether the keyboard is steering: a key is held or the tilt has not yet returned to 0.
   bool active() const { return held_ || value_ != 0.0; }
-  void reset() { *this = KeyboardTilt{}; }
 
  private:
   double value_ = 0.0;

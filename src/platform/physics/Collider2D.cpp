@@ -150,11 +150,9 @@ void Collider2D::sync() {
     ensureFixture();
     return;
   }
+  if (settled()) return;
   GameObject& obj = gameObject();
-  const std::uint64_t version = obj.transformVersion();
-  const bool fieldsChanged = !(authored() == rt_.builtFrom);
-  if (version == rt_.syncedVersion && !fieldsChanged) return;
-  rt_.syncedVersion = version;
+  rt_.syncedVersion = obj.transformVersion();
   // Re-parented under (or away from) a body: move to the right one. Only a
   // re-parenting somewhere, or the end of the body, can change which it is.
   const bool bodyGoing = rt_.attached && rt_.attached->rt_.dead;

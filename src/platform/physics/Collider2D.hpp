@@ -131,10 +131,7 @@ class Collider2D : public Behaviour<Collider2D> {
   /// Built, and neither its object's transform nor its fields changed since:
   /// the common case, which each step tests for every shape.
   bool settled() const {
-    const Authored& b = rt_.builtFrom;
-    return rt_.fixture && rt_.syncedVersion == gameObject().transformVersion() && shape == b.shape &&
-           size.x == b.size.x && size.y == b.size.y && radius == b.radius && offset.x == b.offset.x &&
-           offset.y == b.offset.y && isTrigger == b.isTrigger;
+    return rt_.fixture && rt_.syncedVersion == gameObject().transformVersion() && authored() == rt_.builtFrom;
   }
   /// The shape as the object (and the body it sits on) stands now.
   Geometry computeGeometry();

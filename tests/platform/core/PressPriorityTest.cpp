@@ -34,12 +34,27 @@ class Claimer : public EngineSystem {
   std::vector<std::string>& asked_;
 };
 
+struct Spec {
+  const char* name;
+  int priority;
+  bool claims;
+};
+
+/// The systems asked about one press, in the order they were asked, with
+/// the systems added in the order given.
+std::vector<std::string> askedAboutAPress(const std::vector<Spec>& added) {
+  std::vector<std::string> asked;
+  test::TestEngine t;
+  for (const Spec& s : added) t.engine.addSystem(std::make_unique<Claimer>(s.name, s.priority, s.claims, asked));
+  t.engine.registerScene("T", [](Engine&) {});
+  t.engine.loadSceneNow("T");
+  t.engine.input().beginFrame();
+  t.engine.input().pointerDown({10.0f, 10.0f});
+  t.engine.runFrame(1.0 / 60.0);
+  return asked;
+}
+
 TEST(PressPriority, PressesFollowThePriorityNotTheOrderOfAdding) {
-  struct Spec {
-    const char* name;
-    int priority;
-    bool claims;
-  };
   // World systems that claim nothing; the interface and the ad claim.
   const std::vector<Spec> specs = {{"world", EngineSystem::kPressWorld, false},
                                    {"ui", EngineSystem::kPressInterface, true},
@@ -47,35 +62,21 @@ TEST(PressPriority, PressesFollowThePriorityNotTheOrderOfAdding) {
                                    {"world2", EngineSystem::kPressWorld, false}};
   std::vector<int> order = {0, 1, 2, 3};
   do {
-    std::vector<std::string> asked;
-    test::TestEngine t;
-    std::string added;
+    std::vector<Spec> added;
+    std::string names;
     for (int i : order) {
-      const Spec& s = specs[static_cast<std::size_t>(i)];
-      t.engine.addSystem(std::make_unique<Claimer>(s.name, s.priority, s.claims, asked));
-      added += std::string(s.name) + " ";
+      added.push_back(specs[static_cast<std::size_t>(i)]);
+      names += std::string(added.back().name) + " ";
     }
-    t.engine.registerScene("T", [](Engine&) {});
-    t.engine.loadSceneNow("T");
-    t.engine.input().beginFrame();
-    t.engine.input().pointerDown({10.0f, 10.0f});
-    t.engine.runFrame(1.0 / 60.0);
-    EXPECT_EQ(asked, std::vector<std::string>{"ad"}) << "added: " << added;
+    EXPECT_EQ(askedAboutAPress(added), std::vector<std::string>{"ad"}) << "added: " << names;
   } while (std::next_permutation(order.begin(), order.end()));
 
   // Without an ad the interface is next, ahead of the world; equal
   // priorities keep the order they were added in.
-  std::vector<std::string> asked;
-  test::TestEngine t;
-  t.engine.addSystem(std::make_unique<Claimer>("world", EngineSystem::kPressWorld, false, asked));
-  t.engine.addSystem(std::make_unique<Claimer>("world2", EngineSystem::kPressWorld, false, asked));
-  t.engine.addSystem(std::make_unique<Claimer>("ui", EngineSystem::kPressInterface, false, asked));
-  t.engine.registerScene("T", [](Engine&) {});
-  t.engine.loadSceneNow("T");
-  t.engine.input().beginFrame();
-  t.engine.input().pointerDown({10.0f, 10.0f});
-  t.engine.runFrame(1.0 / 60.0);
-  EXPECT_EQ(asked, (std::vector<std::string>{"ui", "world", "world2"}));
+  EXPECT_EQ(askedAboutAPress({{"world", EngineSystem::kPressWorld, false},
+                              {"world2", EngineSystem::kPressWorld, false},
+                              {"ui", EngineSystem::kPressInterface, false}}),
+            (std::vector<std::string>{"ui", "world", "world2"}));
 }
 
 }  // namespace

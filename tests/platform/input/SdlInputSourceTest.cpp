@@ -278,6 +278,19 @@ TEST_F(SdlInputSourceTest, AHotPluggedGamepadSteersWithItsStickAndPressesWithIts
   pump();
   EXPECT_TRUE(source().frameEvents().empty());
 
+  // A second pad, opened by someone else: its buttons are not the game's keys.
+  const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(second, 0) << SDL_GetError();
+  SDL_GameController* other = SDL_GameControllerOpen(second);
+  ASSERT_NE(other, nullptr) << SDL_GetError();
+  pump();
+  SDL_JoystickSetVirtualButton(SDL_GameControllerGetJoystick(other), SDL_CONTROLLER_BUTTON_A, 1);
+  pump();
+  EXPECT_FALSE(input().keyHeld(Key::PadA)) << "the second pad's button";
+  SDL_GameControllerClose(other);
+  SDL_JoystickDetachVirtual(second);
+
   SDL_JoystickDetachVirtual(device);
   pump();
   EXPECT_FALSE(source().hasGamepad());
