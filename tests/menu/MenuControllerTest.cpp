@@ -244,6 +244,20 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, MenuPause, ::testing::Values(1, 2, 3));
 
+TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
+  for (const int stored : {0, 4, -1}) {
+    MenuFixture f;
+    f.load();
+    f.frames(1);
+    f.h->HardD();
+    f.prefs().setInt(kGamePlay, stored);
+    f.h->onpenal();
+    f.h->resume();
+    EXPECT_FLOAT_EQ(f.timeScale(), 1.4f) << stored;
+    EXPECT_FALSE(f.shown("goback_panel")) << stored;
+  }
+}
+
 struct LeaveCase {
   const char* name;
   Op op;
