@@ -326,57 +326,36 @@ void MenuController::applyEffects(int msfx) {
 
 void MenuController::mute_audio() {
   engine().prefs().setInt(prefkeys::kAudio, 0);
-  music->pause();
-  hide(sound_on);
-  show(sound_off);
-  hide(sound_on1);
-  show(sound_off1);
+  applyMusic(0);
 }
 
 void MenuController::on_audio() {
-  show(sound_on);
-  hide(sound_off);
   engine().prefs().setInt(prefkeys::kAudio, 1);
-  music->play();
-  show(sound_on1);
-  hide(sound_off1);
+  applyMusic(1);
 }
 
 void MenuController::mutesfx() {
   engine().prefs().setInt(prefkeys::kMsfx, 0);
-  hide(sfx_on);
-  hide(sfx_manager);
-  show(sfx_off);
-  effectLoop->pause();
+  applyEffects(0);
   effectLoop->setVolume(0.0f);
-  coins_audio->setVolume(0.0f);
-  hide(sfx_on1);
-  show(sfx_off1);
 }
 
 void MenuController::onsfx() {
-  coins_audio->setVolume(soundlevels::kCoin);
-  effectLoop->play();
-  effectLoop->setVolume(soundlevels::kMenuEffectOn);
   engine().prefs().setInt(prefkeys::kMsfx, 1);
-  show(sfx_on);
-  show(sfx_manager);
-  hide(sfx_off);
-  show(sfx_on1);
-  hide(sfx_off1);
+  applyEffects(1);
+  // Unlike the start-up, a press brings the effect loop up to its "on" level.
+  effectLoop->setVolume(soundlevels::kMenuEffectOn);
 }
 
 void MenuController::sennsor() {
   engine().prefs().setInt(prefkeys::kSensor, 1);
-  show(sensorr);
-  hide(manuall);
+  applyControlMode(1);
   tiltHint->fade = 1.0f;
 }
 
 void MenuController::mannual() {
   engine().prefs().setInt(prefkeys::kSensor, 0);
-  hide(sensorr);
-  show(manuall);
+  applyControlMode(0);
   touchHint->fade = 1.0f;
 }
 

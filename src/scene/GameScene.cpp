@@ -1,6 +1,10 @@
 #include "scene/GameScene.hpp"
 
+#include <spdlog/spdlog.h>
+
+#include "menu/GameConfig.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/render/SpriteLibrary.hpp"
 #include "scene/SceneRefs.hpp"
 
 namespace zibbly {
@@ -9,6 +13,8 @@ void registerGameScenes(Engine& engine) { engine.registerScene(kGameSceneName, b
 
 void buildGameScene(Engine& engine) {
   SceneRefs refs;
+  refs.config = GameConfig::load(engine.sprites().assets());
+  for (const auto& p : refs.config.problems()) engine.log().warn("game.cfg: {}", p);
   buildWorld(engine, refs);
   buildServices(engine, refs);
   buildInterface(engine, refs);

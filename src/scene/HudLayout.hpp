@@ -2,8 +2,8 @@
 #include "platform/core/Vec.hpp"
 
 // Where the in-run display stands, in canvas units (1080 x 1920, origin at
-// the centre, y up). The builders place it from these; the tests check the
-// layout against them.
+// the centre, y up). The builders place it from these; the display's tests
+// measure the result on screen.
 namespace zibbly::hudlayout {
 
 struct Box {

@@ -41,7 +41,7 @@ void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart
 // A plate of the in-run display: a dark pill, nearly opaque so the course's
 // coins and platforms passing under it do not muddle the number on it.
 Panel& plate(Engine& e, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  Panel& p = ui::panel(e, parent, name, pos, size, Color::rgb(0x2B2340, 0.82f));
+  Panel& p = ui::panel(e, parent, name, pos, size, Color::rgb(menukit::kInk, 0.82f));
   p.cornerRadius = size.y / 2;
   p.shadowColor.a = 0;
   p.raycastTarget = false;  // a press there steers, as anywhere on the run
@@ -81,7 +81,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   const float numberLeft = iconX + hudlayout::kCoinIcon / 2 + hudlayout::kPlatePadding;
   const float numberRight = hudlayout::kCoinPlate.size.x / 2 - hudlayout::kPlatePadding;
   Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
-                                {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(0xFFD23F));
+                                {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(menukit::kGold));
   refs.pickups->inGameAfter = runCoinCount;
   // The score: the run manager shows it while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
@@ -116,7 +116,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // The menu builder fills it: the menu content, then the play button and the dialogs.
   GameObject& start = ui::node(e, canvasObj, objnames::kStartPanel);
   refs.startPanel = start;
-  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(0xFFD23F));
+  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(menukit::kGold));
   GameObject& menuContent = ui::node(e, start, "menu content");
   refs.menuContent = menuContent;
   start.setActive(false);  // the panel controller shows it when the scene opens on the menu
@@ -125,7 +125,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   GameObject& over = ui::node(e, canvasObj, objnames::kGameOverPanel);
   ui::panel(e, over, "dim", {}, {1080, 1920}, Color{0, 0, 0, 0.45f}).fillCanvas = true;
   ui::panel(e, over, "card", {0, 120}, {860, 900}, Color::rgb(0xFFF8E7));
-  ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(0xFF7A3D));
+  ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(menukit::kTitle));
   ui::text(e, over, "score caption", "Score", {-200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
   Text& scoreText = ui::text(e, over, "scoree", "0", {-200, 160}, {360, 130}, 110, Color::rgb(0x203040));
   scoreText.outline.a = 0;

@@ -3,8 +3,6 @@
 // (SceneMenu*.cpp) in draw order, then the handlers bound by name. The coin
 // total is the start panel's last widget, so it stays readable over the shop
 // and the difficulty panel (the about and best-score panels hide it).
-#include <spdlog/spdlog.h>
-
 #include <string>
 
 #include "menu/EventSystemChecker.hpp"
@@ -12,7 +10,6 @@
 #include "menu/MenuController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
@@ -50,8 +47,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   GameObject& hObj = scene.createObject("allhandler");
   MenuController& h = hObj.addComponent<MenuController>();
 
-  const GameConfig cfg = GameConfig::load(e.sprites().assets());
-  for (const std::string& p : cfg.problems()) e.log().warn("game configuration: {}", p);
+  const GameConfig& cfg = refs.config;
   h.storePackage = cfg.get(GameConfig::kPackageId);
   h.storeHost = cfg.get(GameConfig::kStoreHost);
   h.developerAccount = cfg.get(GameConfig::kDeveloperAccount);

@@ -10,6 +10,7 @@
 #include "scene/MenuKit.hpp"
 #include "scene/SceneMenuParts.hpp"
 #include "scene/UiBuilder.hpp"
+#include "services/AdsController.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/HandlerNames.hpp"
 
@@ -59,8 +60,8 @@ void buildCoinsShortOffer(Engine& e, GameObject& start, MenuController& h) {
   h.needCoin = coinAmount(e, offer, "needCoin", "0", {-20, 80}, 120, Color::rgb(kInk));
   h.needCoin->outline.a = 0;
   cardText(e, offer, "need caption 2", "more coins for this character", {0, -30}, {760, 70}, 46, Color::rgb(kMuted));
-  ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +500", {40, -230}, {560, 160}, handlers::kUserChoseToWatchAd,
-                  60);
+  ui::labelButton(e, offer, "UserChoseToWatchAd", "Watch  +" + std::to_string(AdsController::kRewardCoins), {40, -230},
+                  {560, 160}, handlers::kUserChoseToWatchAd, 60);
   ui::image(e, offer, "watch icon", "ui_video", {-290, -230}, {130, 130}).raycastTarget = false;
   h.videoWatchPanel = inactive(offer);
 }
@@ -68,7 +69,9 @@ void buildCoinsShortOffer(Engine& e, GameObject& start, MenuController& h) {
 void buildRewardConfirmation(Engine& e, GameObject& start, MenuController& h) {
   const Vec2 c{0, 0}, s{760, 700};
   GameObject& ok = dialog(e, start, "okyOB", c, s, "Reward!");
-  coinAmount(e, ok, "reward amount", "+500", {-40, 60}, 130, Color::rgb(kInk)).outline.a = 0;
+  coinAmount(e, ok, "reward amount", "+" + std::to_string(AdsController::kRewardCoins), {-40, 60}, 130,
+             Color::rgb(kInk))
+      .outline.a = 0;
   cardText(e, ok, "reward caption", "coins added to your total", {0, -60}, {700, 60}, 44, Color::rgb(kMuted));
   ui::labelButton(e, ok, "okayGOT", "OK", {0, -200}, {360, 130}, handlers::kOkayGOT, 64);
   h.okyOB = inactive(ok);

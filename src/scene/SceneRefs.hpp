@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "menu/GameConfig.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -16,6 +17,9 @@ class AudioSource;
 
 /// The objects of the game scene that several parts of the builder wire together.
 struct SceneRefs {
+  // The game's configuration file, read once per build: the ads' identifiers
+  // (services) and the store links (menu).
+  GameConfig config;
   Ref<GameObject> camera;
   Ref<PlayerCamera> follow;
   Ref<GameObject> floor;

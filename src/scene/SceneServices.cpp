@@ -6,7 +6,6 @@
 
 #include "menu/GameConfig.hpp"
 #include "platform/core/Engine.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
 #include "services/AdsController.hpp"
@@ -20,8 +19,7 @@ void buildServices(Engine& e, SceneRefs& refs) {
 
   // The identifiers belong to the publisher's advertising account, not to the
   // scene: they come from the configuration file.
-  const GameConfig cfg = GameConfig::load(e.sprites().assets());
-  for (const auto& p : cfg.problems()) e.log().warn("game.cfg: {}", p);
+  const GameConfig& cfg = refs.config;
   auto fill = [&](std::string& field, const char* key) {
     field = cfg.get(key);
     if (field.empty()) e.log().error("game.cfg has no {}: those ads cannot load", key);

@@ -244,6 +244,20 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, MenuPause, ::testing::Values(1, 2, 3));
 
+TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
+  for (const int stored : {0, 4, -1}) {
+    MenuFixture f;
+    f.load();
+    f.frames(1);
+    f.h->HardD();
+    f.prefs().setInt(kGamePlay, stored);
+    f.h->onpenal();
+    f.h->resume();
+    EXPECT_FLOAT_EQ(f.timeScale(), 1.4f) << stored;
+    EXPECT_FALSE(f.shown("goback_panel")) << stored;
+  }
+}
+
 struct LeaveCase {
   const char* name;
   Op op;
@@ -307,44 +321,34 @@ TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
 // ----- Panels, quitting, store links -----
 
 struct PanelCase {
-  const char* op;
+  const char* name;
+  Op op;
   std::vector<const char*> shown;
   std::vector<const char*> hidden;
 };
 
 TEST(MenuPanels, EachOperationShowsAndHidesItsObjects) {
   const std::vector<PanelCase> cases = {
-      {"ChoseDif", {"Chose_Dificulty"}, {}},
-      {"back_Difficulty", {}, {"Chose_Dificulty"}},
-      {"confirm_QQuit", {"confirm_Quit", "confirm_Quit2"}, {}},
-      {"No_Quit", {}, {"confirm_Quit", "confirm_Quit2"}},
-      {"aboutus", {"about_Panel"}, {"cointotal"}},
-      {"back_from_about", {"cointotal"}, {"about_Panel"}},
-      {"highscore", {"comePanel"}, {"cointotal"}},
-      {"highscore_bck", {"cointotal"}, {"comePanel"}},
-      {"openSelect", {"selectP"}, {}},
-      {"gobackselect", {}, {"selectP"}},
-      {"backVid", {}, {"videoWatchPanel"}},
+      {"ChoseDif", &MenuController::ChoseDif, {"Chose_Dificulty"}, {}},
+      {"back_Difficulty", &MenuController::back_Difficulty, {}, {"Chose_Dificulty"}},
+      {"confirm_QQuit", &MenuController::confirm_QQuit, {"confirm_Quit", "confirm_Quit2"}, {}},
+      {"No_Quit", &MenuController::No_Quit, {}, {"confirm_Quit", "confirm_Quit2"}},
+      {"aboutus", &MenuController::aboutus, {"about_Panel"}, {"cointotal"}},
+      {"back_from_about", &MenuController::back_from_about, {"cointotal"}, {"about_Panel"}},
+      {"highscore", &MenuController::highscore, {"comePanel"}, {"cointotal"}},
+      {"highscore_bck", &MenuController::highscore_bck, {"cointotal"}, {"comePanel"}},
+      {"openSelect", &MenuController::openSelect, {"selectP"}, {}},
+      {"gobackselect", &MenuController::gobackselect, {}, {"selectP"}},
+      {"backVid", &MenuController::backVid, {}, {"videoWatchPanel"}},
   };
   MenuFixture f;
   f.load();
   f.frames(1);
-  const std::map<std::string, Op> ops = {{"ChoseDif", &MenuController::ChoseDif},
-                                         {"back_Difficulty", &MenuController::back_Difficulty},
-                                         {"confirm_QQuit", &MenuController::confirm_QQuit},
-                                         {"No_Quit", &MenuController::No_Quit},
-                                         {"aboutus", &MenuController::aboutus},
-                                         {"back_from_about", &MenuController::back_from_about},
-                                         {"highscore", &MenuController::highscore},
-                                         {"highscore_bck", &MenuController::highscore_bck},
-                                         {"openSelect", &MenuController::openSelect},
-                                         {"gobackselect", &MenuController::gobackselect},
-                                         {"backVid", &MenuController::backVid}};
   f.obj("videoWatchPanel").setActive(true);
   for (const PanelCase& c : cases) {
-    ((*f.h).*ops.at(c.op))();
-    for (const char* s : c.shown) EXPECT_TRUE(f.shown(s)) << c.op << ": " << s;
-    for (const char* s : c.hidden) EXPECT_FALSE(f.shown(s)) << c.op << ": " << s;
+    ((*f.h).*c.op)();
+    for (const char* s : c.shown) EXPECT_TRUE(f.shown(s)) << c.name << ": " << s;
+    for (const char* s : c.hidden) EXPECT_FALSE(f.shown(s)) << c.name << ": " << s;
   }
   EXPECT_FALSE(f.engine.quitRequested());
   f.h->Quitt();
@@ -470,7 +474,8 @@ TEST(MenuBuy, OkayGotClosesTheConfirmationAndShowsTheStoredTotal) {
 }
 
 struct ChooseCase {
-  const char* op;
+  const char* name;
+  Op op;
   int up3;           // value of "up3" before
   int playerSAfter;  // starting from 4
   bool closes;
@@ -478,8 +483,9 @@ struct ChooseCase {
 
 TEST(MenuChoose, CharacterOneIsAlwaysThereOthersOnlyOnceBought) {
   const std::vector<ChooseCase> cases = {
-      {"player11", 0, 0, true},  {"playeees", 0, 0, true},  {"player33", 1, 2, true},
-      {"player33", 0, 4, false}, {"player33", 2, 4, false},
+      {"player11", &MenuController::player11, 0, 0, true},  {"playeees", &MenuController::playeees, 0, 0, true},
+      {"player33", &MenuController::player33, 1, 2, true},  {"player33", &MenuController::player33, 0, 4, false},
+      {"player33", &MenuController::player33, 2, 4, false},
   };
   for (const ChooseCase& c : cases) {
     MenuFixture f;
@@ -488,10 +494,8 @@ TEST(MenuChoose, CharacterOneIsAlwaysThereOthersOnlyOnceBought) {
     f.load();
     f.frames(1);
     f.h->openSelect();
-    const std::string op = c.op;
-    if (op == "player11") f.h->player11();
-    if (op == "playeees") f.h->playeees();
-    if (op == "player33") f.h->player33();
+    const std::string op = c.name;
+    ((*f.h).*c.op)();
     EXPECT_EQ(f.prefs().getInt(kPlayerS), c.playerSAfter) << op << " up3=" << c.up3;
     EXPECT_EQ(f.shown("selectP"), !c.closes) << op << " up3=" << c.up3;
     EXPECT_EQ(f.logged("player1"), op != "player33") << op;
@@ -522,7 +526,8 @@ TEST(MenuChoose, EverySlotStoresItsOwnIndex) {
 // ----- Settings switches -----
 
 struct SwitchCase {
-  const char* op;
+  const char* name;
+  Op op;
   const char* key;
   int value;
   std::vector<const char*> shown;
@@ -531,25 +536,21 @@ struct SwitchCase {
 
 TEST(MenuSwitches, EachOperationStoresItsValueAndSetsItsWidgets) {
   const std::vector<SwitchCase> cases = {
-      {"mute_audio", kAudio, 0, {"sound_off", "sound_off1"}, {"sound_on", "sound_on1"}},
-      {"on_audio", kAudio, 1, {"sound_on", "sound_on1"}, {"sound_off", "sound_off1"}},
-      {"mutesfx", kMsfx, 0, {"sfx_off", "sfx_off1"}, {"sfx_on", "sfx_on1", "SFXManager"}},
-      {"onsfx", kMsfx, 1, {"sfx_on", "sfx_on1", "SFXManager"}, {"sfx_off", "sfx_off1"}},
-      {"sennsor", kSensor, 1, {"sensorr"}, {"manuall"}},
-      {"mannual", kSensor, 0, {"manuall"}, {"sensorr"}},
+      {"mute_audio", &MenuController::mute_audio, kAudio, 0, {"sound_off", "sound_off1"}, {"sound_on", "sound_on1"}},
+      {"on_audio", &MenuController::on_audio, kAudio, 1, {"sound_on", "sound_on1"}, {"sound_off", "sound_off1"}},
+      {"mutesfx", &MenuController::mutesfx, kMsfx, 0, {"sfx_off", "sfx_off1"}, {"sfx_on", "sfx_on1", "SFXManager"}},
+      {"onsfx", &MenuController::onsfx, kMsfx, 1, {"sfx_on", "sfx_on1", "SFXManager"}, {"sfx_off", "sfx_off1"}},
+      {"sennsor", &MenuController::sennsor, kSensor, 1, {"sensorr"}, {"manuall"}},
+      {"mannual", &MenuController::mannual, kSensor, 0, {"manuall"}, {"sensorr"}},
   };
   MenuFixture f;
   f.load();
   f.frames(1);
-  const std::map<std::string, Op> ops = {
-      {"mute_audio", &MenuController::mute_audio}, {"on_audio", &MenuController::on_audio},
-      {"mutesfx", &MenuController::mutesfx},       {"onsfx", &MenuController::onsfx},
-      {"sennsor", &MenuController::sennsor},       {"mannual", &MenuController::mannual}};
   for (const SwitchCase& c : cases) {
-    ((*f.h).*ops.at(c.op))();
-    EXPECT_EQ(f.prefs().getInt(c.key), c.value) << c.op;
-    for (const char* s : c.shown) EXPECT_TRUE(f.shown(s)) << c.op << ": " << s;
-    for (const char* s : c.hidden) EXPECT_FALSE(f.shown(s)) << c.op << ": " << s;
+    ((*f.h).*c.op)();
+    EXPECT_EQ(f.prefs().getInt(c.key), c.value) << c.name;
+    for (const char* s : c.shown) EXPECT_TRUE(f.shown(s)) << c.name << ": " << s;
+    for (const char* s : c.hidden) EXPECT_FALSE(f.shown(s)) << c.name << ": " << s;
   }
 }
 

@@ -199,6 +199,21 @@ TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
   EXPECT_FALSE(f.shown("settingsPanel"));
 }
 
+// The settings' hint of tilt steering speaks of the device: the keys on a
+// desktop, tilting the phone on one with an accelerometer.
+TEST(MenuScene, TheSettingsTiltHintSpeaksOfTheDevice) {
+  for (const bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "desktop");
+    MenuScene f;
+    f.engine.input().setHasAccelerometer(phone);
+    f.load();
+    f.step(2);
+    f.click("settings");
+    f.click("sensor");
+    EXPECT_NE(f.comp<Text>("ssc").text.find(phone ? "phone" : "keys"), std::string::npos) << f.comp<Text>("ssc").text;
+  }
+}
+
 TEST(MenuScene, BuyingAndChoosingFromTheShopMovesTheBadge) {
   MenuScene f;
   f.engine.prefs().setInt(kCoins, 5000);
