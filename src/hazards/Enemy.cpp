@@ -36,6 +36,14 @@ float intoBand(GameObject& self, float halfWidth) {
 }
 }  // namespace
 
+void holdCaughtPlayer(Collider2D& col) {
+  Rigidbody2D* body = col.attachedRigidbody();
+  if (!body) throw MissingReferenceError("'" + col.gameObject().name() + "' has no Rigidbody2D");
+  body->setVelocity({0, 0});
+  body->setGravityScale(Enemy::kCaughtGravityScale);
+  col.setEnabled(false);
+}
+
 void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt,
                 float halfWidth) {
   // Stopped at the band's edge it is heading for, the enemy turns there as
@@ -110,11 +118,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     engine().vibrate(kCatchBuzzMs);
   }
   camera->flip = true;
-  Rigidbody2D* body = col.attachedRigidbody();
-  if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
-  body->setVelocity({0, 0});
-  body->setGravityScale(kCaughtGravityScale);
-  col.setEnabled(false);
+  holdCaughtPlayer(col);
   ++caught;
   startRoutine(crt());
 }
