@@ -36,6 +36,14 @@ float intoBand(GameObject& self, float halfWidth) {
 }
 }  // namespace
 
+void holdCaughtPlayer(Collider2D& col) {
+  Rigidbody2D* body = col.attachedRigidbody();
+  if (!body) throw MissingReferenceError("'" + col.gameObject().name() + "' has no Rigidbody2D");
+  body->setVelocity({0, 0});
+  body->setGravityScale(Enemy::kCaughtGravityScale);
+  col.setEnabled(false);
+}
+
 void patrolStep(GameObject& self, int& direction, float startX, float distance, float speed, float dt,
                 float halfWidth) {
   // Stopped at the band's edge it is heading for, the enemy turns there as
@@ -69,9 +77,10 @@ void Enemy::onEnabled() {
 }
 
 void Enemy::applyLoopVolume() {
-  PrefStore& prefs = engine().prefs();
-  if (prefs.getInt(prefkeys::kMsfx) == 1) loopSound->setVolume(kLoopVolume);
-  if (prefs.getInt(prefkeys::kMsfx) == 0) loopSound->setVolume(0);
+  // Any other stored value leaves the volume as it is.
+  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
+  if (msfx == 1) loopSound->setVolume(kLoopVolume);
+  if (msfx == 0) loopSound->setVolume(0);
 }
 
 void Enemy::onUpdate() {
@@ -87,8 +96,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = shield->activeSelf();
-  PrefStore& prefs = engine().prefs();
-  const int msfx = prefs.getInt(prefkeys::kMsfx);
+  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
   GameObject& self = gameObject();
 
   if (shieldUp) {
@@ -96,7 +104,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
       enemy_explode->setVolume(1);
       engine().vibrate(kShieldPopBuzzMs);
     }
-    if (prefs.getInt(prefkeys::kMsfx) == 0) enemy_explode->setVolume(0);
+    if (msfx == 0) enemy_explode->setVolume(0);
     GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
@@ -110,11 +118,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     engine().vibrate(kCatchBuzzMs);
   }
   camera->flip = true;
-  Rigidbody2D* body = col.attachedRigidbody();
-  if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
-  body->setVelocity({0, 0});
-  body->setGravityScale(kCaughtGravityScale);
-  col.setEnabled(false);
+  holdCaughtPlayer(col);
   ++caught;
   startRoutine(crt());
 }

@@ -91,6 +91,10 @@ class Enemy : public Behaviour<Enemy> {
 /// wider than the band is narrowed to it (`distance` is updated).
 float fitPatrol(float x, float& distance, float halfWidth);
 
+/// What a catch does to the player, shared by the enemies: its body stops and
+/// drops fast (kCaughtGravityScale), and its shape `col` takes no more contacts.
+void holdCaughtPlayer(Collider2D& col);
+
 /// One patrol step shared by the enemies: moves `self` by speed * dt along x
 /// in `direction`, and turns it (with the mirroring) in the first frame it is
 /// strictly more than `distance` past `startX`. It never passes the band

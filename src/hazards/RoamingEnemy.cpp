@@ -8,7 +8,6 @@
 #include "hazards/Enemy.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
-#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
@@ -37,11 +36,7 @@ void RoamingEnemy::onUpdate() {
 void RoamingEnemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
-  Rigidbody2D* body = col.attachedRigidbody();
-  if (!body) throw MissingReferenceError("'" + other.name() + "' has no Rigidbody2D");
-  body->setVelocity({0, 0});
-  body->setGravityScale(Enemy::kCaughtGravityScale);
-  col.setEnabled(false);
+  holdCaughtPlayer(col);
   ++caught;
   if (engine().prefs().getInt(prefkeys::kMsfx) == 1) engine().vibrate(Enemy::kCatchBuzzMs);
   game->endGame();

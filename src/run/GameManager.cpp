@@ -146,14 +146,17 @@ void GameManager::createTile() {
   // card's numbers and the stored best scores stay as the run left them.
   if (!isGameOver) {
     score += 5;
-    PrefStore& prefs = engine().prefs();
-    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
-      const char* key = row->bestScoreKey;
-      if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
+    if (const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kGamePlay))) {
+      raiseBest(row->bestScoreKey);
       showScores(*row);
     }
   }
   increaseDifficulty(10.0f);
+}
+
+void GameManager::raiseBest(const char* key) {
+  PrefStore& prefs = engine().prefs();
+  if (!prefs.has(key) || prefs.getInt(key) < score) prefs.setInt(key, score);
 }
 
 void GameManager::showScores(const DifficultyRow& row) {
@@ -216,8 +219,7 @@ void GameManager::endGame() {
   // camera back (resetCamera) when it shows.
   panels->showGameOverScreen();
   dead = true;
-  if (!prefs.has(prefkeys::kBestScore) || prefs.getInt(prefkeys::kBestScore) < score)
-    prefs.setInt(prefkeys::kBestScore, score);
+  raiseBest(prefkeys::kBestScore);
   // The card's numbers, also for a run that ended before its first recycle:
   // the score and the difficulty's stored best (for easy, as just raised).
   if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) showScores(*row);

@@ -79,6 +79,8 @@ class GameManager : public Behaviour<GameManager> {
   std::optional<PlatformKind> getTileBasedOnRandomNumber(int randomNumber) const;
 
  private:
+  /// Stores the score under the best-score `key` when it is missing or lower.
+  void raiseBest(const char* key);
   /// The card's two numbers: the score and the difficulty's stored best.
   void showScores(const DifficultyRow& row);
   float getTotalProbabilityWeight() const;

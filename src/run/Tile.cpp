@@ -23,6 +23,8 @@ void Tile::onStart() {
   // A normal platform takes one of the first five looks at random, once per
   // platform object; only its look changes, its kind stays normal.
   mySprites.at(index(PlatformKind::Normal)) = mySprites.at(static_cast<std::size_t>(engine().random().rangeInt(0, 5)));
+  // The first enabling came before the draw: show the look as drawn.
+  mySpriteRenderer->sprite = mySprites.at(index(kind));
 }
 
 void Tile::onEnabled() {
@@ -45,9 +47,7 @@ void Tile::onUpdate() {
   GameObject& self = gameObject();
   const float dt = engine().clock().deltaTime();
   const char axis = traitsOf(kind).sweepAxis;
-  if (axis == 0) {
-    mySpriteRenderer->sprite = mySprites.at(index(kind));
-  } else {
+  if (axis != 0) {
     const bool horizontal = axis == 'x';
     if (direction == 1) {
       self.translate(horizontal ? Vec3{speed * dt, 0, 0} : Vec3{0, speed * dt, 0});

@@ -33,7 +33,7 @@ constexpr const DifficultyRow& rowOf(Difficulty d) { return kDifficulties[index(
 
 /// The row of a stored "gamePlay" value; nullptr for anything but 1, 2 or 3.
 constexpr const DifficultyRow* difficultyFromStored(int gamePlay) {
-  return gamePlay >= 1 && gamePlay <= 3 ? &kDifficulties[static_cast<std::size_t>(gamePlay - 1)] : nullptr;
+  return gamePlay >= 1 && gamePlay <= 3 ? &rowOf(static_cast<Difficulty>(gamePlay)) : nullptr;
 }
 
 }  // namespace zibbly

@@ -312,9 +312,14 @@ TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShownAndGoOnceOutO
   const std::size_t objects = s.engine.scene().objects().size();
   s.frames(30 * 60);
   EXPECT_LE(s.engine.scene().objects().size(), objects + 2);
+  std::vector<Ref<GameObject>> before;
+  for (GameObject* o : s.engine.scene().objects())
+    if (o->name().starts_with("drift ") && o->name().ends_with("(Clone)")) before.emplace_back(*o);
   s.gm->panels->Action("playBtn");
   s.frames(6 * 60);
   EXPECT_LE(drifting(), inMenu) << "the spawner rides with the start panel";
+  const auto left = std::count_if(before.begin(), before.end(), [](const Ref<GameObject>& o) { return bool(o); });
+  EXPECT_EQ(drifting(), left) << "no platform drifts in once the run has started";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "player/CharacterBadge.hpp"
+#include "player/DeviceHint.hpp"
 #include "player/HintFade.hpp"
 #include "player/SteeringHints.hpp"
 #include "shared/PrefKeys.hpp"
@@ -185,6 +187,45 @@ TEST(CharacterBadge, AnIndexOutsideTheRosterFromTheStartKeepsTheScenesPicture) {
   f.load();
   f.frames(2);
   EXPECT_EQ(f.image->sprite.name, "scene_default");
+}
+
+// A hint with words and a picture speaks of the device each time it is shown:
+// tilting the phone with an accelerometer, the keys without one.
+TEST(DeviceHint, EachShowingSetsTheWordsAndPictureOfTheDeviceAtHand) {
+  TestEngine t;
+  Ref<GameObject> hint, bare;
+  Ref<Text> words;
+  Ref<Image> picture;
+  t.engine.registerScene("S", [&](Engine& e) {
+    GameObject& o = e.scene().createObject("hint");
+    words = o.addComponent<Text>();
+    picture = o.addComponent<Image>();
+    auto& h = o.addComponent<DeviceHint>();
+    h.phoneWords = "tilt the phone";
+    h.keysWords = "use the keys";
+    h.phonePicture = "hint_tilt";
+    h.keysPicture = "hint_keys";
+    o.setActive(false);
+    hint = o;
+    // Words only: its empty picture names leave the scene's picture alone.
+    GameObject& b = e.scene().createObject("bare");
+    b.addComponent<Image>().sprite = Sprite{"scene_default", {1, 1}};
+    b.addComponent<DeviceHint>().keysWords = "keys";
+    b.setActive(false);
+    bare = b;
+  });
+  t.engine.loadSceneNow("S");
+  for (bool phone : {true, false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "desktop");
+    t.engine.input().setHasAccelerometer(phone);
+    hint->setActive(true);
+    bare->setActive(true);
+    EXPECT_EQ(words->text, phone ? "tilt the phone" : "use the keys");
+    EXPECT_EQ(picture->sprite.name, phone ? "hint_tilt" : "hint_keys");
+    EXPECT_EQ(bare->getComponent<Image>()->sprite.name, "scene_default");
+    hint->setActive(false);
+    bare->setActive(false);
+  }
 }
 
 }  // namespace

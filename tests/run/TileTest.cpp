@@ -63,6 +63,24 @@ TEST(Tile, LandingByKind) {
   }
 }
 
+// Each platform draws its normal look once, after its first enabling: from
+// the first frame on, a normal platform wears the look it breaks by.
+TEST(Tile, ANormalPlatformWearsItsDrawnLookFromTheStart) {
+  TileRun r;
+  r.start();
+  int normals = 0, otherLooks = 0;
+  for (GameObject* o : r.engine.scene().objects()) {
+    const Tile* tile = o->getComponent<Tile>();
+    if (!tile || !o->activeInHierarchy() || tile->kind != PlatformKind::Normal) continue;
+    ++normals;
+    const std::string& worn = o->getComponent<SpriteRenderer>()->sprite.name;
+    EXPECT_EQ(worn, tile->mySprites.at(0).name) << o->name();
+    if (worn != "tile_normal") ++otherLooks;
+  }
+  EXPECT_GE(normals, 5);
+  EXPECT_GE(otherLooks, 1) << "the draw gives some normal platforms another look";
+}
+
 TEST(Tile, NormalPlatformBreaksOnlyWhenItWearsTheBrokenLook) {
   for (int look : {1, 3}) {
     TileRun r;
