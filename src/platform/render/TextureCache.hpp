@@ -94,6 +94,7 @@ class TextureCache {
   void clear();
   /// The folder rasterised SVGs are kept in across starts (empty: none).
   void setDiskCache(std::filesystem::path folder) { raster_.setFolder(std::move(folder)); }
+  SvgRasterCache& diskCache() { return raster_; }
   const SvgRasterCache& diskCache() const { return raster_; }
   void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
 
