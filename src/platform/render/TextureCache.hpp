@@ -136,6 +136,8 @@ class TextureCache {
     std::vector<Texture> sizes;
   };
 
+  /// The entry of a sprite, its file found (and whether it is a PNG) on first use.
+  Entry& entryOf(const std::string& name);
   Texture* load(const std::string& name, Entry& e, int width, float aspect);
   void evict();
   /// The picture of a sprite at a raster width, ARGB8888 (safe on any thread).
