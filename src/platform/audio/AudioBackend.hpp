@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,14 @@ class AudioBackend {
  public:
   /// Sounds that can play at once (mixer voices).
   static constexpr int kVoices = 32;
+
+  /// The top of a mixer's volume scale: SDL_mixer's and AudioMixer's alike.
+  static constexpr int kVolumeSteps = 128;
+  /// A volume of 0..1 on that scale: rounded, clamped, NaN silent.
+  static int volumeStep(float volume) {
+    if (!(volume > 0.0f)) return 0;  // also NaN
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * kVolumeSteps));
+  }
 
   virtual ~AudioBackend() = default;
 

@@ -38,7 +38,6 @@ class AudioMixer {
   /// Keeps `clip` under `clipId`, replacing an earlier one (a voice playing
   /// that keeps its samples until it is started again).
   void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> clip);
-  bool hasClip(std::uint32_t clipId) const { return clips_.count(clipId) != 0; }
 
   /// Starts `clipId` on `voice` from its first sample, replacing what the
   /// voice played; an unknown clip silences the voice (an empty one ends at

@@ -1,7 +1,6 @@
 #include "platform/audio/SdlAudioBackend.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include <SDL.h>
@@ -28,10 +27,7 @@ SdlAudioBackend::~SdlAudioBackend() {
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlAudioBackend::mixerVolume(float v) {
-  if (!(v > 0.0f)) return 0;  // also NaN
-  return static_cast<int>(std::lround(std::min(v, 1.0f) * AudioMixer::kMaxVolume));
-}
+static_assert(AudioMixer::kMaxVolume == AudioBackend::kVolumeSteps);
 
 std::string SdlAudioBackend::name() const {
   if (device_) return "sdl (" + driver_ + ")";
@@ -150,12 +146,12 @@ void SdlAudioBackend::decodePending() {
 
 void SdlAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {
   Lock lock(device_);
-  mixer_.start(voice, clipId, loop, mixerVolume(volume));
+  mixer_.start(voice, clipId, loop, volumeStep(volume));
 }
 
 void SdlAudioBackend::setVolume(int voice, float volume) {
   Lock lock(device_);
-  mixer_.setVolume(voice, mixerVolume(volume));
+  mixer_.setVolume(voice, volumeStep(volume));
 }
 
 void SdlAudioBackend::pause(int voice) {

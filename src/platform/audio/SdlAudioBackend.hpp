@@ -55,8 +55,6 @@ class SdlAudioBackend : public AudioBackend {
   void resume(int voice) override;
   void stop(int voice) override;
 
-  /// The mixer's 0..128 step for a volume of 0..1.
-  static int mixerVolume(float volume);
   /// Decodes a WAV file's bytes to 16-bit samples at the file's rate (one
   /// or two channels). Returns an error message, or "" on success.
   static std::string decode(std::string_view wav, PcmClip& out);

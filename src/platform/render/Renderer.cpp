@@ -170,10 +170,10 @@ void Renderer::setWindowIcon(const AssetLibrary& assets) {
   // scales it. Rasterised once, then read back from the sprite cache.
   constexpr int kIconPx = 128;
   constexpr const char* kIcon = "sprites/icon_0.svg";
+  // The sprites' own disk cache: a new file is written by its writer thread,
+  // not here while the window opens.
   const std::optional<std::string> svg = assets.read(kIcon);
-  SvgRasterCache raster;
-  raster.setFolder(textures_->diskCache().folder());
-  SurfacePtr icon = svg ? raster.rasterise("icon_0", *svg, kIconPx) : nullptr;
+  SurfacePtr icon = svg ? textures_->diskCache().rasterise("icon_0", *svg, kIconPx) : nullptr;
   if (!icon) {
     warnOnce("icon", std::string("no window icon (") + kIcon + "): " + SDL_GetError());
     return;

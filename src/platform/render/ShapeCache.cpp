@@ -28,13 +28,6 @@ void ShapeCache::beginFrame() {
   forgetOld(groupsAsked_, frame_, [](std::uint64_t f) { return f; });
 }
 
-void ShapeCache::clear() {
-  shapes_.clear();
-  singles_.clear();
-  groupsAsked_.clear();
-  bytes_ = 0;
-}
-
 float ShapeCache::coverage(int x, int y, int w, int h, int r) {
   // Distance into the corner's square from its inner edge; -1 outside the corners.
   const int cx = x < r ? r - 1 - x : (x >= w - r ? x - (w - r) : -1);

@@ -58,7 +58,6 @@ class ShapeCache {
 
   std::size_t count() const { return shapes_.size(); }
   std::size_t bytes() const { return bytes_; }
-  void clear();
 
  private:
   using Key = std::vector<std::int32_t>;  // the size, then each rectangle

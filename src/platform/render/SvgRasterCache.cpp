@@ -11,8 +11,6 @@
 
 #include <unistd.h>
 
-#include <system_error>
-
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 

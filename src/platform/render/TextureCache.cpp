@@ -141,13 +141,20 @@ std::size_t TextureCache::textureCount() const {
   return n;
 }
 
-SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float pixelW, float pixelH) {
+TextureCache::Entry& TextureCache::entryOf(const std::string& name) {
   Entry& e = entries_[name];
-  if (e.failed) return nullptr;
-  if (e.file.empty()) e.file = sprites_().fileOf(name);
+  if (e.file.empty()) {
+    e.file = sprites_().fileOf(name);
+    e.fixedSize = e.file.ends_with(".png");
+  }
+  return e;
+}
 
-  if (e.fixedSize || e.file.ends_with(".png")) {
-    e.fixedSize = true;
+SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float pixelW, float pixelH) {
+  Entry& e = entryOf(name);
+  if (e.failed) return nullptr;
+
+  if (e.fixedSize) {
     if (e.sizes.empty() && !load(name, e, 0, 1.0f)) return nullptr;
     e.sizes.front().lastUsed = frame_;
     return e.sizes.front().texture.get();
@@ -293,10 +300,8 @@ void TextureCache::prefetch(const std::vector<Request>& requests) {
   };
   std::vector<Job> jobs;
   for (const Request& r : requests) {
-    Entry& e = entries_[r.name];
+    Entry& e = entryOf(r.name);
     if (e.failed || !e.sizes.empty()) continue;
-    if (e.file.empty()) e.file = sprites_().fileOf(r.name);
-    e.fixedSize = e.fixedSize || e.file.ends_with(".png");
     const float aspect = r.aspect > 0.0f ? r.aspect : 1.0f;
     const int width = e.fixedSize ? 0 : rasterWidthFor(aspect, r.pixelW, r.pixelH);
     const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.entry == &e; });

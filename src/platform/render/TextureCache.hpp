@@ -94,6 +94,7 @@ class TextureCache {
   void clear();
   /// The folder rasterised SVGs are kept in across starts (empty: none).
   void setDiskCache(std::filesystem::path folder) { raster_.setFolder(std::move(folder)); }
+  SvgRasterCache& diskCache() { return raster_; }
   const SvgRasterCache& diskCache() const { return raster_; }
   void setLogger(std::shared_ptr<spdlog::logger> log) { log_ = std::move(log); }
 
@@ -135,6 +136,8 @@ class TextureCache {
     std::vector<Texture> sizes;
   };
 
+  /// The entry of a sprite, its file found (and whether it is a PNG) on first use.
+  Entry& entryOf(const std::string& name);
   Texture* load(const std::string& name, Entry& e, int width, float aspect);
   void evict();
   /// The picture of a sprite at a raster width, ARGB8888 (safe on any thread).

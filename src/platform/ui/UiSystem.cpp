@@ -258,14 +258,16 @@ void UiSystem::moveFocus(Engine& engine, Vec2 direction, const std::vector<KeySh
         if (Button* b = firstLive<Button>(s->gameObject());
             b && std::find(reach.begin(), reach.end(), b) != reach.end())
           start = b;
-    const Vec2 middle = engine.screenSize() * 0.5f;
-    float nearest = std::numeric_limits<float>::infinity();
-    for (Button* b : reach)
-      if (const float d = (centre(*b) - middle).length(); !start && d < nearest) {
-        nearest = d;
-        current = b;
-      }
-    if (start) current = start;
+    current = start;
+    if (!current) {
+      const Vec2 middle = engine.screenSize() * 0.5f;
+      float nearest = std::numeric_limits<float>::infinity();
+      for (Button* b : reach)
+        if (const float d = (centre(*b) - middle).length(); d < nearest) {
+          nearest = d;
+          current = b;
+        }
+    }
     focused_ = current ? Ref<Button>(current) : Ref<Button>();
     focusShown_ = current != nullptr;
     return;

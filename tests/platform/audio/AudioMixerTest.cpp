@@ -100,6 +100,12 @@ TEST(AudioMixerTest, VoicesEndLoopPauseAndPlayOnWhileSilent) {
   EXPECT_FALSE(m.playing(2));
   m.start(5, 1, false, 128);  // no such voice
   EXPECT_FALSE(m.playing(5));
+
+  // A loop at another rate interpolates from its last sample towards its first.
+  AudioMixer slow(1);
+  slow.addClip(1, pcm({0, 1000}, 1, 22050));
+  slow.start(0, 1, true, 128);
+  EXPECT_EQ(mixed(slow, 4), (std::vector<int>{0, 0, 500, 500, 1000, 1000, 500, 500}));
 }
 
 TEST(AudioMixerTest, AVoiceKeepsItsSamplesWhenItsClipIsReplaced) {

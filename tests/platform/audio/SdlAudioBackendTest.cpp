@@ -87,6 +87,19 @@ TEST(SdlAudioBackendTest, OpensAfterTheFirstFrameAndPlaysPausesAndStops) {
   EXPECT_FALSE(backend.playing(music));
 }
 
+TEST(SdlAudioBackendTest, AClipLoadedBeforeTheDeviceOpensIsDecodedWhenItOpens) {
+  DriverEnv env("dummy");
+  SdlAudioBackend backend(quietLog());
+  ASSERT_EQ(backend.load(7, pcmWav(2.0)), "");
+  backend.start(0, 7, false, 1.0f);
+  backend.open();
+  ASSERT_TRUE(backend.isOpen());
+  // The dummy driver mixes a buffer every ~23 ms: a clip left without its
+  // samples would have ended by now, a 2 s one plays on.
+  SDL_Delay(200);
+  EXPECT_TRUE(backend.playing(0));
+}
+
 TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentAndGivesSdlBack) {
   DriverEnv env("no-such-driver");
   const Uint32 before = SDL_WasInit(SDL_INIT_AUDIO);

@@ -157,6 +157,47 @@ TEST_F(RenderTextureCache, PrefetchedPicturesAreTheOnesTheFrameDraws) {
   EXPECT_EQ(render_test::count(logText_.str(), "'ghost'"), 1) << logText_.str();
 }
 
+TEST_F(RenderTextureCache, ASteadyTintIsBakedOnceItHoldsAndAFadeNeverIs) {
+  TextureCache cache = makeCache();
+  // The red square, drawn to the 64 x 64 target: the colour at its middle.
+  auto drawnColour = [&](SDL_Texture* t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_Rect d{0, 0, 60, 60};
+    SDL_RenderCopy(renderer_.get(), t, nullptr, &d);
+    SDL_RenderFlush(renderer_.get());
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + 30 * surface_->pitch;
+    return reinterpret_cast<const Uint32*>(row)[30] & 0xFFFFFFu;
+  };
+  const SDL_Color tint{128, 255, 255, 255};
+  SDL_Texture* baked = nullptr;
+  int frames = 0;
+  while (!baked && frames < 100) {
+    cache.beginFrame();
+    ++frames;
+    SDL_Texture* base = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
+    ASSERT_TRUE(base);
+    baked = cache.tinted("test_red", base, tint, 1.0f);
+  }
+  EXPECT_EQ(frames, 30) << "made once the tint has held for 30 frames";
+  ASSERT_TRUE(baked);
+  const Uint32 c = drawnColour(baked);
+  EXPECT_NEAR(static_cast<int>(c >> 16), 128, 1) << "the tint is in the pixels";
+  EXPECT_EQ(c & 0xFFFFu, 0u);
+  const std::uint64_t made = cache.rasterisations();
+  cache.beginFrame();
+  EXPECT_EQ(cache.tinted("test_red", cache.sprite("test_red", 1.0f, 60.0f, 60.0f), tint, 1.0f), baked);
+  EXPECT_EQ(cache.rasterisations(), made) << "kept, not made again";
+
+  // A fade asks for another alpha every frame: it is drawn modulated.
+  for (int i = 0; i < 60; ++i) {
+    cache.beginFrame();
+    SDL_Texture* base = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
+    EXPECT_FALSE(cache.tinted("test_red", base, {255, 255, 255, static_cast<Uint8>(250 - i)}, 1.0f)) << i;
+  }
+}
+
 TEST_F(RenderTextureCache, AMissingFileIsLoggedOnceAndNotRetried) {
   TextureCache cache = makeCache();
   for (int frame = 0; frame < 5; ++frame) {
