@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioBackend.hpp"
 #include "shared/SoundLevels.hpp"
 
 namespace {
@@ -100,9 +101,10 @@ bool readWav(const std::filesystem::path& path, Clip& clip) {
 double db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-12)); }
 double powerDb(double meanSquare) { return 10.0 * std::log10(std::max(meanSquare, 1e-24)); }
 
-// The gain the mixer applies for a source volume: SDL_mixer's 0..128 steps.
+// The gain the mixer applies for a source volume, in the audio backends' steps.
 double mixerGain(double volume) {
-  return static_cast<double>(std::lround(std::clamp(volume, 0.0, 1.0) * 128.0)) / 128.0;
+  using zibbly::AudioBackend;
+  return static_cast<double>(AudioBackend::volumeStep(static_cast<float>(volume))) / AudioBackend::kVolumeSteps;
 }
 
 // ---------------------------------------------------------------------------

@@ -19,10 +19,7 @@ constexpr int kRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 
-int mixerVolume(float v) {
-  if (!(v > 0.0f)) return 0;  // also NaN
-  return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
-}
+static_assert(AudioBackend::kVolumeSteps == MIX_MAX_VOLUME, "a source's volume steps are SDL_mixer's");
 
 bool openMixer() { return Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) == 0; }
 
@@ -97,13 +94,13 @@ void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float 
     return;
   }
   // Volume first, so the new sound never starts at the previous one's level.
-  Mix_Volume(ch, mixerVolume(volume));
+  Mix_Volume(ch, volumeStep(volume));
   if (Mix_PlayChannel(ch, it->second, loop ? -1 : 0) < 0)
     log_->warn("audio: could not play on channel {}: {}", ch, Mix_GetError());
 }
 
 void MixerAudioBackend::setVolume(int voice, float volume) {
-  if (usable(voice)) Mix_Volume(voice, mixerVolume(volume));
+  if (usable(voice)) Mix_Volume(voice, volumeStep(volume));
 }
 
 void MixerAudioBackend::pause(int voice) {
