@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 
 namespace zibbly {
 namespace {

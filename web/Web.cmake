@@ -69,10 +69,6 @@ add_link_options(${ZIBBLY_WEB_EH})
 # from the platform layer, in every file, so no source needs to know.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/src/platform/core/CharConvCompat.hpp>")
 
-# Platform sources that only the native build has (SQLite, flock, fork,
-# threads), and the browser's own.
-set(ZIBBLY_NATIVE_ONLY_SOURCES "/platform/prefs/(SqlitePrefStore|StoreLock|NativePrefStoreFile)\\.cpp$|/platform/notify/DetachedProcess\\.cpp$|/platform/app/NativeMainLoop\\.cpp$|/platform/input/NativeDeviceMotion\\.cpp$|/platform/app/NativePageHooks\\.cpp$|/platform/input/NativeVibrator\\.cpp$|/platform/audio/(NativeSoundDevice|SdlAudioBackend)\\.cpp$")
-
 # The page, its script and its WebAssembly, with the assets packed at /assets
 # (where the asset library looks: SDL's base path is / in the browser).
 function(zibbly_web_executable target)

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/AppStartup.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 #include "platform/prefs/PrefsScratchDir.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
 #include "platform/prefs/Unprivileged.hpp"
 
 namespace zibbly {

@@ -10,7 +10,7 @@
 
 #include "e2e/E2eHarness.hpp"
 #include "platform/app/JsonWriter.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 
 namespace zibbly {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "PrefsScratchDir.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 #include "platform/prefs/GuardedPrefStore.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
 
 namespace zibbly {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "PrefsScratchDir.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
 
 namespace zibbly {
 namespace {

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/native/StoreLock.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefStoreError.hpp"
-#include "platform/prefs/StoreLock.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,5 +1,5 @@
-#include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/audio/SoundDevice.hpp"
+#include "platform/native/SdlAudioBackend.hpp"
 
 namespace zibbly {
 

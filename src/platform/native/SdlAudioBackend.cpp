@@ -1,4 +1,4 @@
-#include "platform/audio/SdlAudioBackend.hpp"
+#include "platform/native/SdlAudioBackend.hpp"
 
 #include <algorithm>
 #include <cstring>

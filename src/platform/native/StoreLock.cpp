@@ -1,4 +1,4 @@
-#include "platform/prefs/StoreLock.hpp"
+#include "platform/native/StoreLock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

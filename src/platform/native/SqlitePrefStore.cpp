@@ -1,4 +1,4 @@
-#include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
 
 #include <fcntl.h>
 #include <spdlog/logger.h>

@@ -1,5 +1,5 @@
+#include "platform/native/SqlitePrefStore.hpp"
 #include "platform/prefs/PrefStoreFile.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
 
 namespace zibbly {
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "PrefsScratchDir.hpp"
-#include "Unprivileged.hpp"
-#include "platform/prefs/SqlitePrefStore.hpp"
+#include "platform/native/SqlitePrefStore.hpp"
+#include "platform/prefs/PrefsScratchDir.hpp"
+#include "platform/prefs/Unprivileged.hpp"
 
 namespace zibbly {
 namespace {

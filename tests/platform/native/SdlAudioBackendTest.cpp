@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "AudioTestKit.hpp"
-#include "platform/audio/SdlAudioBackend.hpp"
+#include "platform/audio/AudioTestKit.hpp"
+#include "platform/native/SdlAudioBackend.hpp"
 
 namespace zibbly {
 namespace {
