@@ -26,6 +26,7 @@ KnownPrefKeys gamePrefKeys() {
                            k::kBestScore2, k::kBestScore3, k::kAgainnn, k::kAgain, k::kInterst, k::kSd, k::kTd})
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
+  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel}) keys.push_back({name, PrefType::Int, {}});
   // The sides the side choice stores.
   keys.push_back({k::kVote, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
   return keys;

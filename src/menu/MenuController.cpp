@@ -130,6 +130,11 @@ void MenuController::onpenal() {
   show(goback_panel);
 }
 
+void MenuController::onApplicationPause(bool paused) {
+  const GameManager* run = game.get();
+  if (paused && run && !run->isGamePaused && !run->isGameOver && !goback_panel->activeSelf()) onpenal();
+}
+
 void MenuController::resume() {
   // A stored difficulty other than 1..3 resumes at the easy pace.
   const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kGamePlay));

@@ -143,6 +143,10 @@ class MenuController : public Behaviour<MenuController> {
 
   void onCreated() override;
   void onStart() override;
+  /// Away from the game (another tab or app in front, a minimised window, a
+  /// phone turned sideways), a run that is under way pauses as with the
+  /// pause button: the player comes back to the pause panel.
+  void onApplicationPause(bool paused) override;
 
  private:
   void showDifficulty(Difficulty d);

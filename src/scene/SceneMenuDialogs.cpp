@@ -38,7 +38,7 @@ void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
     Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
     icon.raycastTarget = false;
     icon.color = r.tint;
-    cardText(e, d, std::string(r.name) + " note", r.note, {40, r.y - 90}, {600, 50}, 38, Color::rgb(kMuted));
+    cardText(e, d, std::string(r.name) + " note", r.note, {40, r.y - 90}, {600, 50}, kSmallestText, Color::rgb(kMuted));
   }
   h.Chose_Dificulty = inactive(d);
 }
@@ -73,8 +73,8 @@ void buildAbout(Engine& e, GameObject& start, MenuController& h) {
   ui::image(e, about, "about mascot", "right_P1", {0, -60}, {170, 187}).raycastTarget = false;
   captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, handlers::kRateUs, "");
   captionedButton(e, about, "more_games", "ui_more", {150, -290}, handlers::kMoreGames, "");
-  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, 38, Color::rgb(kMuted));
-  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, 38, Color::rgb(kMuted));
+  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
+  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
   h.about_Panel = inactive(about);
 }
 
@@ -85,8 +85,8 @@ void buildQuitConfirmation(Engine& e, GameObject& start, MenuController& h) {
   GameObject& box = ui::node(e, start, "confirm_Quit2");
   ui::panel(e, box, "confirm_Quit2 card", {0, 30}, {800, 480}, Color::rgb(kCream));
   cardText(e, box, "confirm_Quit2 title", "Leave the game?", {0, 150}, {700, 110}, 72, Color::rgb(kTitle));
-  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, handlers::kQuitt, 60);
-  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, handlers::kNoQuit, 60);
+  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, kSwitch}, handlers::kQuitt, 60);
+  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, kSwitch}, handlers::kNoQuit, 60);
   h.confirm_Quit = inactive(dim);
   h.confirm_Quit2 = inactive(box);
 }
