@@ -98,7 +98,8 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
   // controls apply the stored tilt when the scene starts; their rows are
   // built the first time the panel opens, so a session that never opens it
   // keeps the scene it had.
-  auto& controls = set.addComponent<TiltControls>();
+  GameObject& tw = e.scene().createObject("tweenings");  // at the root: active from the start
+  auto& controls = tw.addComponent<TiltControls>();
   Ref<TiltControls> cref(controls);
   Ref<GameObject> panel(set);
   auto buildTiltRows = [&e, panel, cref] {
@@ -121,7 +122,6 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
   e.bindHandler(handlers::kTiltMoreSensitive, [cref] { cref->moreSensitive(); });
   e.bindHandler(handlers::kTiltLevelHere, [cref] { cref->levelHere(); });
 
-  GameObject& tw = e.scene().createObject("tweenings");
   auto& slides = tw.addComponent<SettingsSlideIn>();
   slides.sound_on = soundOn;
   slides.sound_off = soundOff;

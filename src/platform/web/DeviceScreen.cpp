@@ -17,8 +17,6 @@ EM_JS(double, zb_safe_inset, (int bottom), {
 // clang-format on
 }  // namespace
 
-SafeInsets deviceSafeInsets() {
-  return {static_cast<float>(zb_safe_inset(0)), static_cast<float>(zb_safe_inset(1))};
-}
+SafeInsets deviceSafeInsets() { return {static_cast<float>(zb_safe_inset(0)), static_cast<float>(zb_safe_inset(1))}; }
 
 }  // namespace zibbly

@@ -203,6 +203,36 @@ TEST(RenderScene, AReservedStripKeepsTheWorldInTheGameAreaAboveIt) {
   EXPECT_FLOAT_EQ(p.y, 432.0f);
 }
 
+// On a phone: the banner's strip kept at the bottom of a 9:16 column of a
+// screen wider than that, the world above it; the safe-area insets reach
+// the engine; everything outside the game area (the bars beside the column,
+// the strip) shows the backdrop picture; and a sprite that lies wholly
+// outside the game area (in the strip) is not drawn at all.
+TEST(RenderScene, TheStripTheInsetsAndTheBackdropAroundTheGameArea) {
+  RenderHarness h(600, 960);
+  h.engine().setBannerStripPerWidth(50.0f / 320.0f);
+  h.renderer().setInsetsSource([] { return SafeInsets{40, 20}; });
+  h.renderer().setBackdrop("test_halves");  // red left half, green right half
+  h.build([](Engine& e) {
+    addSprite(e, "test_white", {0, 0, 0});
+    addSprite(e, "test_blue", {0, -9.2f, 0});  // under the view's bottom edge, in the strip
+  });
+  SurfacePtr f = h.frame();
+  const PixelRect v = fitViewport(600, 960, 50.0f / 320.0f, 20);
+  EXPECT_EQ(h.engine().screenSize(), Vec2(static_cast<float>(v.w), static_cast<float>(v.h)));
+  EXPECT_EQ(h.engine().safeInsets(), (SafeInsets{40, 20}));
+  const ScreenArea a = h.engine().gameArea();
+  EXPECT_FLOAT_EQ(a.y, 20 + static_cast<float>(v.w) * 50.0f / 320.0f);
+  EXPECT_EQ(h.renderer().spritesDrawn(), 1) << "the sprite in the strip is culled";
+  const int stripY = 960 - 10, areaMiddle = static_cast<int>(960 - a.y - a.h / 2);
+  EXPECT_EQ(pixel(f.get(), 5, areaMiddle), kRed) << "the bar on the left: the backdrop's left half";
+  EXPECT_EQ(pixel(f.get(), 595, areaMiddle), kGreen) << "on the right, its right half";
+  EXPECT_EQ(pixel(f.get(), 200, stripY), kRed) << "the strip shows it too";
+  EXPECT_EQ(pixel(f.get(), 400, stripY), kGreen);
+  EXPECT_EQ(pixel(f.get(), 300, areaMiddle), (Rgb{255, 255, 255})) << "the world is in the game area";
+  EXPECT_EQ(pixel(f.get(), v.x + 3, 5), kBackground);
+}
+
 // An opaque picture over the whole view hides what is drawn before it: the
 // background colour, lower sprites and the world layers among them are not
 // drawn at all. One that is faded, or leaves a strip of the view, hides nothing.
