@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 

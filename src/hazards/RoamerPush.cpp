@@ -1,6 +1,6 @@
 #include "hazards/RoamerPush.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "hazards/Enemy.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 

@@ -1,8 +1,8 @@
 #include "menu/AllegianceBackground.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {

@@ -1,6 +1,6 @@
 #include "player/CoinField.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

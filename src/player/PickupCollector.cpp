@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"

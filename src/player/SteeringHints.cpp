@@ -1,6 +1,6 @@
 #include "player/SteeringHints.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "shared/PrefKeys.hpp"

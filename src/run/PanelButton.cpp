@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "run/PanelController.hpp"
 #include "shared/PrefKeys.hpp"

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "run/GameManager.hpp"

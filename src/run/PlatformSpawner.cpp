@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

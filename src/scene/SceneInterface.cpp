@@ -1,7 +1,7 @@
 // The interface half of the game scene: the canvas, the in-run display, the
 // on-screen steering buttons, the start and game-over panels and the panel
 // controller. The menu inside the start panel is built by buildMenu.
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"

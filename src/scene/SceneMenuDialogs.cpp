@@ -2,7 +2,7 @@
 #include <string>
 
 #include "menu/MenuController.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/KeyShortcut.hpp"

@@ -4,9 +4,9 @@
 
 #include "menu/MenuController.hpp"
 #include "menu/SaveNotice.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"

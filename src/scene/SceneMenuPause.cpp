@@ -1,6 +1,6 @@
 // The pause panel: resume, retry, back to the menu, and the sound switches.
 #include "menu/MenuController.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/KeyShortcut.hpp"

@@ -2,7 +2,7 @@
 // slide in when the panel opens, and the hint under the steering row.
 #include "menu/MenuController.hpp"
 #include "menu/SettingsSlideIn.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"

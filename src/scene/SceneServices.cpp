@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "menu/GameConfig.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
 #include "services/AdsController.hpp"

@@ -1,13 +1,13 @@
 // The world half of the game scene: camera, scenery, floor, ground, the
 // player, the sound-effect player, the pooled templates and the run manager.
 #include "hazards/SoundManager.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"

@@ -10,8 +10,8 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/InterstitialAd.hpp"
 #include "platform/ads/RewardedAd.hpp"
-#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Text.hpp"
 #include "shared/CoinTotal.hpp"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"

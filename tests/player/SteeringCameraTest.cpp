@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Math.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "player/PlayerSteering.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "player/Player.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/PlatformSpawner.hpp"
 #include "run/RemoveBelowView.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Panel.hpp"

@@ -10,8 +10,8 @@
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 namespace zibbly {
 
