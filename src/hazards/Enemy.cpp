@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -35,6 +36,10 @@ float intoBand(GameObject& self, float halfWidth) {
   return side;
 }
 }  // namespace
+
+void buzz(Engine& engine, int milliseconds) {
+  if (AudioSystem* audio = engine.system<AudioSystem>()) audio->vibrate(milliseconds);
+}
 
 void holdCaughtPlayer(Collider2D& col) {
   Rigidbody2D* body = col.attachedRigidbody();
@@ -102,7 +107,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   if (shieldUp) {
     if (msfx == 1) {
       enemy_explode->setVolume(1);
-      engine().vibrate(kShieldPopBuzzMs);
+      buzz(engine(), kShieldPopBuzzMs);
     }
     if (msfx == 0) enemy_explode->setVolume(0);
     GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
@@ -115,7 +120,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
 
   if (msfx == 1) {
     crush->play();
-    engine().vibrate(kCatchBuzzMs);
+    buzz(engine(), kCatchBuzzMs);
   }
   camera->flip = true;
   holdCaughtPlayer(col);

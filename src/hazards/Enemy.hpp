@@ -91,6 +91,10 @@ class Enemy : public Behaviour<Enemy> {
 /// wider than the band is narrowed to it (`distance` is updated).
 float fitPatrol(float x, float& distance, float halfWidth);
 
+/// A buzz of the device, shared by the enemies; the audio system lets it
+/// through only while the effects are heard.
+void buzz(Engine& engine, int milliseconds);
+
 /// What a catch does to the player, shared by the enemies: its body stops and
 /// drops fast (kCaughtGravityScale), and its shape `col` takes no more contacts.
 void holdCaughtPlayer(Collider2D& col);

@@ -38,7 +38,7 @@ void RoamingEnemy::onTriggerBegin(Collider2D& col) {
   if (!pooltags::isPlayer(other)) return;
   holdCaughtPlayer(col);
   ++caught;
-  if (engine().prefs().getInt(prefkeys::kMsfx) == 1) engine().vibrate(Enemy::kCatchBuzzMs);
+  if (engine().prefs().getInt(prefkeys::kMsfx) == 1) buzz(engine(), Enemy::kCatchBuzzMs);
   game->endGame();
 }
 

@@ -245,13 +245,13 @@ TEST(Enemy, SoundsAndBuzzesFollowTheEffectsSettingOnlyForOneAndZero) {
     Enemy& other = r.enemy({2, 3, 0});
     other.onTriggerBegin(*r.shape);  // shield down: a catch
     EXPECT_EQ(r.audio().playCount("crush"), c.crush ? 1 : 0);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 1 : 0);
+    EXPECT_EQ(r.audio().vibrations(), c.crush ? 1 : 0);
     r.roamer->getComponent<RoamingEnemy>()->onTriggerBegin(*r.shape);  // a roamer's catch
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 2 : 0);
+    EXPECT_EQ(r.audio().vibrations(), c.crush ? 2 : 0);
     r.shield->setActive(true);
     e.onTriggerBegin(*r.shape);  // shield up: an explosion
     EXPECT_FLOAT_EQ(r.explosionT->getComponent<AudioSource>()->getVolume(), c.explosion);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 3 : 0);
+    EXPECT_EQ(r.audio().vibrations(), c.crush ? 3 : 0);
   }
 }
 
