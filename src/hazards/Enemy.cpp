@@ -9,13 +9,11 @@
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
 #include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -77,20 +75,9 @@ void Enemy::onEnabled() {
   speed = enemySpeed.at(look);
   distance = enemyDistance.at(look);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
-  // The sound starts with the object: set its volume now, not a frame late.
-  applyLoopVolume();
-}
-
-void Enemy::applyLoopVolume() {
-  // Any other stored value leaves the volume as it is.
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
-  if (msfx == 1) loopSound->setVolume(kLoopVolume);
-  if (msfx == 0) loopSound->setVolume(0);
 }
 
 void Enemy::onUpdate() {
-  applyLoopVolume();
-
   GameObject& self = gameObject();
   patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime(), patrolHalfWidth);
 
@@ -101,15 +88,12 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = shield->activeSelf();
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
   GameObject& self = gameObject();
 
+  // The sounds and buzzes go out whatever the effects switch says: its bus
+  // decides whether they are heard or felt.
   if (shieldUp) {
-    if (msfx == 1) {
-      enemy_explode->setVolume(1);
-      buzz(engine(), kShieldPopBuzzMs);
-    }
-    if (msfx == 0) enemy_explode->setVolume(0);
+    buzz(engine(), kShieldPopBuzzMs);
     GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
@@ -118,10 +102,8 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     return;
   }
 
-  if (msfx == 1) {
-    crush->play();
-    buzz(engine(), kCatchBuzzMs);
-  }
+  crush->play();
+  buzz(engine(), kCatchBuzzMs);
   camera->flip = true;
   holdCaughtPlayer(col);
   ++caught;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -287,14 +288,21 @@ void MenuController::applyControlMode(int sensor) {
   }
 }
 
+void MenuController::setBusOn(AudioBus bus, bool on) {
+  if (AudioSystem* audio = engine().system<AudioSystem>()) audio->setBusVolume(bus, on ? 1.0f : 0.0f);
+}
+
+// Any other stored value leaves the widgets, the sounds and the bus as they are.
 void MenuController::applyMusic(int audio) {
   if (audio == 1) {
+    setBusOn(AudioBus::Music, true);
     show(sound_on);
     hide(sound_off);
     show(sound_on1);
     hide(sound_off1);
     music->play();
   } else if (audio == 0) {
+    setBusOn(AudioBus::Music, false);
     hide(sound_on);
     show(sound_off);
     hide(sound_on1);
@@ -306,6 +314,7 @@ void MenuController::applyMusic(int audio) {
 void MenuController::applyEffects(int msfx) {
   // The start-up leaves the effect loop at its scene volume.
   if (msfx == 1) {
+    setBusOn(AudioBus::Effects, true);
     show(sfx_on);
     hide(sfx_off);
     show(sfx_manager);
@@ -314,6 +323,7 @@ void MenuController::applyEffects(int msfx) {
     show(sfx_on1);
     hide(sfx_off1);
   } else if (msfx == 0) {
+    setBusOn(AudioBus::Effects, false);
     hide(sfx_on);
     show(sfx_off);
     hide(sfx_manager);

@@ -35,6 +35,16 @@ struct HazardFixture : RunFixture {
   }
 
   AudioSystem& audio() { return *engine.system<AudioSystem>(); }
+  /// The volume the device was last given for the newest voice playing
+  /// `clip`, or -1 if none plays it.
+  float heard(const std::string& clip) {
+    const auto& device = static_cast<const SilentAudioBackend&>(audio().backend());
+    const std::uint32_t id = audio().loadClip(clip).id;
+    float volume = -1.0f;
+    for (int v = 0; v < AudioBackend::kVoices; ++v)
+      if (device.voice(v).playing && device.voice(v).clipId == id) volume = device.voice(v).volume;
+    return volume;
+  }
 
   template <class F>
   void build(F more) {
