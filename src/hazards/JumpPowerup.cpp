@@ -3,13 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "hazards/SoundManager.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -50,7 +51,7 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   (void)itemPower.at(kind);
   GameObject& visual = *myObjects.at(kind);
 
-  sfx->playSFX(SoundEffect::Flight);
+  sfx->play(SoundEffect::Flight);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});
@@ -79,7 +80,7 @@ Routine JumpPowerup::stopJumping() {
   shapeOf(p).setEnabled(true);
   myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
   jump = false;
-  sfx->stopSFX();
+  sfx->stopAll();
 }
 
 }  // namespace zibbly

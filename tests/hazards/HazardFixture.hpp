@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "hazards/SoundManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/RunFixture.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly::test {
 
@@ -25,7 +26,7 @@ struct HazardFixture : RunFixture {
   Ref<Rigidbody2D> body;
   Ref<Collider2D> shape;
   Ref<GameObject> shield;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
 
   HazardFixture() {
     engine.addSystem(std::make_unique<PhysicsWorld>());
@@ -67,8 +68,8 @@ struct HazardFixture : RunFixture {
 
       GameObject& sfxObj = s.createObject("SFXManager");
       sfxObj.addComponent<AudioSource>();
-      auto& m = sfxObj.addComponent<SoundManager>();
-      m.sfx = {audio().loadClip("jump"), audio().loadClip("flight"), audio().loadClip("platform_fall")};
+      auto& m = sfxObj.addComponent<SoundBank>();
+      for (const char* name : kSoundEffectClips) m.clips.push_back(audio().loadClip(name));
       sfx = m;
       more(g, s);
     });
