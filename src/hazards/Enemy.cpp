@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -69,11 +69,11 @@ void patrolStep(GameObject& self, int& direction, float startX, float distance, 
 void Enemy::onEnabled() {
   startPosition = gameObject().position();
   // The run manager's "EnemyType" tag does not pick the look: all six are drawn here.
-  enemyType = engine().random().rangeInt(0, 6);
-  const auto look = static_cast<std::size_t>(enemyType);
-  mySpriteRenderer->sprite = mySprites.at(look);
-  speed = enemySpeed.at(look);
-  distance = enemyDistance.at(look);
+  look = engine().random().rangeInt(0, 6);
+  const auto slot = static_cast<std::size_t>(look);
+  picture->sprite = pictures.at(slot);
+  speed = lookSpeeds.at(slot);
+  distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
 }
 
@@ -94,7 +94,7 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   // decides whether they are heard or felt.
   if (shieldUp) {
     buzz(engine(), kShieldPopBuzzMs);
-    GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
+    GameObject& boom = scene().instantiate(*explosionTemplate, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
     // Gone for good: a shielded hit does not hand the enemy back to the pool.
@@ -102,17 +102,17 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     return;
   }
 
-  crush->play();
+  catchSound->play();
   buzz(engine(), kCatchBuzzMs);
-  camera->flip = true;
+  camera->shakeDownward = true;
   holdCaughtPlayer(col);
   ++caught;
-  startRoutine(crt());
+  startRoutine(endRunAfterCatch());
 }
 
-Routine Enemy::crt() {
+Routine Enemy::endRunAfterCatch() {
   co_await waitSeconds(kCatchDelay);
-  ads->GameOver();
+  ads->showInterstitial();
   game->endGame();
 }
 

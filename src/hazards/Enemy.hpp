@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 
@@ -37,8 +37,8 @@ class Enemy : public Behaviour<Enemy> {
   static constexpr int kCatchBuzzMs = 120;
   static constexpr int kShieldPopBuzzMs = 40;
 
-  Ref<AudioSource> crush;
-  Ref<GameObject> explodeEnemy;
+  Ref<AudioSource> catchSound;
+  Ref<GameObject> explosionTemplate;
   /// The player's energy shield; it is up while this object is active.
   Ref<GameObject> shield;
   Ref<PlayerCamera> camera;
@@ -47,26 +47,26 @@ class Enemy : public Behaviour<Enemy> {
   Vec3 startPosition{};
   float distance = 0;
   float speed = 0;
-  std::vector<Sprite> mySprites;
-  std::vector<float> enemySpeed;
-  std::vector<float> enemyDistance;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  std::vector<Sprite> pictures;
+  std::vector<float> lookSpeeds;
+  std::vector<float> lookDistances;
+  Ref<SpriteRenderer> picture;
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
-  int enemyType = 0;
+  int look = 0;
   /// The patrol keeps to |x| <= this (world units): the scene sets the view's
   /// half-width less the enemy's own, so it never reaches in from off screen.
   float patrolHalfWidth = kInfinity;
 
   /// Offers the interstitial and ends the run, one second after a catch.
-  Routine crt();
+  Routine endRunAfterCatch();
 
   /// Catches this enemy has made (for the run report).
   int catches() const { return caught; }
 
   /// Centres the patrol on the new position (moved inward as far as the
-  /// sweep needs to fit the band) and draws the look; the direction and the mirroring carry over from
-  /// the last placement.
+  /// sweep needs to fit the band) and draws the look; the direction and the
+  /// mirroring carry over from the last placement.
   void onEnabled() override;
   void onUpdate() override;
   void onTriggerBegin(Collider2D& col) override;

@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "hazards/Enemy.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
@@ -16,12 +16,12 @@ namespace zibbly {
 
 void RoamingEnemy::onEnabled() {
   startPosition = gameObject().position();
-  enemyType = pooltags::numberAfter(gameObject().tag(), pooltags::kEnemyType);
-  engine().log().info("Enemy type is {}", enemyType);
-  const auto look = static_cast<std::size_t>(enemyType);
-  mySpriteRenderer->sprite = mySprites.at(look);
-  speed = enemySpeed.at(look);
-  distance = enemyDistance.at(look);
+  look = pooltags::numberAfter(gameObject().tag(), pooltags::kEnemyTagPrefix);
+  engine().log().info("Enemy type is {}", look);
+  const auto slot = static_cast<std::size_t>(look);
+  picture->sprite = pictures.at(slot);
+  speed = lookSpeeds.at(slot);
+  distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/audio/SoundBank.hpp"
-#include "platform/core/Engine.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "shared/SoundEffect.hpp"
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "platform/render/Sprite.hpp"
 #include "shared/PlatformKind.hpp"
 
 namespace zibbly {
@@ -24,9 +24,9 @@ class Tile : public Behaviour<Tile> {
   Ref<GameManager> game;
   /// The kind its last tag named; a tag that names none keeps the previous kind.
   PlatformKind kind = PlatformKind::Normal;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  Ref<SpriteRenderer> renderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
-  std::vector<Sprite> mySprites;
+  std::vector<Sprite> looks;
   Ref<SoundBank> sfx;
 
   int sweepDirection() const { return direction; }

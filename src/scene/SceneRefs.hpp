@@ -26,7 +26,7 @@ struct SceneRefs {
   Ref<GameObject> playerObj;
   Ref<Player> player;
   Ref<GameManager> game;
-  Ref<PanelController> gui;
+  Ref<PanelController> panels;
   Ref<SoundBank> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;

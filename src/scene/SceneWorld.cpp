@@ -1,13 +1,13 @@
 // The world half of the game scene: camera, scenery, floor, ground, the
 // player, the sound-effect player, the pooled templates and the run manager.
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundBank.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
@@ -123,7 +123,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   GameObject& gmObj = scene.createObject("GameManager");
   auto& gm = gmObj.addComponent<GameManager>();
   gm.settings = tuning::gameSettings();
-  gm.ScreenDistance = tuning::kScreenDistance;
+  gm.placementHalfWidth = tuning::kScreenDistance;
   gm.floor = floor;
   gm.player = player;
   refs.game = gm;
@@ -138,10 +138,10 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   addBox(tileT, {tuning::kTileBoxW, tuning::kTileBoxH});
   auto& tile = tileT.addComponent<Tile>();
   tile.game = gm;
-  tile.mySpriteRenderer = tileSprite;
+  tile.renderer = tileSprite;
   tile.sfx = sfx;
-  for (const PlatformTraits& kind : kPlatformTraits) tile.mySprites.push_back(e.sprites().load(kind.sprite));
-  gm.defaultTile = tileT;
+  for (const PlatformTraits& kind : kPlatformTraits) tile.looks.push_back(e.sprites().load(kind.sprite));
+  gm.tileTemplate = tileT;
 
   buildHazards(e, refs);
 }

@@ -9,7 +9,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/audio/WavInfo.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

@@ -12,8 +12,8 @@
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/audio/AudioBus.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Handle.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 namespace zibbly {
 

@@ -22,10 +22,8 @@ class SoundBank : public Behaviour<SoundBank> {
   void play(std::size_t index);
   /// The same, indexed by an enumeration laid out in the clips' order.
   template <class Index>
-    requires std::is_enum_v<Index>
-  void play(Index index) {
-    play(static_cast<std::size_t>(index));
-  }
+  requires std::is_enum_v<Index>
+  void play(Index index) { play(static_cast<std::size_t>(index)); }
   /// Silences every sound of the bank's source, whichever clip it plays.
   void stopAll();
 };

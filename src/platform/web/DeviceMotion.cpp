@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/input/DeviceMotion.hpp"
+#include "platform/app/DeviceMotion.hpp"
 
 namespace zibbly {
 

@@ -1,14 +1,14 @@
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 #include <stdexcept>
 #include <utility>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/StartupProbe.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
 
@@ -16,7 +16,7 @@ Engine::Engine(std::unique_ptr<PrefStore> prefs, std::shared_ptr<spdlog::logger>
     : log_(std::move(log)),
       prefs_(std::move(prefs)),
       scheduler_(clock_, log_),
-      scene_(std::make_unique<Scene>(*this)),
+      scene_(std::make_unique<Scene>(*this, clock_, scheduler_, log_)),
       sprites_(std::make_unique<SpriteLibrary>()) {}
 
 Engine::~Engine() {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/core/Clock.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Overlay.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/Scheduler.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/input/Input.hpp"
 
 namespace spdlog {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/app/SdlInputSource.hpp"
 
 namespace zibbly {
 
