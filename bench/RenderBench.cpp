@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextCache.hpp"
 #include "platform/render/TextureCache.hpp"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/Autopilot.hpp"
-#include "platform/core/Engine.hpp"
-#include "platform/core/EngineSystem.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 namespace zibbly::bench {
 

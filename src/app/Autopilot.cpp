@@ -7,9 +7,9 @@
 
 #include "hazards/Enemy.hpp"
 #include "hazards/RoamingEnemy.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 namespace zibbly {
 

@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "app/Autopilot.hpp"
-#include "platform/core/Engine.hpp"
-#include "platform/input/InputRecorder.hpp"
-#include "platform/input/InputReplayer.hpp"
-#include "platform/input/ScenarioScript.hpp"
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/app/InputRecorder.hpp"
+#include "platform/app/InputReplayer.hpp"
+#include "platform/app/ScenarioScript.hpp"
+#include "platform/app/SdlInputSource.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace zibbly {

@@ -15,22 +15,22 @@
 #include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
 #include "app/RunReport.hpp"
+#include "platform/app/DeviceMotion.hpp"
+#include "platform/app/InputRecorder.hpp"
+#include "platform/app/InputReplayer.hpp"
 #include "platform/app/MainLoop.hpp"
 #include "platform/app/PageHooks.hpp"
+#include "platform/app/ScenarioScript.hpp"
+#include "platform/app/SdlInputSource.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/Engine.hpp"
-#include "platform/input/DeviceMotion.hpp"
-#include "platform/input/InputRecorder.hpp"
-#include "platform/input/InputReplayer.hpp"
-#include "platform/input/ScenarioScript.hpp"
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/Vibrator.hpp"
 #include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
@@ -151,12 +151,13 @@ int GameApp::runPlay() {
   if (s->replay) s->seed = s->replay->seed();
   engine.random().setSeed(s->seed);
   engine.sprites().setAssets(assets);
-  if (!headless) engine.setVibrator(deviceVibrator());
 
   // The order systems are added is the order of their per-frame hooks; the
   // order a press reaches them is their declared press priority.
   engine.addSystem(std::make_unique<PhysicsWorld>());
-  engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
+  AudioSystem& audio = engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
+  audio.setAssets(assets);
+  if (!headless) audio.setVibrator(deviceVibrator());
   if (!headless) engine.addSystem(std::make_unique<BackgroundSound>());
   engine.addSystem(std::make_unique<TweenSystem>());
   s->services = std::make_unique<GameServices>(

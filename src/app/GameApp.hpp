@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/AppOptions.hpp"
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/app/SdlInputSource.hpp"
 
 namespace spdlog {
 class logger;

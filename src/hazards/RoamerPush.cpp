@@ -1,15 +1,15 @@
 #include "hazards/RoamerPush.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 
 void RoamerPush::onUpdate() {
-  GameObject& roamer = *enemy;
+  GameObject& pushed = *roamer;
   const float h = gameObject().position().y;
   const float push = engine().clock().deltaTime() + kPush;
-  if (roamer.position().x <= kLeftLimit) roamer.translate({push, h, 0});
-  if (roamer.position().x >= kRightLimit) roamer.translate({-push, -h, 0});
+  if (pushed.position().x <= kLeftLimit) pushed.translate({push, h, 0});
+  if (pushed.position().x >= kRightLimit) pushed.translate({-push, -h, 0});
 }
 
 }  // namespace zibbly

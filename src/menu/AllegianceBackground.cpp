@@ -1,16 +1,16 @@
 #include "menu/AllegianceBackground.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
 void AllegianceBackground::onStart() {
   PrefStore& prefs = engine().prefs();
-  if (!prefs.has(prefkeys::kVote)) return;
-  const std::string vote = prefs.getString(prefkeys::kVote);
+  if (!prefs.has(prefkeys::kAllegiance)) return;
+  const std::string vote = prefs.getString(prefkeys::kAllegiance);
   if (vote == prefkeys::kSideOstrel)
     mainCamera->backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
   else if (vote == prefkeys::kSideBrindak)

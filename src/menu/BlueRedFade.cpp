@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace zibbly {

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/StandaloneInputModule.hpp"
 

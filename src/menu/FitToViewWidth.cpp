@@ -1,13 +1,13 @@
 #include "menu/FitToViewWidth.hpp"
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace zibbly {
 
-void FitToViewWidth::Resize() {
+void FitToViewWidth::resize() {
   auto* renderer = gameObject().getComponent<SpriteRenderer>();
   if (!renderer) return;
   gameObject().setLocalScale({1.0f, 1.0f, 1.0f});

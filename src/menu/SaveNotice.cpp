@@ -1,6 +1,6 @@
 #include "menu/SaveNotice.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace zibbly {

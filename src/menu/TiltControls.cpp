@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"

@@ -1,9 +1,9 @@
 #include "player/CharacterBadge.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "shared/CharacterRoster.hpp"
@@ -12,7 +12,7 @@
 namespace zibbly {
 
 void CharacterBadge::onUpdate() {
-  const int index = engine().prefs().getInt(prefkeys::kPlayerS);
+  const int index = engine().prefs().getInt(prefkeys::kSelectedCharacter);
   if (index != loaded_.index && CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite))
     loaded_.index = index;
   Image* image = button->gameObject().getComponent<Image>();

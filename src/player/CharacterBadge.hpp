@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 

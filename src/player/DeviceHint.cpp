@@ -1,7 +1,7 @@
 #include "player/DeviceHint.hpp"
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 

@@ -1,6 +1,6 @@
 #include "player/HintFade.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 
 namespace zibbly {

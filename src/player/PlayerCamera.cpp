@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 
@@ -28,15 +28,15 @@ void PlayerCamera::onLateUpdate() {
   }
 }
 
-Routine PlayerCamera::CamShake() {
-  yPos = shakeAmount;
+Routine PlayerCamera::shake() {
+  shakeOffset = shakeAmount;
   for (;;) {
-    if (std::fabs(yPos) <= 0.01f) co_return;
-    const float m = std::fabs(yPos) - 0.1f;
-    yPos = flip ? -m : m;
-    flip = !flip;
+    if (std::fabs(shakeOffset) <= 0.01f) co_return;
+    const float m = std::fabs(shakeOffset) - 0.1f;
+    shakeOffset = shakeDownward ? -m : m;
+    shakeDownward = !shakeDownward;
     const Vec3 local = target->localPosition();
-    target->setLocalPosition({local.x, yPos, local.z});
+    target->setLocalPosition({local.x, shakeOffset, local.z});
     co_await nextFrame();
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 
@@ -24,14 +24,14 @@ class PlayerSteering : public Behaviour<PlayerSteering> {
  public:
   ZIBBLY_COMPONENT(PlayerSteering)
 
-  Vec3 mousePosition{};
+  Vec3 pointerWorld{};
   float leftBorder = 0;
   float rightBorder = 0;
   Sprite leftSprite;
   Sprite rightSprite;
   bool tiltSteering = true;
-  Ref<SpriteRenderer> thisRenderer;
-  Ref<GameObject> manual_buttons;
+  Ref<SpriteRenderer> renderer;
+  Ref<GameObject> manualButtons;
   Ref<GameObject> character;
 
   void onStart() override;

@@ -1,7 +1,7 @@
 #include "run/RemoveBelowView.hpp"
 
-#include "platform/core/Engine.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace zibbly {

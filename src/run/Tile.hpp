@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "platform/render/Sprite.hpp"
 #include "shared/PlatformKind.hpp"
 
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// A platform of the course. Reads its kind from its tag each time it is
@@ -24,10 +24,10 @@ class Tile : public Behaviour<Tile> {
   Ref<GameManager> game;
   /// The kind its last tag named; a tag that names none keeps the previous kind.
   PlatformKind kind = PlatformKind::Normal;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  Ref<SpriteRenderer> renderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
-  std::vector<Sprite> mySprites;
-  Ref<SoundManager> sfx;
+  std::vector<Sprite> looks;
+  Ref<SoundBank> sfx;
 
   int sweepDirection() const { return direction; }
 

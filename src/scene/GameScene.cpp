@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "menu/GameConfig.hpp"
-#include "platform/core/Engine.hpp"
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 #include "scene/SceneRefs.hpp"
 
 namespace zibbly {

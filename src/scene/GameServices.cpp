@@ -6,9 +6,9 @@
 
 #include "platform/ads/AdNetwork.hpp"
 #include "platform/app/UrlOpener.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/notify/NotificationService.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
 

@@ -1,10 +1,10 @@
 #include "scene/SceneKit.hpp"
 
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace zibbly::kit {

@@ -4,7 +4,7 @@
 #include "menu/MenuController.hpp"
 #include "menu/SettingsSlideIn.hpp"
 #include "menu/TiltControls.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -57,13 +57,17 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
     return b.gameObject();
   };
   GameObject& soundOn =
-      sw("sound_on", "ui_music_on", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kMuteAudio);
+      sw("sound_on", "ui_music_on", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kMusicOff);
   GameObject& soundOff =
-      sw("sound_off", "ui_music_off", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kOnAudio);
-  GameObject& sfxOn = sw("sfx_on", "ui_sfx_on", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kMutesfx);
-  GameObject& sfxOff = sw("sfx_off", "ui_sfx_off", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kOnsfx);
-  GameObject& tilt = sw("sensor", "ui_tilt", 140, SettingsSlideIn::kControlRowY, kControlShown, handlers::kSennsor);
-  GameObject& touch = sw("manul", "ui_touch", 320, SettingsSlideIn::kControlRowY, kControlShown, handlers::kMannual);
+      sw("sound_off", "ui_music_off", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kMusicOn);
+  GameObject& sfxOn =
+      sw("sfx_on", "ui_sfx_on", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kEffectsOff);
+  GameObject& sfxOff =
+      sw("sfx_off", "ui_sfx_off", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kEffectsOn);
+  GameObject& tilt =
+      sw("sensor", "ui_tilt", 140, SettingsSlideIn::kControlRowY, kControlShown, handlers::kChooseTiltSteering);
+  GameObject& touch =
+      sw("manul", "ui_touch", 320, SettingsSlideIn::kControlRowY, kControlShown, handlers::kChooseButtonSteering);
   // The chosen mode's marker: a check on its button.
   auto marker = [&](GameObject& on, const char* name) -> GameObject& {
     Image& m = ui::image(e, on, name, "ui_check", {54, 54}, {68, 68});
@@ -71,12 +75,12 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
     m.raycastTarget = false;
     return m.gameObject();
   };
-  h.sensorr = marker(tilt, "sensorr");
-  h.manuall = marker(touch, "manuall");
-  h.sound_on = soundOn;
-  h.sound_off = soundOff;
-  h.sfx_on = sfxOn;
-  h.sfx_off = sfxOff;
+  h.tiltModeMarker = marker(tilt, "sensorr");
+  h.buttonModeMarker = marker(touch, "manuall");
+  h.musicOnSwitch = soundOn;
+  h.musicOffSwitch = soundOff;
+  h.effectsOnSwitch = sfxOn;
+  h.effectsOffSwitch = sfxOff;
   // What each steering mode means, shown for a while when it is picked.
   auto fading = [&](const char* name, const char* text, float y) -> HintFade& {
     Text& t = cardText(e, set, name, text, {0, y}, {820, 60}, 42, Color::rgb(kMuted));
@@ -123,15 +127,15 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
   e.bindHandler(handlers::kTiltLevelHere, [cref] { cref->levelHere(); });
 
   auto& slides = tw.addComponent<SettingsSlideIn>();
-  slides.sound_on = soundOn;
-  slides.sound_off = soundOff;
-  slides.sfx_on = sfxOn;
-  slides.sfx_off = sfxOff;
-  slides.sensor = tilt;
-  slides.manul = touch;
-  slides.setting = set;
+  slides.musicOn = soundOn;
+  slides.musicOff = soundOff;
+  slides.effectsOn = sfxOn;
+  slides.effectsOff = sfxOff;
+  slides.tiltMode = tilt;
+  slides.buttonMode = touch;
+  slides.panel = set;
   Ref<SettingsSlideIn> tref(slides);
-  e.bindHandler(handlers::kSettingPress, [tref] { tref->setting_press(); });
+  e.bindHandler(handlers::kSlideSettingsIn, [tref] { tref->slideIn(); });
   e.bindHandler(handlers::kOpenSettings, [panel, cref, buildTiltRows] {
     if (!cref->levelButton) buildTiltRows();
     panel->setActive(true);

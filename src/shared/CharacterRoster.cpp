@@ -1,6 +1,6 @@
 #include "shared/CharacterRoster.hpp"
 
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 
 namespace zibbly {
 

@@ -19,7 +19,7 @@ TEST(BackgroundSound, PutAwayEverySoundPausesAndComesBackAsItWas) {
     f.load();
     f.frames(2);
     if (!musicOn) {
-      ASSERT_TRUE(f.engine.callHandler(handlers::kMuteAudio));
+      ASSERT_TRUE(f.engine.callHandler(handlers::kMusicOff));
     }
     const AudioSource& music = *f.engine.scene().liveComponents<MenuController>().front()->music;
     const AudioSource& loop = *f.engine.scene().liveComponents<MenuController>().front()->effectLoop;

@@ -49,10 +49,10 @@ TEST(TiltControls, TheStrengthStepsBetweenItsEndsAndIsKept) {
     const char* handler;
     int stored;
     float gain;
-  } steps[] = {{handlers::kTiltLessSensitive, 2, 0.8f},  {handlers::kTiltLessSensitive, 1, 0.6f},
-               {handlers::kTiltLessSensitive, 1, 0.6f},  {handlers::kTiltMoreSensitive, 2, 0.8f},
-               {handlers::kTiltMoreSensitive, 3, 1.0f},  {handlers::kTiltMoreSensitive, 4, 1.25f},
-               {handlers::kTiltMoreSensitive, 5, 1.6f},  {handlers::kTiltMoreSensitive, 5, 1.6f}};
+  } steps[] = {{handlers::kTiltLessSensitive, 2, 0.8f}, {handlers::kTiltLessSensitive, 1, 0.6f},
+               {handlers::kTiltLessSensitive, 1, 0.6f}, {handlers::kTiltMoreSensitive, 2, 0.8f},
+               {handlers::kTiltMoreSensitive, 3, 1.0f}, {handlers::kTiltMoreSensitive, 4, 1.25f},
+               {handlers::kTiltMoreSensitive, 5, 1.6f}, {handlers::kTiltMoreSensitive, 5, 1.6f}};
   for (const Step& s : steps) {
     ASSERT_TRUE(f.engine.callHandler(s.handler));
     EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kTiltSensitivity), s.stored);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Math.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "player/PlayerSteering.hpp"
@@ -20,7 +20,7 @@ struct Steering : GameFixture {
   PlayerSteering* controls = nullptr;
   GameObject* player = nullptr;
   void start(int sensor) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
     load();
     frames(2);
     comp<GameManager>("GameManager").resumeGame();
@@ -117,7 +117,7 @@ TEST(Steering, TiltModeWithoutASensorSteersByTouchUntilTheSensorReports) {
   Steering s;
   s.start(1);
   s.frames(30);  // past the first 0.2 s of game time the full 0.1 step applies
-  GameObject& arrows = *s.controls->manual_buttons;
+  GameObject& arrows = *s.controls->manualButtons;
   ASSERT_FALSE(arrows.activeSelf());
   Camera& cam = *s.engine.mainCamera();
   Input& in = s.engine.input();
@@ -147,7 +147,7 @@ TEST(Steering, TheCameraFollowsAChildOfTheCharacterSoAShakeNeverMovesTheCharacte
   s.engine.clock().setTimeScale(0);
   s.frames(1);
   const Vec3 at = s.player->position();
-  follow.startRoutine(follow.CamShake());
+  follow.startRoutine(follow.shake());
   float swing = 0;
   for (int i = 0; i < 12; ++i) {
     s.frames(1);
@@ -236,8 +236,8 @@ TEST(PlayerCamera, ShakeSwingsTheTargetTenFramesAndEndsNearZero) {
     CameraRig r;
     r.build({0, 0, -10});
     r.target->setLocalPosition({0, 3, 0});
-    r.follow->flip = flip;
-    r.follow->startRoutine(r.follow->CamShake());
+    r.follow->shakeDownward = flip;
+    r.follow->startRoutine(r.follow->shake());
     std::vector<float> ys{r.target->localPosition().y};
     for (int i = 0; i < 12; ++i) {
       r.frames(1);
@@ -246,7 +246,7 @@ TEST(PlayerCamera, ShakeSwingsTheTargetTenFramesAndEndsNearZero) {
     const float expect[] = {0.9f, -0.8f, 0.7f, -0.6f, 0.5f, -0.4f, 0.3f, -0.2f, 0.1f, 0.0f};
     for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(ys[i], flip ? -expect[i] : expect[i], 1e-5f) << i;
     EXPECT_NEAR(ys.back(), 0.0f, 1e-5f);
-    EXPECT_EQ(r.follow->flip, flip);
+    EXPECT_EQ(r.follow->shakeDownward, flip);
     EXPECT_EQ(r.engine.scheduler().activeCount(), 0u);
   }
 }

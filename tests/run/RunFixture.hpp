@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
@@ -45,33 +45,33 @@ struct RunFixture : TestEngine {
       auto uiObj = [&](const char* name) -> GameObject& { return s.createObject(name); };
       GameObject& gmObj = s.createObject("GameManager");
       auto& g = gmObj.addComponent<GameManager>();
-      g.defaultTile = plain("Tile");
-      g.defaultItem = plain("Item");
-      g.defaultEnemy = plain("Enemy");
+      g.tileTemplate = plain("Tile");
+      g.itemTemplate = plain("Item");
+      g.enemyTemplate = plain("Enemy");
       g.energyTemplate = plain("Energy", "energyy");
-      g.button_mnual = uiObj("buttons");
+      g.manualButtons = uiObj("buttons");
       g.runCoins = uiObj("gCoins");
       g.gameOverCoins = uiObj("deadCoins");
       g.runPlate = uiObj("plac");
       g.runOverlay = uiObj("endedd");
       scoreText = uiObj("scoree").template addComponent<Text>();
       bestText = uiObj("highs").template addComponent<Text>();
-      g.scoreText = scoreText;
-      g.bestText = bestText;
+      g.cardScore = scoreText;
+      g.cardBest = bestText;
       scoreLabel = uiObj("scoreLabel").template addComponent<Text>();
       g.scoreLabel = scoreLabel;
       g.player = p;
       p.game = g;
       g.floor = floor;
-      g.ScreenDistance = 3.6f;
+      g.placementHalfWidth = 3.6f;
       g.settings.platform(PlatformKind::Normal) = {1, 1.5f, 1.5f};
       GameObject& guiObj = s.createObject("GUI");
       auto& gui = guiObj.addComponent<PanelController>();
       GameObject& panel = s.createObject("GameOverPanel");
       panel.setActive(false);
       gameOverPanel = panel;
-      gui.GameOverPanel = panel;
-      gui.StartPanel = uiObj("StartPanel");
+      gui.gameOverPanel = panel;
+      gui.startPanel = uiObj("StartPanel");
       gui.game = g;
       g.panels = gui;
       gm = g;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Panel.hpp"
@@ -42,10 +42,10 @@ struct Display : GameFixture {
   using GameFixture::GameFixture;
   /// The run started from the menu, as a player does.
   void startRun(int sensor = 0) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
     load();
     frames(2);
-    ASSERT_TRUE(engine.callHandler(handlers::kPlayy));
+    ASSERT_TRUE(engine.callHandler(handlers::kStartEasyRun));
     frames(2);
   }
   SDL_FRect rect(const std::string& name) { return widget(name).screenRect(); }
@@ -78,7 +78,7 @@ TEST(InRunDisplay, ScoreAndCoinsSitOnTheirPlatesInsideTheScreenAtEverySize) {
     f.engine.setScreenSize(size);
     f.startRun();
     f.comp<GameManager>("GameManager").score = 12345;
-    f.comp<PickupCollector>("Player").inGameAfter->setText("9999");
+    f.comp<PickupCollector>("Player").runCoinText->setText("9999");
     f.frames(1);
     const SDL_FRect screen{0, 0, size.x, size.y};
     const SDL_FRect pause = f.rect("onpenal"), score = f.rect("scoreLabel"), coins = f.rect("coin plate");
@@ -112,14 +112,14 @@ TEST(InRunDisplay, TheBannersStripIsKeptFromTheFirstFrameSoNothingMovesWhenItCom
   const float bannerTop = AdNetwork::layout(f.engine.screenSize()).banner.y;
   const ScreenArea before = f.engine.gameArea();
   EXPECT_FLOAT_EQ(H - before.y, bannerTop) << "the strip is kept before the banner";
-  const SDL_FRect play = f.rect(objnames::kPlayBtn);
+  const SDL_FRect play = f.rect(objnames::kPlayButton);
   f.frames(80);  // the menu asks for its banner after a second
   ASSERT_TRUE(net.bannerShown());
   EXPECT_FLOAT_EQ(f.engine.gameArea().y, before.y);
   EXPECT_FLOAT_EQ(f.engine.gameArea().h, before.h);
-  EXPECT_EQ(str(f.rect(objnames::kPlayBtn)), str(play)) << "the menu did not move";
+  EXPECT_EQ(str(f.rect(objnames::kPlayButton)), str(play)) << "the menu did not move";
 
-  ASSERT_TRUE(f.engine.callHandler(handlers::kPlayy));
+  ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
   f.frames(2);
   auto bottom = [](const SDL_FRect& r) { return r.y + r.h; };
   const SDL_FRect left = f.rect("left button");
@@ -131,7 +131,7 @@ TEST(InRunDisplay, TheBannersStripIsKeptFromTheFirstFrameSoNothingMovesWhenItCom
   EXPECT_GE(cam.worldToScreen({0, ground.y - 0.5f, 0}).y, H - bannerTop - 0.01f) << "the ground is in sight";
 
   // Straight into a new run: the same strip, the same arrows.
-  f.engine.callHandler(handlers::kRetryy);
+  f.engine.callHandler(handlers::kRetry);
   f.frames(3);
   ASSERT_TRUE(f.obj("Player").activeInHierarchy());
   EXPECT_FLOAT_EQ(f.engine.gameArea().y, before.y);
@@ -155,7 +155,7 @@ TEST(InRunDisplay, AThumbOnTheArrowsNeverPressesTheBanner) {
     f.frames(80);
     AdNetwork& net = *f.engine.system<AdNetwork>();
     ASSERT_TRUE(net.bannerShown());
-    ASSERT_TRUE(f.engine.callHandler(handlers::kPlayy));
+    ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
     f.frames(2);
     const float H = f.engine.screenSize().y;
     for (const char* arrow : {"left button", "right button"}) {

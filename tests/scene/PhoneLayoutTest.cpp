@@ -81,8 +81,8 @@ TEST(PhoneLayout, TheButtonsOfAScreenKeepApart) {
     const char* root;
   } screens[] = {
       {"menu", {}, "StartPanel"},
-      {"settings", {handlers::kOpenSettings, handlers::kSettingPress}, "settingsPanel"},
-      {"pause", {handlers::kPlayy, handlers::kOnpenal}, "goback_panel"},
+      {"settings", {handlers::kOpenSettings, handlers::kSlideSettingsIn}, "settingsPanel"},
+      {"pause", {handlers::kStartEasyRun, handlers::kPause}, "goback_panel"},
   };
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
@@ -123,8 +123,8 @@ TEST(PhoneLayout, TheInterfaceKeepsToTheEdgesClearOfTheNotchAndTheHomeBar) {
     EXPECT_LE(settings.y + settings.h, stripTop);
     EXPECT_GE(settings.y + settings.h, stripTop - 0.25f * H) << "toward the bottom edge";
     // A run in button mode: the top row and the arrows at the edges.
-    f.engine.prefs().setInt(prefkeys::kSensor, 0);
-    ASSERT_TRUE(f.engine.callHandler(handlers::kPlayy));
+    f.engine.prefs().setInt(prefkeys::kControlMode, 0);
+    ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
     f.frames(2);
     const SDL_FRect pause = f.rect("onpenal"), arrow = f.rect("left button");
     EXPECT_GE(pause.y, c.insets.top) << str(pause);

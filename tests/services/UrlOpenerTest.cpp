@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/app/UrlOpener.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefsScratchDir.hpp"
 #include "scene/GameServices.hpp"
 #include "support/TestEngine.hpp"

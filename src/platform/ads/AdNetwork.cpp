@@ -8,7 +8,7 @@
 
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/RewardedAd.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Renderer.hpp"
 
 namespace zibbly {

@@ -8,9 +8,9 @@
 
 #include "platform/ads/Ad.hpp"
 #include "platform/ads/AdEvent.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Overlay.hpp"
 #include "platform/core/ScreenFit.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 namespace spdlog {
 class logger;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

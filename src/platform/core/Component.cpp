@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/Scheduler.hpp"
 
 namespace zibbly {
 
@@ -27,11 +27,11 @@ RoutineHandle Component::startRoutine(Routine routine) {
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_)
     throw std::logic_error("cannot start a routine: the object '" + (owner_ ? owner_->name() : std::string()) +
                            "' is not active");
-  return engine().scheduler().start(*this, std::move(routine));
+  return scene().scheduler().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { engine().scheduler().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) { scene().scheduler().stop(handle); }
 
-void Component::stopAllRoutines() { engine().scheduler().stopOwnedBy(handle()); }
+void Component::stopAllRoutines() { scene().scheduler().stopOwnedBy(handle()); }
 
 }  // namespace zibbly

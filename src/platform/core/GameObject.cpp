@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/Scene.hpp"
 
 namespace zibbly {
@@ -74,7 +73,7 @@ void GameObject::setParent(GameObject* newParent) {
   // A parent below the object itself would make the hierarchy a loop.
   for (const GameObject* p = newParent; p; p = p->parent())
     if (p == this) {
-      scene_->engine().log().error("'{}' cannot be parented under itself or its own child", name_);
+      scene_->log().error("'{}' cannot be parented under itself or its own child", name_);
       return;
     }
   const Vec3 world = position();

@@ -6,7 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/Scheduler.hpp"
 
 namespace zibbly {
 
@@ -19,7 +20,8 @@ void collect(const GameObject& root, std::vector<const GameObject*>& out) {
 }
 }  // namespace
 
-Scene::Scene(Engine& engine) : engine_(engine) {}
+Scene::Scene(Engine& engine, const Clock& clock, Scheduler& scheduler, std::shared_ptr<spdlog::logger> log)
+    : engine_(engine), clock_(clock), scheduler_(scheduler), log_(std::move(log)) {}
 
 Scene::~Scene() {
   // Objects still here at shutdown are released without hooks.
@@ -150,7 +152,7 @@ void Scene::destroy(GameObject& obj, double seconds) {
     destroy(obj);
     return;
   }
-  delayed_.push_back({Ref<GameObject>(obj), engine_.clock().timeExact() + seconds});
+  delayed_.push_back({Ref<GameObject>(obj), clock_.timeExact() + seconds});
 }
 
 void Scene::keepAlive(GameObject& obj) {
@@ -216,7 +218,7 @@ void Scene::activationChanged(GameObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       // Deactivation stops routines for good, whether or not the component was enabled.
-      engine_.scheduler().stopOwnedBy(c.handle());
+      scheduler_.stopOwnedBy(c.handle());
       if (c.wasLive_) {
         c.wasLive_ = false;
         invoke(c, "disabled", [&] { c.onDisabled(); });
@@ -242,7 +244,7 @@ void Scene::enabledChanged(Component& c) {
 void Scene::reportHookError(Component& c, const char* hookName, const char* what) {
   ++hookErrors_;
   const std::string objName = c.owner_ ? c.owner_->name() : std::string("?");
-  engine_.log().error("{} hook of {} on '{}' failed: {}", hookName, c.typeName(), objName, what);
+  log_->error("{} hook of {} on '{}' failed: {}", hookName, c.typeName(), objName, what);
 }
 
 void Scene::queueStart(Component& c) {
@@ -341,7 +343,7 @@ void Scene::runApplicationPauseBatch(bool paused) {
 
 void Scene::teardownComponent(Component& c) {
   if (c.destroyed_) return;
-  engine_.scheduler().stopOwnedBy(c.handle());
+  scheduler_.stopOwnedBy(c.handle());
   if (c.wasLive_) {
     c.wasLive_ = false;
     invoke(c, "disabled", [&] { c.onDisabled(); });
@@ -443,7 +445,7 @@ const std::vector<Component*>& Scene::ofType(const std::type_info& type, TypeTes
 }
 
 void Scene::processDelayedDestroys() {
-  const double now = engine_.clock().timeExact();
+  const double now = clock_.timeExact();
   std::vector<Delayed> keep;
   for (auto& d : delayed_) {
     GameObject* o = d.target.get();

@@ -10,9 +10,15 @@
 
 #include "platform/core/GameObject.hpp"
 
+namespace spdlog {
+class logger;
+}
+
 namespace zibbly {
 
+class Clock;
 class Engine;
+class Scheduler;
 
 /// The objects of the loaded scene (and the keep-alive ones), their
 /// lifecycle, the callback batches and deferred destruction.
@@ -22,12 +28,18 @@ class Engine;
 /// next one. Destruction is deferred to the end of the batch that asked for it.
 class Scene {
  public:
-  explicit Scene(Engine& engine);
+  /// The engine that owns the scene is handed on to components
+  /// (Component::engine()) but never looked into here: the scene needs only
+  /// the clock (delayed destroys), the scheduler (a component's routines end
+  /// with it) and the log (failed hooks).
+  Scene(Engine& engine, const Clock& clock, Scheduler& scheduler, std::shared_ptr<spdlog::logger> log);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   Engine& engine() const { return engine_; }
+  Scheduler& scheduler() const { return scheduler_; }
+  spdlog::logger& log() const { return *log_; }
 
   /// Makes a new, active object (a root unless `parent` is given).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -144,6 +156,9 @@ class Scene {
   const std::vector<Component*>& ofType(const std::type_info& type, TypeTest test) const;
 
   Engine& engine_;
+  const Clock& clock_;
+  Scheduler& scheduler_;
+  std::shared_ptr<spdlog::logger> log_;
   bool building_ = false;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t nextSequence_ = 0;

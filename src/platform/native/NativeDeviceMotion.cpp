@@ -1,4 +1,4 @@
-#include "platform/input/DeviceMotion.hpp"
+#include "platform/app/DeviceMotion.hpp"
 
 namespace zibbly {
 

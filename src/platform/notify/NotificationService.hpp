@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/EngineSystem.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/notify/Notification.hpp"
 #include "platform/notify/ReminderFile.hpp"
 

@@ -6,8 +6,8 @@
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
+#include "platform/engine/EngineSystem.hpp"
 
 class b2Body;
 class b2Fixture;

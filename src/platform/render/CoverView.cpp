@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace zibbly {

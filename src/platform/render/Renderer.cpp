@@ -9,12 +9,12 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/DeviceScreen.hpp"
 #include "platform/render/ShapeCache.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextCache.hpp"
 #include "platform/render/TextureCache.hpp"

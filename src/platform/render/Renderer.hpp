@@ -11,14 +11,14 @@
 
 #include <SDL.h>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Color.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Overlay.hpp"
 #include "platform/core/ScreenFit.hpp"
 #include "platform/core/Vec.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/render/SdlHandles.hpp"
 #include "platform/render/ShapeCache.hpp"
-#include "platform/render/Sprite.hpp"
 #include "platform/render/TextureCache.hpp"
 
 namespace spdlog {

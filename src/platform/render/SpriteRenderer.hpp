@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/render/Sprite.hpp"
 
 namespace zibbly {
 

@@ -7,7 +7,7 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 
 namespace zibbly {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

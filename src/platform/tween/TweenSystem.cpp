@@ -6,8 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

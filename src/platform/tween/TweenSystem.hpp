@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/tween/Ease.hpp"
 
 namespace zibbly {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Widget.hpp"
 
 namespace zibbly {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Image.hpp"
 
-#include "platform/core/Engine.hpp"
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

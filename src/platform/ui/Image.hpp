@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/assets/Sprite.hpp"
 #include "platform/core/Color.hpp"
-#include "platform/render/Sprite.hpp"
 #include "platform/ui/Widget.hpp"
 
 namespace zibbly {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

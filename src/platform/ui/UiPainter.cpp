@@ -1,6 +1,6 @@
 #include "platform/ui/UiPainter.hpp"
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/UiSystem.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"

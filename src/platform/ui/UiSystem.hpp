@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Color.hpp"
-#include "platform/core/EngineSystem.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/UiDrawCommand.hpp"
 

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "platform/input/DeviceMotion.hpp"
+#include "platform/app/DeviceMotion.hpp"
 #include "platform/web/PageNotice.hpp"
 
 namespace zibbly {

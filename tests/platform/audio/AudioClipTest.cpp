@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "AudioTestKit.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/WavInfo.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
 namespace {

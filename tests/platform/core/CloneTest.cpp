@@ -2,7 +2,7 @@
 // copy, where the clone is placed and when its hooks run.
 
 #include "CoreFixture.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 
 namespace zibbly::core_test {
 namespace {

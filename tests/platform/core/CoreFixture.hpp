@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 
 namespace zibbly {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.hpp"
-#include "platform/core/EngineSystem.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly {

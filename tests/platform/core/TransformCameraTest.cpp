@@ -2,7 +2,7 @@
 // orthographic camera's conversions between screen, viewport and world.
 
 #include "CoreFixture.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 
 namespace zibbly::core_test {
 namespace {

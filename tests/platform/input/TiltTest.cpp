@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/app/SdlInputSource.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/KeyboardTilt.hpp"
-#include "platform/input/SdlInputSource.hpp"
 
 namespace zibbly {
 namespace {

@@ -17,12 +17,12 @@
 #include <string>
 #include <system_error>
 
-#include "platform/core/Engine.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace zibbly::render_test {

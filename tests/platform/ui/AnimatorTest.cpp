@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/ui/Animator.hpp"
 #include "platform/ui/CanvasGroup.hpp"

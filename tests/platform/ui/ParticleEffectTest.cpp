@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
-#include "platform/render/Camera.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/UiSystem.hpp"
 

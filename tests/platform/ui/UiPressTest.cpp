@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "UiTestScene.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Text.hpp"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 #include "support/ScratchDir.hpp"
 
 namespace zibbly {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "InputTestSupport.hpp"
+#include "platform/app/ScenarioScript.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/input/ScenarioScript.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 
 namespace zibbly {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "InputTestSupport.hpp"
+#include "platform/app/SdlInputSource.hpp"
 #include "platform/input/KeyboardTilt.hpp"
-#include "platform/input/SdlInputSource.hpp"
 
 namespace zibbly {
 namespace {

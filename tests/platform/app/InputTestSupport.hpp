@@ -12,8 +12,8 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/null_sink.h>
 
-#include "platform/core/Engine.hpp"
-#include "platform/core/EngineSystem.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/engine/EngineSystem.hpp"
 #include "platform/prefs/MemoryPrefStore.hpp"
 
 namespace zibbly::input_test {

@@ -1,4 +1,4 @@
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/app/SdlInputSource.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/KeyMap.hpp"
 
 namespace zibbly {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "InputTestSupport.hpp"
+#include "platform/app/InputRecorder.hpp"
+#include "platform/app/InputReplayer.hpp"
 #include "platform/input/InputEventLog.hpp"
-#include "platform/input/InputRecorder.hpp"
-#include "platform/input/InputReplayer.hpp"
 #include "platform/input/NumberText.hpp"
 
 namespace zibbly {

@@ -1,11 +1,11 @@
-#include "platform/input/InputReplayer.hpp"
+#include "platform/app/InputReplayer.hpp"
 
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/NumberText.hpp"
 
 namespace zibbly {

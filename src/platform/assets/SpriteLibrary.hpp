@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/render/Sprite.hpp"
+#include "platform/assets/Sprite.hpp"
 
 namespace zibbly {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/input/SdlInputSource.hpp"
+#include "platform/app/SdlInputSource.hpp"
 
 namespace zibbly {
 

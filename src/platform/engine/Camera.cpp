@@ -1,7 +1,7 @@
-#include "platform/render/Camera.hpp"
+#include "platform/engine/Camera.hpp"
 
-#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 

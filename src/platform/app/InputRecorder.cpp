@@ -1,9 +1,9 @@
-#include "platform/input/InputRecorder.hpp"
+#include "platform/app/InputRecorder.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/NumberText.hpp"
 
 namespace zibbly {

@@ -1,15 +1,15 @@
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Engine.hpp"
 
 #include <stdexcept>
 #include <utility>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/ScreenFit.hpp"
 #include "platform/core/StartupProbe.hpp"
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SpriteLibrary.hpp"
 
 namespace zibbly {
 
@@ -17,7 +17,7 @@ Engine::Engine(std::unique_ptr<PrefStore> prefs, std::shared_ptr<spdlog::logger>
     : log_(std::move(log)),
       prefs_(std::move(prefs)),
       scheduler_(clock_, log_),
-      scene_(std::make_unique<Scene>(*this)),
+      scene_(std::make_unique<Scene>(*this, clock_, scheduler_, log_)),
       sprites_(std::make_unique<SpriteLibrary>()) {}
 
 Engine::~Engine() {
@@ -213,11 +213,6 @@ std::optional<Vec2> Engine::locate(const std::string& name) {
   Camera* cam = mainCamera();
   if (!obj || !cam) return std::nullopt;
   return cam->worldToScreen(obj->position()).xy();
-}
-
-void Engine::vibrate(int milliseconds) {
-  ++vibrations_;
-  if (vibrator_) vibrator_(milliseconds);
 }
 
 void Engine::openUrl(const std::string& url) {

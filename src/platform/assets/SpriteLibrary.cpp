@@ -1,4 +1,4 @@
-#include "platform/render/SpriteLibrary.hpp"
+#include "platform/assets/SpriteLibrary.hpp"
 
 #include <cctype>
 #include <cstdlib>

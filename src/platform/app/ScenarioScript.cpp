@@ -1,4 +1,4 @@
-#include "platform/input/ScenarioScript.hpp"
+#include "platform/app/ScenarioScript.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/core/Engine.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
 #include "platform/input/KeyMap.hpp"
 #include "platform/input/NumberText.hpp"
-#include "platform/render/Camera.hpp"
 
 namespace zibbly {
 
