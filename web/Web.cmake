@@ -82,6 +82,7 @@ function(zibbly_web_executable target)
     "--shell-file=${web}/shell.html"
     "--extern-pre-js=${web}/node-pre.js"
     "--pre-js=${web}/pre.js"
+    "--js-library=${web}/library.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.txt"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -91,14 +92,16 @@ function(zibbly_web_executable target)
   # parts and the packed assets count too.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js" ${packed})
+    "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js" "${web}/library.js" ${packed})
   # Beside the page: the manifest and the icons.
   configure_file("${web}/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest" COPYONLY)
   configure_file("${CMAKE_SOURCE_DIR}/assets/sprites/icon_0.svg" "${CMAKE_BINARY_DIR}/icon.svg" COPYONLY)
-  # The whole page (what ./web.sh serves): the game, then index.html and the
-  # service worker, stamped on every build.
+  # The whole page (what ./web.sh serves, in site/): the game, index.html and
+  # the service worker stamped on every build, each file with its gzip and
+  # brotli copies.
   add_custom_target(zibbly_web_page ALL
-    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake" VERBATIM)
+    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake"
+    COMMAND ${ZIBBLY_WEB_ENV} node "${web}/compress.js" "${CMAKE_BINARY_DIR}/site" VERBATIM)
   add_dependencies(zibbly_web_page ${target})
   if(ZIBBLY_ICON_TOOL)
     foreach(size 192 512)

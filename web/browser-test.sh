@@ -13,7 +13,7 @@ if [ ! -d web/node_modules/puppeteer-core ]; then
   (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
 fi
 port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web "$port" >/dev/null 2>&1 &
+/usr/bin/python3 web/serve.py --dir build/web/site --port "$port" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

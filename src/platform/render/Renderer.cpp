@@ -530,6 +530,9 @@ void Renderer::renderOverlay(Engine& engine) {
     drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
   drawLayers(kAboveLabels, std::numeric_limits<int>::max());
   present();
+  // Pictures put off for want of time (the browser's first frames) are
+  // gathered and made, as far as time allows, in the next frame.
+  if (textures_->picturesPutOff()) prefetchDue_ = true;
   drawing_ = false;
   frameReady_ = true;
   ++framesDrawn_;
