@@ -201,7 +201,10 @@ int GameApp::runPlay() {
       if (n == 1) log->info("first frame drawn");
       const Clock& clock = s->engine->clock();
       pagehooks::publishClock(n, clock.timeExact(), clock.deltaTimeExact());
-      if (n == 1 || n % 10 == 0) publishStatus(*s);
+      if (n == 1 || n % 10 == 0) {
+        publishStatus(*s);
+        if (s->draw) publishScreen(*s->engine, *s->draw);
+      }
     }
     return FrameResult::Ran;
   };
@@ -233,6 +236,23 @@ void GameApp::publishStatus(Session& s) {
     status.captureRun(*s.engine, s.loop->frames(), s.seed);
     return status.finish(*s.engine);
   });
+}
+
+void GameApp::publishScreen(Engine& engine, Renderer& draw) {
+  int ww = 0, wh = 0, tw = 0, th = 0;
+  SDL_GetWindowSize(draw.window(), &ww, &wh);
+  SDL_GetRendererOutputSize(draw.sdlRenderer(), &tw, &th);
+  if (tw <= 0 || th <= 0) return;
+  // Target pixels to CSS pixels; the engine's areas count from the
+  // viewport's bottom-left.
+  const float kx = static_cast<float>(ww) / static_cast<float>(tw),
+              ky = static_cast<float>(wh) / static_cast<float>(th);
+  const SDL_Rect v = draw.viewport();
+  const ScreenArea a = engine.gameArea();
+  const auto vx = static_cast<float>(v.x), vy = static_cast<float>(v.y), vh = static_cast<float>(v.h);
+  pagehooks::publishScreen({vx * kx, vy * ky, static_cast<float>(v.w) * kx, vh * ky},
+                           {(vx + a.x) * kx, (vy + vh - a.y - a.h) * ky, a.w * kx, a.h * ky},
+                           (vy + vh - engine.reservedBottom()) * ky);
 }
 
 std::function<std::optional<Vec2>(const std::string&)> GameApp::pageLocator(Engine& engine, Renderer& draw) {
