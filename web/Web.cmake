@@ -60,6 +60,15 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIBBLY_WEB_ENV})
 list(JOIN ZIBBLY_WEB_ENV " " web_env)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${web_env}")
 
+# Optimised for size: every byte is downloaded on a first visit, and -Os
+# makes the WebAssembly a tenth smaller than -O3 (about 930 KB gzipped
+# instead of 1035) for a frame whose game code costs a millisecond or two
+# either way: drawing is the GPU's. Compiling and linking alike (binaryen
+# optimises the linked module at the link's level).
+foreach(lang C CXX)
+  string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 set(ZIBBLY_WEB_EH -fexceptions CACHE STRING "How the browser build throws: -fexceptions or -fwasm-exceptions")
 # C++ exceptions (the engine's hook guard catches them), as JavaScript
 # exceptions: emscripten ships its libraries prebuilt for those.
@@ -85,7 +94,7 @@ function(zibbly_web_executable target)
     "--js-library=${web}/library.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.txt"
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    "$<$<CONFIG:Release>:-Os>" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web,node -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lnodefs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall)
   # CMake relinks on changed objects, not on changed link inputs: the page's
