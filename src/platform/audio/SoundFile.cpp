@@ -247,8 +247,8 @@ bool SoundFile::decode(std::size_t maxFrames) {
   // Slices small enough for stb's int count.
   const std::size_t slice = std::min<std::size_t>(want, static_cast<std::size_t>(INT_MAX) / channels);
   d.pcm->samples.resize((have + slice) * channels);
-  const int got = stb_vorbis_get_samples_short_interleaved(d.vorbis, d.pcm->channels, d.pcm->samples.data() + have * channels,
-                                                           static_cast<int>(slice * channels));
+  const int got = stb_vorbis_get_samples_short_interleaved(
+      d.vorbis, d.pcm->channels, d.pcm->samples.data() + have * channels, static_cast<int>(slice * channels));
   d.pcm->samples.resize((have + static_cast<std::size_t>(std::max(got, 0))) * channels);
   if (have + static_cast<std::size_t>(std::max(got, 0)) >= d.frames) {
     d.finish();

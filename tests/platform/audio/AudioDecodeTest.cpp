@@ -86,9 +86,9 @@ TEST(AudioDecodeTest, ASoundAskedForEarlyKeepsItsStateALoopIsHeardOnceReadyAndAO
   const AudioClip music = r.audio->loadClip("music");
   const AudioClip menu = r.audio->loadClip("menu_effect");
   const AudioClip jump = r.audio->loadClip("jump");
-  AudioSource& loop = r.source("Loop", menu, true);           // voice 0
-  AudioSource& paused = r.source("Paused", music, true);      // voice 1
-  AudioSource& shot = r.source("Shot", {}, false);            // voice 2
+  AudioSource& loop = r.source("Loop", menu, true);       // voice 0
+  AudioSource& paused = r.source("Paused", music, true);  // voice 1
+  AudioSource& shot = r.source("Shot", {}, false);        // voice 2
   AudioSource& silentLoop = silent.source("Loop", silent.audio->loadClip("menu_effect"), true);
   loop.play();
   paused.play();
