@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "run/GameSettings.hpp"
+#include "shared/RunState.hpp"
 
 namespace zibbly {
 
@@ -19,7 +20,7 @@ class Text;
 /// course, recycles platforms that fell below the floor line into new
 /// placement steps at the top, keeps the score and the best scores, and ends
 /// the run.
-class GameManager : public Behaviour<GameManager> {
+class GameManager : public Behaviour<GameManager, RunState> {
  public:
   ZIBBLY_COMPONENT(GameManager)
 
@@ -32,10 +33,6 @@ class GameManager : public Behaviour<GameManager> {
   Ref<PanelController> panels;
   Ref<Player> player;
   float placementHalfWidth = 0;
-  bool isGamePaused = true;
-  /// Set once the run has ended: coins are no longer stored and the score
-  /// stands; nothing clears it (a new run loads the scene afresh).
-  bool isGameOver = false;
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;
@@ -48,7 +45,7 @@ class GameManager : public Behaviour<GameManager> {
 
   void pauseGame();
   void resumeGame();
-  void endGame();
+  void endGame() override;
   void placeNextStep();
   void addInactiveTile(GameObject& obj);
   void addInactiveItem(GameObject& obj);

@@ -5,11 +5,10 @@
 // and the difficulty panel (the about and best-score panels hide it).
 #include <string>
 
-#include "menu/EventSystemChecker.hpp"
-#include "menu/GameConfig.hpp"
 #include "menu/MenuController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/ui/EventSystemChecker.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
@@ -26,6 +25,7 @@
 #include "scene/UiBuilder.hpp"
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/GameConfig.hpp"
 #include "shared/HandlerNames.hpp"
 #include "shared/SoundLevels.hpp"
 

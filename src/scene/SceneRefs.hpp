@@ -1,10 +1,10 @@
 #pragma once
 #include <array>
 
-#include "menu/GameConfig.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/GameConfig.hpp"
 
 namespace zibbly {
 
