@@ -12,6 +12,12 @@ scripts/check-format
 # game (the check's own cases first, on made-up trees).
 tests/scripts/check-layers-test.sh >/dev/null
 scripts/check-layers
+# ./play.sh's build needs no test library: the release preset configures
+# with GoogleTest and Google Benchmark out of reach.
+play_build=$(mktemp -d)
+cmake --preset release -B "$play_build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+rm -rf "$play_build"
 scripts/configure debug
 cmake --build --preset debug -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
