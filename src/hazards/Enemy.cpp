@@ -66,11 +66,11 @@ void patrolStep(GameObject& self, int& direction, float startX, float distance, 
 void Enemy::onEnabled() {
   startPosition = gameObject().position();
   // The run manager's "EnemyType" tag does not pick the look: all six are drawn here.
-  enemyType = engine().random().rangeInt(0, 6);
-  const auto look = static_cast<std::size_t>(enemyType);
-  mySpriteRenderer->sprite = mySprites.at(look);
-  speed = enemySpeed.at(look);
-  distance = enemyDistance.at(look);
+  look = engine().random().rangeInt(0, 6);
+  const auto slot = static_cast<std::size_t>(look);
+  picture->sprite = pictures.at(slot);
+  speed = lookSpeeds.at(slot);
+  distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
   // The sound starts with the object: set its volume now, not a frame late.
   applyLoopVolume();
@@ -78,7 +78,7 @@ void Enemy::onEnabled() {
 
 void Enemy::applyLoopVolume() {
   // Any other stored value leaves the volume as it is.
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
+  const int msfx = engine().prefs().getInt(prefkeys::kEffectsOn);
   if (msfx == 1) loopSound->setVolume(kLoopVolume);
   if (msfx == 0) loopSound->setVolume(0);
 }
@@ -96,16 +96,16 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = shield->activeSelf();
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
+  const int msfx = engine().prefs().getInt(prefkeys::kEffectsOn);
   GameObject& self = gameObject();
 
   if (shieldUp) {
     if (msfx == 1) {
-      enemy_explode->setVolume(1);
+      explosionSound->setVolume(1);
       engine().vibrate(kShieldPopBuzzMs);
     }
-    if (msfx == 0) enemy_explode->setVolume(0);
-    GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
+    if (msfx == 0) explosionSound->setVolume(0);
+    GameObject& boom = scene().instantiate(*explosionTemplate, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
     // Gone for good: a shielded hit does not hand the enemy back to the pool.
@@ -114,18 +114,18 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   }
 
   if (msfx == 1) {
-    crush->play();
+    catchSound->play();
     engine().vibrate(kCatchBuzzMs);
   }
-  camera->flip = true;
+  camera->shakeDownward = true;
   holdCaughtPlayer(col);
   ++caught;
-  startRoutine(crt());
+  startRoutine(endRunAfterCatch());
 }
 
-Routine Enemy::crt() {
+Routine Enemy::endRunAfterCatch() {
   co_await waitSeconds(kCatchDelay);
-  ads->GameOver();
+  ads->showInterstitial();
   game->endGame();
 }
 

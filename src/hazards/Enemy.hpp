@@ -41,9 +41,9 @@ class Enemy : public Behaviour<Enemy> {
   static constexpr int kShieldPopBuzzMs = 40;
 
   /// The explosion's sound (on the explosion template): only its volume is set here.
-  Ref<AudioSource> enemy_explode;
-  Ref<AudioSource> crush;
-  Ref<GameObject> explodeEnemy;
+  Ref<AudioSource> explosionSound;
+  Ref<AudioSource> catchSound;
+  Ref<GameObject> explosionTemplate;
   /// The player's energy shield; it is up while this object is active.
   Ref<GameObject> shield;
   Ref<PlayerCamera> camera;
@@ -54,19 +54,19 @@ class Enemy : public Behaviour<Enemy> {
   float speed = 0;
   /// The enemy's own sound: only its volume is set here.
   Ref<AudioSource> loopSound;
-  std::vector<Sprite> mySprites;
-  std::vector<float> enemySpeed;
-  std::vector<float> enemyDistance;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  std::vector<Sprite> pictures;
+  std::vector<float> lookSpeeds;
+  std::vector<float> lookDistances;
+  Ref<SpriteRenderer> picture;
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
-  int enemyType = 0;
+  int look = 0;
   /// The patrol keeps to |x| <= this (world units): the scene sets the view's
   /// half-width less the enemy's own, so it never reaches in from off screen.
   float patrolHalfWidth = kInfinity;
 
   /// Offers the interstitial and ends the run, one second after a catch.
-  Routine crt();
+  Routine endRunAfterCatch();
 
   /// Catches this enemy has made (for the run report).
   int catches() const { return caught; }

@@ -30,15 +30,15 @@ Collider2D& shapeOf(GameObject& obj) {
 }  // namespace
 
 void JumpPowerup::onEnabled() {
-  itemType = pooltags::numberAfter(gameObject().tag(), pooltags::kItemType);
-  mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(itemType));
-  mySpriteRenderer->setEnabled(true);
+  kind = pooltags::numberAfter(gameObject().tag(), pooltags::kItemTagPrefix);
+  picture->sprite = pictures.at(static_cast<std::size_t>(kind));
+  picture->setEnabled(true);
 }
 
 void JumpPowerup::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
-  if (itemType == 2) {
+  if (kind == 2) {
     game->score += kScoreBonus;
     game->addInactiveItem(gameObject());
     return;
@@ -46,25 +46,25 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   // The kind's entries are looked up first: a short list in the scene then
   // fails the contact before the player is touched, rather than leaving it
   // in a flight that never ends.
-  const auto kind = static_cast<std::size_t>(itemType);
-  (void)itemPower.at(kind);
-  GameObject& visual = *myObjects.at(kind);
+  const auto slot = static_cast<std::size_t>(kind);
+  (void)flightSeconds.at(slot);
+  GameObject& visual = *flightVisuals.at(slot);
 
   sfx->playSFX(SoundEffect::Flight);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});
-  jump = true;
+  flying = true;
   ++flights;
   body.setKinematic(true);
   shapeOf(other).setEnabled(false);
   visual.setActive(true);
-  startRoutine(stopJumping());
-  mySpriteRenderer->setEnabled(false);
+  startRoutine(endFlight());
+  picture->setEnabled(false);
 }
 
 void JumpPowerup::onLateUpdate() {
-  if (jump) {
+  if (flying) {
     player->translate({0, kFlightSpeed * engine().clock().deltaTime(), 0});
     return;
   }
@@ -72,13 +72,13 @@ void JumpPowerup::onLateUpdate() {
   if (game->belowFloorLine(self)) game->addInactiveItem(self);
 }
 
-Routine JumpPowerup::stopJumping() {
-  co_await waitSeconds(itemPower.at(static_cast<std::size_t>(itemType)));
+Routine JumpPowerup::endFlight() {
+  co_await waitSeconds(flightSeconds.at(static_cast<std::size_t>(kind)));
   GameObject& p = *player;
   bodyOf(p).setKinematic(false);
   shapeOf(p).setEnabled(true);
-  myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
-  jump = false;
+  flightVisuals.at(static_cast<std::size_t>(kind))->setActive(false);
+  flying = false;
   sfx->stopSFX();
 }
 

@@ -17,10 +17,11 @@ namespace zibbly {
 
 void Player::onStart() {
   PrefStore& prefs = engine().prefs();
-  tiltSteering = applyControlMode(prefs, manual_buttons, tiltSteering);
-  thisRenderer = gameObject().getComponent<SpriteRenderer>();
-  if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kPlayerS), leftSprite, rightSprite))
-    thisRenderer->sprite = leftSprite;
+  tiltSteering = applyControlMode(prefs, manualButtons, tiltSteering);
+  renderer = gameObject().getComponent<SpriteRenderer>();
+  if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kSelectedCharacter), leftSprite,
+                                   rightSprite))
+    renderer->sprite = leftSprite;
 }
 
 void Player::onUpdate() {
@@ -49,14 +50,14 @@ void Player::onTriggerBegin(Collider2D& col) {
   if (body && body->velocity().y <= 0 && name.find("Floor") != std::string::npos) game->endGame();
 }
 
-void Player::switchOn(const std::string& name) {
+void Player::showJumpEffect(const std::string& name) {
   if (name.find("j2") != std::string::npos)
     jumpBlue->setActive(true);
   else
     jumpOrange->setActive(true);
 }
 
-void Player::switchOff(const std::string& name) {
+void Player::hideJumpEffect(const std::string& name) {
   if (name.find("j2") != std::string::npos)
     jumpBlue->setActive(false);
   else

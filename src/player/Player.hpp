@@ -21,7 +21,7 @@ class Player : public Behaviour<Player> {
   /// Upward impulse of a jump of strength 1 (the body leaves at 16 / mass).
   static constexpr float kJumpImpulse = 16.0f;
 
-  Ref<GameObject> manual_buttons;
+  Ref<GameObject> manualButtons;
   Ref<GameManager> game;
   Ref<GameObject> jumpBlue;
   Ref<GameObject> jumpOrange;
@@ -29,12 +29,12 @@ class Player : public Behaviour<Player> {
   Sprite leftSprite;
   Sprite rightSprite;
   Ref<SoundManager> sfx;
-  Ref<SpriteRenderer> thisRenderer;
+  Ref<SpriteRenderer> renderer;
 
   /// Stops the body and pushes it up with an impulse of 16 * x; plays the jump sound.
   void jump(float x);
-  void switchOn(const std::string& name);
-  void switchOff(const std::string& name);
+  void showJumpEffect(const std::string& name);
+  void hideJumpEffect(const std::string& name);
 
   void onStart() override;
   void onUpdate() override;

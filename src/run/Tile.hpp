@@ -24,9 +24,9 @@ class Tile : public Behaviour<Tile> {
   Ref<GameManager> game;
   /// The kind its last tag named; a tag that names none keeps the previous kind.
   PlatformKind kind = PlatformKind::Normal;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  Ref<SpriteRenderer> renderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
-  std::vector<Sprite> mySprites;
+  std::vector<Sprite> looks;
   Ref<SoundManager> sfx;
 
   int sweepDirection() const { return direction; }

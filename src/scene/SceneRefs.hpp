@@ -26,7 +26,7 @@ struct SceneRefs {
   Ref<GameObject> playerObj;
   Ref<Player> player;
   Ref<GameManager> game;
-  Ref<PanelController> gui;
+  Ref<PanelController> panels;
   Ref<SoundManager> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;

@@ -120,7 +120,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   GameObject& gmObj = scene.createObject("GameManager");
   auto& gm = gmObj.addComponent<GameManager>();
   gm.settings = tuning::gameSettings();
-  gm.ScreenDistance = tuning::kScreenDistance;
+  gm.placementHalfWidth = tuning::kScreenDistance;
   gm.floor = floor;
   gm.player = player;
   refs.game = gm;
@@ -135,10 +135,10 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   addBox(tileT, {tuning::kTileBoxW, tuning::kTileBoxH});
   auto& tile = tileT.addComponent<Tile>();
   tile.game = gm;
-  tile.mySpriteRenderer = tileSprite;
+  tile.renderer = tileSprite;
   tile.sfx = sfx;
-  for (const PlatformTraits& kind : kPlatformTraits) tile.mySprites.push_back(e.sprites().load(kind.sprite));
-  gm.defaultTile = tileT;
+  for (const PlatformTraits& kind : kPlatformTraits) tile.looks.push_back(e.sprites().load(kind.sprite));
+  gm.tileTemplate = tileT;
 
   buildHazards(e, refs);
 }

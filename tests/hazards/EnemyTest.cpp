@@ -50,19 +50,19 @@ struct EnemyRun : HazardFixture {
       hum.loop = true;
       hum.playOnEnable = true;
       auto& e = t.addComponent<Enemy>();
-      e.enemy_explode = boomSound;
-      e.crush = crush;
-      e.explodeEnemy = boom;
+      e.explosionSound = boomSound;
+      e.catchSound = crush;
+      e.explosionTemplate = boom;
       e.shield = shield;
       e.camera = camera->getComponent<PlayerCamera>();
       e.ads = a;
       e.game = g;
       e.loopSound = hum;
-      e.mySpriteRenderer = picture;
-      for (int k = 0; k < 6; ++k) e.mySprites.push_back(Sprite{"enemy" + std::to_string(k)});
-      e.enemySpeed = speeds;
-      e.enemyDistance = distances;
-      g.defaultEnemy = t;
+      e.picture = picture;
+      for (int k = 0; k < 6; ++k) e.pictures.push_back(Sprite{"enemy" + std::to_string(k)});
+      e.lookSpeeds = speeds;
+      e.lookDistances = distances;
+      g.enemyTemplate = t;
 
       GameObject& m = s.createObject("Roamer");
       m.setActive(false);
@@ -70,10 +70,10 @@ struct EnemyRun : HazardFixture {
       m.addComponent<Collider2D>().radius = 0.3f;
       auto& mr = m.addComponent<RoamingEnemy>();
       mr.game = g;
-      mr.mySpriteRenderer = mp;
-      mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
-      mr.enemySpeed = {speeds[0], speeds[1], speeds[2]};
-      mr.enemyDistance = {distances[0], distances[1], distances[2]};
+      mr.picture = mp;
+      mr.pictures = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
+      mr.lookSpeeds = {speeds[0], speeds[1], speeds[2]};
+      mr.lookDistances = {distances[0], distances[1], distances[2]};
       roamer = m;
     });
     frames(1);
@@ -101,12 +101,12 @@ TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
     GameObject& o = e.gameObject();
     o.setActive(false);
     EnemyRun::place(o, {0, 3, 0}, 1);
-    ASSERT_GE(e.enemyType, 0);
-    ASSERT_LT(e.enemyType, 6);
-    seen.insert(e.enemyType);
-    EXPECT_EQ(e.mySpriteRenderer->sprite.name, "enemy" + std::to_string(e.enemyType));
-    EXPECT_EQ(e.speed, r.speeds[static_cast<std::size_t>(e.enemyType)]);
-    EXPECT_EQ(e.distance, r.distances[static_cast<std::size_t>(e.enemyType)]);
+    ASSERT_GE(e.look, 0);
+    ASSERT_LT(e.look, 6);
+    seen.insert(e.look);
+    EXPECT_EQ(e.picture->sprite.name, "enemy" + std::to_string(e.look));
+    EXPECT_EQ(e.speed, r.speeds[static_cast<std::size_t>(e.look)]);
+    EXPECT_EQ(e.distance, r.distances[static_cast<std::size_t>(e.look)]);
   }
   EXPECT_EQ(seen.size(), 6u);
 }
@@ -235,11 +235,11 @@ TEST(Enemy, SoundsAndBuzzesFollowTheEffectsSettingOnlyForOneAndZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EnemyRun r;
-    if (c.msfx >= 0) r.engine.prefs().setInt(prefkeys::kMsfx, c.msfx);
+    if (c.msfx >= 0) r.engine.prefs().setInt(prefkeys::kEffectsOn, c.msfx);
     r.start();
     Enemy& e = r.enemy();
     r.hum(e).setVolume(0.33f);
-    e.enemy_explode->setVolume(0.33f);
+    e.explosionSound->setVolume(0.33f);
     r.frames(1);
     EXPECT_FLOAT_EQ(r.hum(e).getVolume(), c.loop);
     Enemy& other = r.enemy({2, 3, 0});
@@ -286,7 +286,7 @@ TEST(Enemy, WithTheShieldUpItExplodesForGoodAndTheRunGoesOn) {
 TEST(Enemy, ACatchDropsThePlayerAndOneSecondLaterOffersTheAdThenEndsTheRun) {
   EnemyRun r;
   r.engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, r.log, AdNetwork::Timing{0.05, 4.0, 5.0}));
-  r.engine.prefs().setInt(prefkeys::kMsfx, 1);
+  r.engine.prefs().setInt(prefkeys::kEffectsOn, 1);
   r.start();
   r.frames(10);  // the interstitial loads
   const AdNetwork& net = *r.engine.system<AdNetwork>();
@@ -295,7 +295,7 @@ TEST(Enemy, ACatchDropsThePlayerAndOneSecondLaterOffersTheAdThenEndsTheRun) {
   e.onTriggerBegin(*r.shape);
   const double caught = r.now();
   EXPECT_EQ(r.audio().playCount("crush"), 1);
-  EXPECT_TRUE(r.camera->getComponent<PlayerCamera>()->flip);
+  EXPECT_TRUE(r.camera->getComponent<PlayerCamera>()->shakeDownward);
   EXPECT_EQ(r.body->velocity().x, 0.0f);
   EXPECT_EQ(r.body->velocity().y, 0.0f);
   EXPECT_EQ(r.body->getGravityScale(), 3.0f);

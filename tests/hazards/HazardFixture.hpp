@@ -31,7 +31,7 @@ struct HazardFixture : RunFixture {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
     // Tilt steering: the player's start needs no on-screen buttons.
-    engine.prefs().setInt(prefkeys::kSensor, 1);
+    engine.prefs().setInt(prefkeys::kControlMode, 1);
   }
 
   AudioSystem& audio() { return *engine.system<AudioSystem>(); }
