@@ -5,16 +5,15 @@
 #include <string>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
 #include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -35,6 +34,10 @@ float intoBand(GameObject& self, float halfWidth) {
   return side;
 }
 }  // namespace
+
+void buzz(Engine& engine, int milliseconds) {
+  if (AudioSystem* audio = engine.system<AudioSystem>()) audio->vibrate(milliseconds);
+}
 
 void holdCaughtPlayer(Collider2D& col) {
   Rigidbody2D* body = col.attachedRigidbody();
@@ -72,20 +75,9 @@ void Enemy::onEnabled() {
   speed = lookSpeeds.at(slot);
   distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
-  // The sound starts with the object: set its volume now, not a frame late.
-  applyLoopVolume();
-}
-
-void Enemy::applyLoopVolume() {
-  // Any other stored value leaves the volume as it is.
-  const int msfx = engine().prefs().getInt(prefkeys::kEffectsOn);
-  if (msfx == 1) loopSound->setVolume(kLoopVolume);
-  if (msfx == 0) loopSound->setVolume(0);
 }
 
 void Enemy::onUpdate() {
-  applyLoopVolume();
-
   GameObject& self = gameObject();
   patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime(), patrolHalfWidth);
 
@@ -96,15 +88,12 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = shield->activeSelf();
-  const int msfx = engine().prefs().getInt(prefkeys::kEffectsOn);
   GameObject& self = gameObject();
 
+  // The sounds and buzzes go out whatever the effects switch says: its bus
+  // decides whether they are heard or felt.
   if (shieldUp) {
-    if (msfx == 1) {
-      explosionSound->setVolume(1);
-      engine().vibrate(kShieldPopBuzzMs);
-    }
-    if (msfx == 0) explosionSound->setVolume(0);
+    buzz(engine(), kShieldPopBuzzMs);
     GameObject& boom = scene().instantiate(*explosionTemplate, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
@@ -113,10 +102,8 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     return;
   }
 
-  if (msfx == 1) {
-    catchSound->play();
-    engine().vibrate(kCatchBuzzMs);
-  }
+  catchSound->play();
+  buzz(engine(), kCatchBuzzMs);
   camera->shakeDownward = true;
   holdCaughtPlayer(col);
   ++caught;

@@ -3,13 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "hazards/SoundManager.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -50,7 +51,7 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   (void)flightSeconds.at(slot);
   GameObject& visual = *flightVisuals.at(slot);
 
-  sfx->playSFX(SoundEffect::Flight);
+  sfx->play(SoundEffect::Flight);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});
@@ -79,7 +80,7 @@ Routine JumpPowerup::endFlight() {
   shapeOf(p).setEnabled(true);
   flightVisuals.at(static_cast<std::size_t>(kind))->setActive(false);
   flying = false;
-  sfx->stopSFX();
+  sfx->stopAll();
 }
 
 }  // namespace zibbly

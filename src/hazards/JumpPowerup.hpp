@@ -9,7 +9,7 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// A pooled power-up item. Its tag ("ItemType0".."ItemType2") names its kind
@@ -41,7 +41,7 @@ class JumpPowerup : public Behaviour<JumpPowerup> {
   std::vector<Sprite> pictures;
   /// The flight visual of kinds 0 and 1, shown on the player during the flight.
   std::vector<Ref<GameObject>> flightVisuals;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
 
   /// Waits out the flight, then gives the player its body and contacts back.
   Routine endFlight();

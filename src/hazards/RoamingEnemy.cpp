@@ -8,11 +8,9 @@
 #include "hazards/Enemy.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -38,7 +36,7 @@ void RoamingEnemy::onTriggerBegin(Collider2D& col) {
   if (!pooltags::isPlayer(other)) return;
   holdCaughtPlayer(col);
   ++caught;
-  if (engine().prefs().getInt(prefkeys::kEffectsOn) == 1) engine().vibrate(Enemy::kCatchBuzzMs);
+  buzz(engine(), Enemy::kCatchBuzzMs);
   game->endGame();
 }
 

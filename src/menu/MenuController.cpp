@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -267,14 +268,21 @@ void MenuController::applyControlMode(int sensor) {
   }
 }
 
+void MenuController::setBusOn(AudioBus bus, bool on) {
+  if (AudioSystem* audio = engine().system<AudioSystem>()) audio->setBusVolume(bus, on ? 1.0f : 0.0f);
+}
+
+// Any other stored value leaves the widgets, the sounds and the bus as they are.
 void MenuController::applyMusic(int audio) {
   if (audio == 1) {
+    setBusOn(AudioBus::Music, true);
     show(musicOnSwitch);
     hide(musicOffSwitch);
     show(pauseMusicOnSwitch);
     hide(pauseMusicOffSwitch);
     music->play();
   } else if (audio == 0) {
+    setBusOn(AudioBus::Music, false);
     hide(musicOnSwitch);
     show(musicOffSwitch);
     hide(pauseMusicOnSwitch);
@@ -286,6 +294,7 @@ void MenuController::applyMusic(int audio) {
 void MenuController::applyEffects(int msfx) {
   // The start-up leaves the effect loop at its scene volume.
   if (msfx == 1) {
+    setBusOn(AudioBus::Effects, true);
     show(effectsOnSwitch);
     hide(effectsOffSwitch);
     show(effectsPlayer);
@@ -294,6 +303,7 @@ void MenuController::applyEffects(int msfx) {
     show(pauseEffectsOnSwitch);
     hide(pauseEffectsOffSwitch);
   } else if (msfx == 0) {
+    setBusOn(AudioBus::Effects, false);
     hide(effectsOnSwitch);
     show(effectsOffSwitch);
     hide(effectsPlayer);

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "platform/audio/AudioBus.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
@@ -136,8 +137,12 @@ class MenuController : public Behaviour<MenuController> {
   void showDifficulty(Difficulty d);
   void startRun();
   void showUnlocked(int n);
+  /// The music switch's state: its widgets, the music, and the music bus.
   void applyMusic(int audio);
+  /// The effects switch's state: its widgets, the menu's sounds, and the
+  /// effects bus, which silences every effect of the game (and the vibrator).
   void applyEffects(int msfx);
+  void setBusOn(AudioBus bus, bool on);
   void applyControlMode(int sensor);
   void reloadScene();
 

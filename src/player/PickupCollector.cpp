@@ -10,7 +10,6 @@
 #include "run/GameManager.hpp"
 #include "shared/CoinTotal.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -19,7 +18,7 @@ void PickupCollector::onTriggerBegin(Collider2D& col) {
   PrefStore& prefs = engine().prefs();
   if (other.tag() == pooltags::kEnergyTag) {
     shield->setActive(true);
-    if (prefs.getInt(prefkeys::kEffectsOn) == 1) shieldSound->play();
+    shieldSound->play();  // heard while the effects bus is
     shieldTimer = 1;
     scene().destroy(other);
   } else if (other.tag() == pooltags::kCoinTag) {

@@ -1,7 +1,7 @@
 #include "player/Player.hpp"
 
-#include "hazards/SoundManager.hpp"
 #include "platform/assets/SpriteLibrary.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider2D.hpp"
@@ -12,6 +12,7 @@
 #include "run/GameManager.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -37,7 +38,7 @@ void Player::jump(float x) {
   if (!body) throw MissingReferenceError("the player has no Rigidbody2D");
   body->setVelocity({0, 0});
   body->addImpulse({0, kJumpImpulse * x});
-  sfx->playSFX(SoundEffect::Jump);
+  sfx->play(SoundEffect::Jump);
 }
 
 void Player::onTriggerBegin(Collider2D& col) {

@@ -9,7 +9,7 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// The character's body: its look, its jumps, the floor and back-key ends of
@@ -28,7 +28,7 @@ class Player : public Behaviour<Player> {
   bool tiltSteering = true;
   Sprite leftSprite;
   Sprite rightSprite;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
   Ref<SpriteRenderer> renderer;
 
   /// Stops the body and pushes it up with an impulse of 16 * x; plays the jump sound.

@@ -1,6 +1,6 @@
 #include "run/Tile.hpp"
 
-#include "hazards/SoundManager.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -8,6 +8,7 @@
 #include "player/Player.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -77,7 +78,7 @@ void Tile::onTriggerBegin(Collider2D& col) {
       kind == PlatformKind::Normal && looks.at(index(PlatformKind::Normal)) == looks.at(index(PlatformKind::Broken));
   game->player->jump(traits.jumpStrength);
   if (traits.falls || looksBroken) body.setGravityScale(1);
-  if (traits.fallSound || looksBroken) sfx->playSFX(SoundEffect::PlatformFalls);
+  if (traits.fallSound || looksBroken) sfx->play(SoundEffect::PlatformFalls);
 }
 
 }  // namespace zibbly

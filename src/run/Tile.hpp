@@ -10,7 +10,7 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// A platform of the course. Reads its kind from its tag each time it is
@@ -27,7 +27,7 @@ class Tile : public Behaviour<Tile> {
   Ref<SpriteRenderer> renderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
   std::vector<Sprite> looks;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
 
   int sweepDirection() const { return direction; }
 

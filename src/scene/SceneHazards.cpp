@@ -24,6 +24,7 @@
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -68,9 +69,8 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   Scene& scene = e.scene();
   GameManager& gm = *refs.game;
 
-  // The explosion plays its own sound when a clone of it comes up; the
-  // enemy only sets that sound's volume, on this template. It is drawn in
-  // front of the character, which it always touches.
+  // The explosion plays its own sound when a clone of it comes up. It is
+  // drawn in front of the character, which it always touches.
   GameObject& boomT = inactive(scene, "Explosion");
   addSprite(e, boomT, "explosion", 11);
   AudioSource& boomSound = addSound(e, boomT, "explosion");
@@ -83,16 +83,14 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   AudioSource& hum = addSound(e, enemyT, "enemy_loop");
   hum.loop = true;
   hum.playOnEnable = true;
-  hum.volume = 0;  // silent until the enemy, enabled right after, sets it by the effects setting
+  hum.volume = soundlevels::kEnemyLoop;
   auto& enemy = enemyT.addComponent<Enemy>();
-  enemy.explosionSound = boomSound;
   enemy.catchSound = crush;
   enemy.explosionTemplate = boomT;
   enemy.shield = shield;
   enemy.camera = refs.follow;
   enemy.ads = refs.ads;
   enemy.game = gm;
-  enemy.loopSound = hum;
   enemy.picture = picture;
   enemy.patrolHalfWidth = tuning::kEnemyPatrolHalfWidth;
   for (int k = 0; k < 6; ++k) {

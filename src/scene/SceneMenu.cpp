@@ -82,6 +82,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   music.clip = clip(e, "music");
   music.loop = true;
   music.volume = soundlevels::kMusic;
+  music.bus = AudioBus::Music;
   h.music = music;
   GameObject& loopObj = scene.createObject("menu effect");
   auto& effectLoop = loopObj.addComponent<AudioSource>();

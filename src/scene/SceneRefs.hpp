@@ -10,7 +10,7 @@ namespace zibbly {
 class GameManager;
 class PanelController;
 class Player;
-class SoundManager;
+class SoundBank;
 class PlayerCamera;
 class PickupCollector;
 class AudioSource;
@@ -27,7 +27,7 @@ struct SceneRefs {
   Ref<Player> player;
   Ref<GameManager> game;
   Ref<PanelController> panels;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;
   Ref<class AdsController> ads;  // the ads controller ("Ads"), shared by the enemies and the menu

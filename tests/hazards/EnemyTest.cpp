@@ -49,15 +49,14 @@ struct EnemyRun : HazardFixture {
       hum.clip = audio().loadClip("enemy_loop");
       hum.loop = true;
       hum.playOnEnable = true;
+      hum.volume = 0.7f;
       auto& e = t.addComponent<Enemy>();
-      e.explosionSound = boomSound;
       e.catchSound = crush;
       e.explosionTemplate = boom;
       e.shield = shield;
       e.camera = camera->getComponent<PlayerCamera>();
       e.ads = a;
       e.game = g;
-      e.loopSound = hum;
       e.picture = picture;
       for (int k = 0; k < 6; ++k) e.pictures.push_back(Sprite{"enemy" + std::to_string(k)});
       e.lookSpeeds = speeds;
@@ -89,7 +88,6 @@ struct EnemyRun : HazardFixture {
     place(*o, at);
     return *o->getComponent<Enemy>();
   }
-  AudioSource& hum(Enemy& e) { return *e.loopSound; }
 };
 
 TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
@@ -220,38 +218,37 @@ TEST(EnemyPatrol, BothKindsGoBackToThePoolOnlyStrictlyMoreThanOneBelowTheFloor) 
   }
 }
 
-TEST(Enemy, SoundsAndBuzzesFollowTheEffectsSettingOnlyForOneAndZero) {
+TEST(Enemy, ItsSoundsAndBuzzesAlwaysGoOutAndTheEffectsBusDecidesWhetherTheyAreHeard) {
   struct Case {
     const char* label;
-    int msfx;  // -1: not stored
-    float loop, explosion;
-    bool crush;  // and a buzz for each catch and for the shield's pop
+    int msfx;  // what the store says: not read here
+    bool busOn;
   } cases[] = {
-      {"on", 1, 0.7f, 1.0f, true},
-      {"off", 0, 0.0f, 0.0f, false},
-      {"missing reads as off", -1, 0.0f, 0.0f, false},
-      {"other values leave the volumes", 2, 0.33f, 0.33f, false},
+      {"effects bus on", 0, true},
+      {"effects bus off", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EnemyRun r;
-    if (c.msfx >= 0) r.engine.prefs().setInt(prefkeys::kEffectsOn, c.msfx);
+    r.engine.prefs().setInt(prefkeys::kEffectsOn, c.msfx);
+    r.audio().setBusVolume(AudioBus::Effects, c.busOn ? 1.0f : 0.0f);
     r.start();
     Enemy& e = r.enemy();
-    r.hum(e).setVolume(0.33f);
-    e.explosionSound->setVolume(0.33f);
     r.frames(1);
-    EXPECT_FLOAT_EQ(r.hum(e).getVolume(), c.loop);
+    const float gain = c.busOn ? 1.0f : 0.0f;
+    EXPECT_FLOAT_EQ(r.heard("enemy_loop"), 0.7f * gain) << "the hum keeps its scene volume";
     Enemy& other = r.enemy({2, 3, 0});
     other.onTriggerBegin(*r.shape);  // shield down: a catch
-    EXPECT_EQ(r.audio().playCount("crush"), c.crush ? 1 : 0);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 1 : 0);
+    EXPECT_EQ(r.audio().playCount("crush"), 1);
+    EXPECT_FLOAT_EQ(r.heard("crush"), gain);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 1 : 0);
     r.roamer->getComponent<RoamingEnemy>()->onTriggerBegin(*r.shape);  // a roamer's catch
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 2 : 0);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 2 : 0);
     r.shield->setActive(true);
     e.onTriggerBegin(*r.shape);  // shield up: an explosion
-    EXPECT_FLOAT_EQ(r.explosionT->getComponent<AudioSource>()->getVolume(), c.explosion);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 3 : 0);
+    EXPECT_EQ(r.audio().playCount("explosion"), 1);
+    EXPECT_FLOAT_EQ(r.heard("explosion"), gain);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 3 : 0);
   }
 }
 

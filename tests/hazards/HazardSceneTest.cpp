@@ -26,6 +26,7 @@
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundLevels.hpp"
 #include "support/GameFixture.hpp"
 
 namespace zibbly::test {
@@ -76,7 +77,6 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
 
   const Enemy& enemy = *s.gm->enemyTemplate->getComponent<Enemy>();
   EXPECT_EQ(enemy.pictures.size(), 6u);
-  EXPECT_EQ(enemy.explosionSound.get(), enemy.explosionTemplate->getComponent<AudioSource>());
   EXPECT_EQ(enemy.shield, pickups.shield);
   EXPECT_EQ(enemy.ads.get(), s.obj("Ads").getComponent<AdsController>());
 
@@ -283,7 +283,7 @@ TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
     if (msfx == 0)
       for (float v : volumes) EXPECT_EQ(v, 0.0f) << "never a moment at full volume";
     else
-      EXPECT_FLOAT_EQ(volumes.back(), Enemy::kLoopVolume) << "at its volume before the first frame";
+      EXPECT_FLOAT_EQ(volumes.back(), soundlevels::kEnemyLoop) << "at its volume before the first frame";
   }
 }
 

@@ -81,7 +81,7 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
     EXPECT_EQ(r.body->velocity(), (Vec2{0, 0})) << "the body starts again from a standstill";
     EXPECT_TRUE(r.shape->enabled());
     EXPECT_FALSE(r.visual[kind]->activeSelf());
-    EXPECT_EQ(r.audio().playingVoices(), 0) << "stopSFX cuts every effect";
+    EXPECT_EQ(r.audio().playingVoices(), 0) << "the flight's end cuts every effect";
     EXPECT_EQ(r.item->flightsStarted(), 1);
   }
 }

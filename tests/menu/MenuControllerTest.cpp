@@ -43,6 +43,8 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   EXPECT_TRUE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 0.5f) << "the start-up keeps the effect loop's scene volume";
   EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.3f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 1.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 1.0f);
   EXPECT_FALSE(f.h->quitButton->interactable);
   EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
 }
@@ -80,6 +82,8 @@ TEST(MenuStartUp, StoredValuesAreShownAndNeverOverwritten) {
   EXPECT_FALSE(f.h->music->isPlaying());
   EXPECT_FALSE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 0.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 0.0f);
   EXPECT_EQ(p.getInt(kCoins), 1234);
   EXPECT_EQ(p.getInt("up6"), 2);
   EXPECT_EQ(p.getInt(kControlMode), 1);
@@ -97,8 +101,12 @@ TEST(MenuStartUp, SwitchValuesOtherThanZeroAndOneLeaveTheSceneAsItIs) {
     m.musicOffSwitch->setActive(false);
     m.effectsOffSwitch->setActive(false);
   };
+  f.audio().setBusVolume(AudioBus::Music, 0.25f);
+  f.audio().setBusVolume(AudioBus::Effects, 0.5f);
   f.load();
   f.frames(1);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 0.25f) << "the buses as they were";
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 0.5f);
   // As the scene made them: every widget shown but the two "off" ones, no sound started.
   for (const char* on : {"sensorr", "manuall", "sound_on", "sfx_on", "SFXManager"}) EXPECT_TRUE(f.shown(on)) << on;
   EXPECT_FALSE(f.shown("sound_off"));
@@ -549,18 +557,30 @@ TEST(MenuSwitches, MusicAndEffectSoundsFollowTheSwitches) {
   MenuFixture f;
   f.load();
   f.frames(1);
+  AudioSystem& audio = f.audio();
   f.h->musicOff();
   EXPECT_FALSE(f.h->music->isPlaying());
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 0.0f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 1.0f);
   f.h->musicOn();
   EXPECT_TRUE(f.h->music->isPlaying());
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 1.0f);
   f.h->effectsOff();
   EXPECT_FALSE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 0.0f);
   EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.0f);
+  // The effects bus is what silences the game's effects, and the vibrator with them.
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 0.0f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 1.0f);
+  audio.vibrate(40);
+  EXPECT_EQ(audio.vibrations(), 0);
   f.h->effectsOn();
   EXPECT_TRUE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 1.0f);
   EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.3f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 1.0f);
+  audio.vibrate(40);
+  EXPECT_EQ(audio.vibrations(), 1);
 }
 
 TEST(MenuSwitches, PickingAModeRestartsItsHintEvenWhenTheModeStaysTheSame) {

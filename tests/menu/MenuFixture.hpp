@@ -44,6 +44,7 @@ struct MenuFixture : TestEngine {
   }
   void load() { engine.loadSceneNow(kGameSceneName); }
   PrefStore& prefs() { return engine.prefs(); }
+  AudioSystem& audio() { return *engine.system<AudioSystem>(); }
   float timeScale() const { return engine.clock().timeScale(); }
 
   GameObject& obj(const std::string& name) {

@@ -200,10 +200,10 @@ TEST(PickupCollector, ACoinSoundYoungerThanASixthOfASecondIsNotRestarted) {
   }
 }
 
-TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsSoundOnlyWhenEffectsAreOn) {
-  for (auto [msfx, sound] : {std::pair{1, 1}, std::pair{0, 0}}) {
+TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsHumHeardOnlyWhileTheEffectsBusIs) {
+  for (float bus : {1.0f, 0.0f}) {
     CoinRun r;
-    r.engine.prefs().setInt(prefkeys::kEffectsOn, msfx);
+    r.audio().setBusVolume(AudioBus::Effects, bus);
     r.start();
     r.frames(60);
     Collider2D& item = r.energyItem();
@@ -211,7 +211,8 @@ TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsSoundOnlyWhenEffectsAreO
     r.pickups->onTriggerBegin(item);
     r.frames(1);
     EXPECT_TRUE(r.shield->activeSelf());
-    EXPECT_EQ(r.audio().playCount("shield"), sound) << msfx;
+    EXPECT_EQ(r.audio().playCount("shield"), 1) << bus;
+    EXPECT_EQ(r.heard("shield"), bus);
     EXPECT_EQ(itemObj, nullptr);
     EXPECT_EQ(r.pickups->coinsTaken, 0) << "energy is not a coin";
     EXPECT_FALSE(r.engine.prefs().has(prefkeys::kCoins));

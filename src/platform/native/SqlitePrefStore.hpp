@@ -1,22 +1,16 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/native/StoreLock.hpp"
-#include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefStoreError.hpp"
+#include "platform/prefs/WriteThroughPrefStore.hpp"
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace spdlog {
@@ -24,6 +18,8 @@ class logger;
 }
 
 namespace zibbly {
+
+class SqliteCheckpointer;
 
 /// The preference store on disk: one SQLite table in WAL mode, every set an
 /// upsert at once, reads from a cache filled at open and kept in step.
@@ -39,14 +35,16 @@ namespace zibbly {
 /// nothing on disk is changed or moved.
 ///
 /// Checkpoints never run in the main thread's writes: automatic checkpoints
-/// are off, and a second connection on a background thread copies the WAL
-/// back into the database when checkpoint() asks or the WAL passes 256 pages.
-/// A thread rather than checkpoint() alone, because the quiet moments are not
-/// all quiet (a run ends inside a frame) and a game that is killed or never
-/// quits cleanly would otherwise never checkpoint at all.
+/// are off, and SqliteCheckpointer's background thread copies the WAL back
+/// into the database when checkpoint() asks or the WAL grows.
+///
+/// Its jobs live in files of their own: the open policy (SqliteOpenPolicy),
+/// the statements (SqliteStatements), reading and judging rows (SqliteRows),
+/// setting a bad file aside (SqliteRepair) and checkpointing
+/// (SqliteCheckpointer); this class is the write path between them.
 ///
 /// Used from the main thread only; the background thread is private.
-class SqlitePrefStore : public PrefStore {
+class SqlitePrefStore : public WriteThroughPrefStore {
  public:
   struct OpenOptions {
     enum class Access {
@@ -87,37 +85,12 @@ class SqlitePrefStore : public PrefStore {
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-  /// Reads come from the cache and never touch the disk.
-  bool has(const std::string& key) const override;
-  std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override;
-  float getFloat(const std::string& key, float def = 0) const override;
-  std::string getString(const std::string& key, const std::string& def = "") const override;
-  /// Writes through at once. A failed disk write still updates the cache
-  /// (the game goes on), is logged once, and counts in failedWrites(); so
-  /// does every write of a read-only store.
-  void setInt(const std::string& key, std::int32_t v) override;
-  /// As setInt.
-  void setFloat(const std::string& key, float v) override;
-  /// As setInt.
-  void setString(const std::string& key, const std::string& v) override;
-  /// As setInt.
-  void remove(const std::string& key) override;
-  /// As setInt.
-  void removeAll() override;
   /// Every set is already on disk.
   void save() override {}
   /// Asks the background thread for a checkpoint and returns at once.
   void checkpoint() override;
-  /// From the cache.
-  std::vector<PrefEntry> entries() const override;
   /// Opened read-only, or the last write failed to reach the disk.
   bool readOnly() const override { return !db_ || writeFailing_; }
-  /// Rows read at open that this version cannot read (kept in the file).
-  std::vector<UnreadablePref> unreadable() const override { return unreadable_; }
-
-  /// Writes that reached the cache but not the disk since open; a command
-  /// line tool checks it before reporting success.
-  std::uint64_t failedWrites() const { return failedWrites_; }
 
   /// The database file.
   const std::filesystem::path& file() const { return file_; }
@@ -141,35 +114,22 @@ class SqlitePrefStore : public PrefStore {
                                                        const std::shared_ptr<spdlog::logger>& log, StoreLock lock,
                                                        bool strict);
 
-  /// Runs a bound statement to completion and resets it; logs a failure.
-  void run(sqlite3_stmt* stmt, const char* what);
-  /// False for a read-only store (the write stays in the cache); else true,
-  /// and `key` is no longer listed as unreadable.
-  bool reachDisk(const std::string& key);
-  void upsert(const PrefEntry& entry);
-  void requestCheckpoint();
-  void checkpointLoop();
-  static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
+  bool writesThrough() const override { return db_ != nullptr; }
+  bool storeEntry(const PrefEntry& entry) override;
+  bool eraseEntry(const std::string& key) override;
+  bool eraseEverything() override;
+  /// Logs the first of a run of failures, not one line per coin on a full disk.
+  void writeRefused(const char* what) override;
+  void writeReached() override;
+  /// Runs a bound statement to completion and resets it.
+  bool run(sqlite3_stmt* stmt);
 
   std::filesystem::path file_;
   std::shared_ptr<spdlog::logger> log_;
   std::unique_ptr<Db> db_;
-  MemoryPrefStore cache_;
-  std::vector<UnreadablePref> unreadable_;
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;
   StoreLock lock_;
-  std::uint64_t failedWrites_ = 0;
-  bool writeFailing_ = false;  // so a full disk logs once, not once per coin
-  bool forcedCheckpointLogged_ = false;
-  int forceAt_;  // WAL pages at which a commit checkpoints in place
-
-  // Background checkpointer. `pending_` keeps the commit hook from taking
-  // the mutex again while a request is already queued.
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool requested_ = false;
-  bool stopping_ = false;
-  std::atomic<bool> pending_{false};
-  std::thread checkpointer_;
+  bool writeFailing_ = false;
 };
 
 }  // namespace zibbly

@@ -2,7 +2,6 @@
 
 #include <spdlog/logger.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -42,15 +41,16 @@ BrowserPrefStore::BrowserPrefStore(std::unique_ptr<StringStorage> storage, const
     refused("read");
     return;
   }
+  MemoryPrefStore values;
+  std::vector<UnreadablePref> unreadable;
   for (const auto& [key, text] : *items) {
     if (key == kProbeKey) continue;
     if (auto entry = decode(key, text))
-      cache_.put(std::move(*entry));
+      values.put(std::move(*entry));
     else
-      unreadable_.push_back({key, whyUnreadable(text)});
+      unreadable.push_back({key, whyUnreadable(text)});
   }
-  std::sort(unreadable_.begin(), unreadable_.end(),
-            [](const UnreadablePref& a, const UnreadablePref& b) { return a.key < b.key; });
+  load(std::move(values), std::move(unreadable));
   if (!writes_) {
     lasting_ = false;  // the caller says why
     return;
@@ -65,54 +65,19 @@ void BrowserPrefStore::refused(const char* what) {
   if (onNotLasting_) onNotLasting_();
 }
 
-bool BrowserPrefStore::reach(const std::string& key, const std::optional<std::string>& text) {
-  if (!writes_) {
-    ++failedWrites_;
-    return false;
-  }
-  if (!(text ? storage_->set(prefix_ + key, *text) : storage_->remove(prefix_ + key))) {
-    ++failedWrites_;
-    refused("written");
-    return false;
-  }
-  // The item this write replaced is one the storage no longer holds unread.
-  std::erase_if(unreadable_, [&](const UnreadablePref& u) { return u.key == key; });
-  return true;
-}
+bool BrowserPrefStore::storeEntry(const PrefEntry& entry) { return storage_->set(prefix_ + entry.key, encode(entry)); }
 
-void BrowserPrefStore::write(const PrefEntry& entry) {
-  cache_.put(entry);
-  reach(entry.key, encode(entry));
-}
+bool BrowserPrefStore::eraseEntry(const std::string& key) { return storage_->remove(prefix_ + key); }
 
-void BrowserPrefStore::setInt(const std::string& key, std::int32_t v) {
-  write(PrefEntry{key, PrefType::Int, v, 0, {}});
-}
-
-void BrowserPrefStore::setFloat(const std::string& key, float v) { write(PrefEntry{key, PrefType::Float, 0, v, {}}); }
-
-void BrowserPrefStore::setString(const std::string& key, const std::string& v) {
-  write(PrefEntry{key, PrefType::String, 0, 0, v});
-}
-
-void BrowserPrefStore::remove(const std::string& key) {
-  cache_.remove(key);
-  reach(key, std::nullopt);
-}
-
-void BrowserPrefStore::removeAll() {
+bool BrowserPrefStore::eraseEverything() {
   // Items the cache skipped as unreadable go too: reset means empty.
   std::vector<std::string> keys;
-  if (writes_)
-    if (auto items = storage_->items(prefix_))
-      for (const auto& item : *items) keys.push_back(item.first);
-  for (const PrefEntry& e : cache_.entries()) keys.push_back(e.key);
-  cache_.removeAll();
-  if (!writes_) {
-    ++failedWrites_;
-    return;
-  }
-  for (const std::string& key : keys) reach(key, std::nullopt);
+  if (auto items = storage_->items(prefix_))
+    for (const auto& item : *items) keys.push_back(item.first);
+  for (const PrefEntry& e : entries()) keys.push_back(e.key);
+  bool all = true;
+  for (const std::string& key : keys) all = storage_->remove(prefix_ + key) && all;
+  return all;
 }
 
 std::string BrowserPrefStore::encode(const PrefEntry& entry) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/prefs/MemoryPrefStore.hpp"
+#include "platform/prefs/WriteThroughPrefStore.hpp"
 
 namespace spdlog {
 class logger;
@@ -44,7 +44,7 @@ class StringStorage {
 /// Items it cannot read ("i:12x", a number beyond 32 bits) are listed by
 /// unreadable() and left in the storage as they are, as the SQLite store
 /// does with its rows, until a write of the same key replaces them.
-class BrowserPrefStore : public PrefStore {
+class BrowserPrefStore : public WriteThroughPrefStore {
  public:
   enum class Access {
     /// The page's own store: every write goes through to the storage.
@@ -59,36 +59,13 @@ class BrowserPrefStore : public PrefStore {
   BrowserPrefStore(std::unique_ptr<StringStorage> storage, const std::string& name, std::shared_ptr<spdlog::logger> log,
                    std::function<void()> onNotLasting = {}, Access access = Access::ReadWrite);
 
-  bool has(const std::string& key) const override { return cache_.has(key); }
-  std::int32_t getInt(const std::string& key, std::int32_t def = 0) const override { return cache_.getInt(key, def); }
-  float getFloat(const std::string& key, float def = 0) const override { return cache_.getFloat(key, def); }
-  std::string getString(const std::string& key, const std::string& def = "") const override {
-    return cache_.getString(key, def);
-  }
-  /// Writes through at once; a refused write still updates the cache.
-  void setInt(const std::string& key, std::int32_t v) override;
-  /// As setInt.
-  void setFloat(const std::string& key, float v) override;
-  /// As setInt.
-  void setString(const std::string& key, const std::string& v) override;
-  /// As setInt.
-  void remove(const std::string& key) override;
-  /// Removes this store's items only, not other names' or other sites' data.
-  void removeAll() override;
   /// Every set is already stored.
   void save() override {}
   /// Nothing to maintain.
   void checkpoint() override {}
-  std::vector<PrefEntry> entries() const override { return cache_.entries(); }
   /// True when values live in memory only: the store was opened ReadOnly,
   /// or the storage has refused it.
   bool readOnly() const override { return !lasting_; }
-  /// Items read at open that this version cannot read (kept in the storage).
-  std::vector<UnreadablePref> unreadable() const override { return unreadable_; }
-
-  /// Writes that reached the cache but not the storage since open (every
-  /// write of a ReadOnly store).
-  std::uint64_t failedWrites() const { return failedWrites_; }
 
   /// How a value is written as an item's text ("i:42", "f:0.5", "s:text"),
   /// and read back; nullopt for text that is not a value.
@@ -96,20 +73,19 @@ class BrowserPrefStore : public PrefStore {
   static std::optional<PrefEntry> decode(const std::string& key, const std::string& text);
 
  private:
-  void write(const PrefEntry& entry);
-  /// Stores the item `key` (nullopt: removes it); false when it did not last.
-  bool reach(const std::string& key, const std::optional<std::string>& text);
+  bool writesThrough() const override { return writes_; }
+  bool storeEntry(const PrefEntry& entry) override;
+  bool eraseEntry(const std::string& key) override;
+  bool eraseEverything() override;
+  void writeRefused(const char*) override { refused("written"); }
   void refused(const char* what);
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;
   std::shared_ptr<spdlog::logger> log_;
   std::function<void()> onNotLasting_;
-  MemoryPrefStore cache_;
-  std::vector<UnreadablePref> unreadable_;
   bool writes_ = true;  // false for ReadOnly: nothing goes to the storage
   bool lasting_ = true;
-  std::uint64_t failedWrites_ = 0;
 };
 
 }  // namespace zibbly
