@@ -15,7 +15,7 @@ scripts/check-layers
 # ./play.sh's build needs no test library: the release preset configures
 # with GoogleTest and Google Benchmark out of reach.
 play_build=$(mktemp -d)
-cmake --preset release -B "$play_build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+cmake --preset release -B "$play_build" --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 rm -rf "$play_build"
 scripts/configure debug
