@@ -11,6 +11,7 @@
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PoolTags.hpp"
@@ -146,9 +147,9 @@ void GameManager::placeNextStep() {
   // card's numbers and the stored best scores stay as the run left them.
   if (!isGameOver) {
     score += 5;
-    if (const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty))) {
-      raiseBest(row->bestScoreKey);
-      showScores(*row);
+    if (difficulty) {
+      raiseBest(difficulty->bestScoreKey);
+      showScores(*difficulty);
     }
   }
   raiseEnemyChanceAfter(10.0f);
@@ -207,10 +208,7 @@ void GameManager::endGame() {
     prefs.setInt(prefkeys::kTiltHintsDue, 1);
     prefs.setInt(prefkeys::kButtonHintsDue, 1);
   }
-  runCoins->setActive(false);
-  gameOverCoins->setActive(true);
-  runPlate->setActive(false);
-  runOverlay->setActive(false);
+  display->showRunOver();
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
   if (auto* follow = cam->gameObject().getComponent<PlayerCamera>()) follow->setEnabled(false);
@@ -221,7 +219,7 @@ void GameManager::endGame() {
   raiseBest(prefkeys::kBestScoreOverall);
   // The card's numbers, also for a run that ended before its first recycle:
   // the score and the difficulty's stored best (for easy, as just raised).
-  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kDifficulty))) showScores(*row);
+  if (difficulty) showScores(*difficulty);
   // The end of a run is a quiet moment for the store's maintenance.
   prefs.checkpoint();
 }
@@ -230,12 +228,6 @@ void GameManager::resetCamera() {
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
   cam->gameObject().setPosition(cameraStart);
-}
-
-void GameManager::onLateUpdate() {
-  GameObject& label = scoreLabel->gameObject();
-  label.setActive(!isGamePaused);
-  if (!isGamePaused) scoreLabel->setText(std::to_string(score));
 }
 
 }  // namespace zibbly

@@ -9,6 +9,7 @@
 
 namespace zibbly {
 
+class InRunDisplay;
 class PanelController;
 class Player;
 struct DifficultyRow;
@@ -24,10 +25,8 @@ class GameManager : public Behaviour<GameManager> {
 
   Ref<GameObject> manualButtons;
   Ref<GameObject> energyTemplate;
-  Ref<GameObject> runCoins;
-  Ref<GameObject> gameOverCoins;
-  Ref<GameObject> runPlate;
-  Ref<GameObject> runOverlay;
+  /// The in-run display, which the end of the run swaps for the card's coins.
+  Ref<InRunDisplay> display;
   Ref<Text> cardScore;
   Ref<Text> cardBest;
   Ref<PanelController> panels;
@@ -40,12 +39,12 @@ class GameManager : public Behaviour<GameManager> {
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;
+  /// The difficulty of the run being played, set by RunSetup when it starts;
+  /// none before that, or for a stored difficulty no row has.
+  const DifficultyRow* difficulty = nullptr;
   Ref<GameObject> tileTemplate;
   Ref<GameObject> itemTemplate;
   Ref<GameObject> enemyTemplate;
-  /// The score during the run: a text of the in-run display (on its plate),
-  /// shown while the run is not paused.
-  Ref<Text> scoreLabel;
 
   void pauseGame();
   void resumeGame();
@@ -66,7 +65,6 @@ class GameManager : public Behaviour<GameManager> {
   void resetCamera();
 
   void onStart() override;
-  void onLateUpdate() override;
 
   // Read-only views for tests, the run report and the autopilot.
   float placementHeight() const { return placementY; }

@@ -17,6 +17,7 @@
 #include "player/CharacterBadge.hpp"
 #include "player/DeviceHint.hpp"
 #include "player/SteeringHints.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PlatformSpawner.hpp"
 #include "run/RemoveBelowView.hpp"
 #include "scene/HudLayout.hpp"
@@ -34,17 +35,18 @@ namespace zibbly::menuparts {
 
 using namespace menukit;
 
-void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
+void buildInRunDisplay(Engine& e, SceneRefs& refs) {
   GameObject& hud = *refs.hud;
   // Shown when a run starts from the menu; the score and coin plates are
   // the run's own (the interface builder's), so a retried run has them too.
-  h.runInfo = ui::node(e, hud, "info_Desk");
+  InRunDisplay& display = *refs.display;
+  display.runInfo = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
   KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
                                 hudlayout::kPauseButton.size, handlers::kPause)
                          .gameObject(),
                      kPauseKeys);
-  h.pauseControls = inactive(inRun);
+  display.pauseControls = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
   auto& hinter = hints.addComponent<SteeringHints>();

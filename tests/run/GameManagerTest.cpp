@@ -9,6 +9,7 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "run/RunFixture.hpp"
 #include "scene/SceneTuning.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly::test {
@@ -120,7 +121,7 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   RunFixture f;
   f.build();
   PrefStore& prefs = f.engine.prefs();
-  prefs.setInt(prefkeys::kDifficulty, 2);
+  f.gm->difficulty = &rowOf(Difficulty::Normal);
   prefs.setInt(prefkeys::kBestScoreNormal, 7);
   prefs.setInt(prefkeys::kBestScoreOverall, 200);
   f.frames(1);
@@ -140,16 +141,17 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
 }
 
 TEST(GameManager, EachDifficultyRaisesOnlyItsOwnBestScore) {
-  const char* keys[] = {prefkeys::kBestScoreOverall, prefkeys::kBestScoreNormal, prefkeys::kBestScoreHard};
-  for (int gamePlay : {1, 2, 3}) {
+  for (const DifficultyRow& row : kDifficulties) {
     RunFixture f;
     f.build();
-    f.engine.prefs().setInt(prefkeys::kDifficulty, gamePlay);
+    f.gm->difficulty = &row;
+    // What the store says does not change the run's difficulty.
+    f.engine.prefs().setInt(prefkeys::kDifficulty, 0);
     f.frames(1);
     f.gm->addInactiveTile(f.obj("Tile0"));
-    for (int k = 0; k < 3; ++k)
-      EXPECT_EQ(f.engine.prefs().has(keys[k]), k + 1 == gamePlay) << "difficulty " << gamePlay << ", " << keys[k];
-    EXPECT_EQ(f.engine.prefs().getInt(keys[gamePlay - 1]), 5);
+    for (const DifficultyRow& other : kDifficulties)
+      EXPECT_EQ(f.engine.prefs().has(other.bestScoreKey), &other == &row) << row.label << ", " << other.bestScoreKey;
+    EXPECT_EQ(f.engine.prefs().getInt(row.bestScoreKey), 5);
   }
 }
 
@@ -327,7 +329,7 @@ TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
     RunFixture f;
     f.build();
     PrefStore& prefs = f.engine.prefs();
-    prefs.setInt(prefkeys::kDifficulty, c.gamePlay);
+    f.gm->difficulty = difficultyFromStored(c.gamePlay);
     prefs.setInt(c.key, c.stored);
     f.frames(1);
     f.gm->score = c.score;
