@@ -12,6 +12,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/HintFade.hpp"
+#include "run/GameManager.hpp"
 #include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunSetup.hpp"
@@ -88,6 +89,11 @@ void MenuController::closeDifficultyPanel() { hide(difficultyPanel); }
 void MenuController::pause() {
   engine().clock().setTimeScale(0.0f);
   show(pausePanel);
+}
+
+void MenuController::onApplicationPause(bool paused) {
+  const GameManager* run = setup ? setup->game.get() : nullptr;
+  if (paused && run && !run->isGamePaused && !run->isGameOver && !pausePanel->activeSelf()) pause();
 }
 
 void MenuController::resume() {

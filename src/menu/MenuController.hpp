@@ -124,6 +124,10 @@ class MenuController : public Behaviour<MenuController> {
   Routine requestBannerLater();
 
   void onStart() override;
+  /// Away from the game (another tab or app in front, a minimised window, a
+  /// phone turned sideways), a run that is under way pauses as with the
+  /// pause button: the player comes back to the pause panel.
+  void onApplicationPause(bool paused) override;
 
  private:
   void showUnlocked(int n);

@@ -17,6 +17,8 @@ GameServices::GameServices(Engine& engine, std::filesystem::path dataDir, Option
   const auto mode = AdNetwork::parseMode(options_.ads);
   if (!mode) throw std::invalid_argument("unknown ad mode '" + options_.ads + "' (fill, fail or slow)");
   ads_ = &engine_.addSystem(std::make_unique<AdNetwork>(*mode, engine_.logPtr()));
+  // The banner's strip, from the first frame: nothing moves when it shows.
+  engine_.setBannerStripPerWidth(AdNetwork::kBannerHeightPerWidth);
 
   NotificationService::Options notes;
   notes.dataDir = dataDir_;

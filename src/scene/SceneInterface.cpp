@@ -15,6 +15,7 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "player/PickupCollector.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"
@@ -76,6 +77,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   GameObject& hud = ui::node(e, canvasObj, "gc");
   refs.hud = hud;
   GameObject& coinBox = ui::node(e, hud, "gCoins", hudlayout::kCoinPlate.centre);
+  coinBox.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   plate(e, coinBox, "coin plate", {}, hudlayout::kCoinPlate.size);
   // A stack of coins on the plate: the display's own icon, not a course coin.
   const float iconX = -hudlayout::kCoinPlate.size.x / 2 + hudlayout::kPlatePadding + hudlayout::kCoinIcon / 2;
@@ -88,6 +90,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   refs.pickups->runCoinText = runCoinCount;
   // The score: shown while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
+  scorePlate.gameObject().addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   Text& score = scorePlate.gameObject().addComponent<Text>();
   score.size = hudlayout::kScorePlate.size;
   score.text = "0";
@@ -100,10 +103,12 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   hud.setActive(false);
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
+  manual.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   for (auto [name, sprite, x, keys] :
-       {std::tuple{"left button", "ui_left", -390.0f, std::vector{Key::Left, Key::A}},
-        std::tuple{"right button", "ui_right", 390.0f, std::vector{Key::Right, Key::D}}}) {
-    Image& img = ui::image(e, manual, name, sprite, {x, -780}, {200, 200});
+       {std::tuple{"left button", "ui_left", -hudlayout::kArrowX, std::vector{Key::Left, Key::A}},
+        std::tuple{"right button", "ui_right", hudlayout::kArrowX, std::vector{Key::Right, Key::D}}}) {
+    Image& img =
+        ui::image(e, manual, name, sprite, {x, hudlayout::kArrowY}, {hudlayout::kArrowSize, hudlayout::kArrowSize});
     img.color.a = 0.7f;
     img.raycastTarget = false;  // a cue only: any held pointer steers
     // Holding its keys is holding the pointer on it.
@@ -118,7 +123,10 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // The menu builder fills it: the menu content, then the play button and the dialogs.
   GameObject& start = ui::node(e, canvasObj, objnames::kStartPanel);
   refs.startPanel = start;
-  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(menukit::kGold));
+  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(menukit::kGold))
+      .gameObject()
+      .addComponent<UiAnchor>()
+      .edge = UiAnchor::Edge::Top;
   GameObject& menuContent = ui::node(e, start, "menu content");
   refs.menuContent = menuContent;
   start.setActive(false);  // the panel controller shows it when the scene opens on the menu

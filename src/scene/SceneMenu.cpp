@@ -13,6 +13,7 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "run/GameManager.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunEndBeat.hpp"
@@ -104,6 +105,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   // ----- The coin total, on top of the menu and its shop -----
   {
     GameObject& total = ui::node(e, start, "cointotal");
+    total.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
     Panel& plate = ui::panel(e, total, "cointotal plate", {-320, 850}, {360, 120}, Color::rgb(kInk, 0.5f));
     plate.cornerRadius = 60;
     plate.shadowColor.a = 0;

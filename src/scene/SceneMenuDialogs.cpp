@@ -33,7 +33,7 @@ void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
     Image& icon = ui::image(e, d, name + " icon", row.icon, {-330, y + 20}, {120, 120});
     icon.raycastTarget = false;
     icon.color = Color::rgb(row.iconTint);
-    cardText(e, d, name + " note", row.note, {40, y - 90}, {600, 50}, 38, Color::rgb(kMuted));
+    cardText(e, d, name + " note", row.note, {40, y - 90}, {600, 50}, kSmallestText, Color::rgb(kMuted));
   }
   h.difficultyPanel = inactive(d);
 }
@@ -70,8 +70,8 @@ void buildAbout(Engine& e, GameObject& start, MenuController& h) {
   ui::image(e, about, "about mascot", "right_P1", {0, -60}, {170, 187}).raycastTarget = false;
   captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, handlers::kOpenRatingPage, "");
   captionedButton(e, about, "more_games", "ui_more", {150, -290}, handlers::kOpenDeveloperPage, "");
-  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, 38, Color::rgb(kMuted));
-  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, 38, Color::rgb(kMuted));
+  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
+  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
   h.aboutPanel = inactive(about);
 }
 
@@ -82,8 +82,8 @@ void buildQuitConfirmation(Engine& e, GameObject& start, MenuController& h) {
   GameObject& box = ui::node(e, start, "confirm_Quit2");
   ui::panel(e, box, "confirm_Quit2 card", {0, 30}, {800, 480}, Color::rgb(kCream));
   cardText(e, box, "confirm_Quit2 title", "Leave the game?", {0, 150}, {700, 110}, 72, Color::rgb(kTitle));
-  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, handlers::kQuit, 60);
-  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, handlers::kCancelQuit, 60);
+  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, kSwitch}, handlers::kQuit, 60);
+  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, kSwitch}, handlers::kCancelQuit, 60);
   h.quitDimmer = inactive(dim);
   h.quitDialog = inactive(box);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "player/CharacterBadge.hpp"
 #include "player/DeviceHint.hpp"
 #include "player/SteeringHints.hpp"
@@ -42,6 +43,7 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs) {
   InRunDisplay& display = *refs.display;
   display.runInfo = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
+  inRun.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
                                 hudlayout::kPauseButton.size, handlers::kPause)
                          .gameObject(),
@@ -55,21 +57,25 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs) {
     img.raycastTarget = false;  // a hint never swallows a press
     return img.gameObject();
   };
-  // Above the steering buttons they explain, to each side of the character.
-  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -540}, {270, 270});
-  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -540}, {270, 270});
+  // Above the steering buttons they explain, to each side of the character,
+  // kept to the bottom edge with them.
+  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -500}, {270, 270});
+  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -500}, {270, 270});
+  for (GameObject* o : {&lc1, &rc1}) o->addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   // The tilt hint stands high, clear of the character's start and its first
   // bounces, and speaks of the keys on a desktop.
   GameObject& pic1 = hint("pic1", "hint_tilt", hudlayout::kTiltPicture.centre, hudlayout::kTiltPicture.size);
   auto& picture = pic1.addComponent<DeviceHint>();
   picture.phonePicture = "hint_tilt";
   picture.keysPicture = e.sprites().load("hint_keys").name;
+  picture.touchPicture = e.sprites().load("hint_touch_right").name;
   GameObject& sensor1 = ui::node(e, hints, "sensor1", hudlayout::kTiltWords.centre);
   auto& words = ui::text(e, sensor1, "sensor1 text", hudlayout::kTiltByPhone, {}, hudlayout::kTiltWords.size, 54)
                     .gameObject()
                     .addComponent<DeviceHint>();
   words.phoneWords = hudlayout::kTiltByPhone;
   words.keysWords = hudlayout::kTiltByKeys;
+  words.touchWords = hudlayout::kTiltByTouch;
   hinter.leftTouchFade = lc1.addComponent<CanvasGroup>();
   hinter.rightTouchFade = rc1.addComponent<CanvasGroup>();
   hinter.tiltPictureFade = pic1.addComponent<CanvasGroup>();
@@ -98,18 +104,29 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
                             handlers::kOpenDifficultyPanel);
   KeyShortcut::addTo(play.gameObject(), kConfirmKeys);
 
+  // The row of round buttons keeps to the bottom edge, the info button to
+  // the top: a taller screen spreads the menu out.
+  auto atBottom = [](Button& b) -> Button& {
+    b.gameObject().addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
+    return b;
+  };
   // The settings button shows the panel, then slides the switches in.
-  captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")
+  atBottom(captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings"))
       .onClick.push_back(handlers::kSlideSettingsIn);
-  captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenShop, "Shop");
-  captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kOpenBestScores, "Best");
+  atBottom(captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenShop, "Shop"));
+  atBottom(captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kOpenBestScores, "Best"));
   // The quit button waits 2 seconds after the menu comes up, so a tap meant
   // for the previous screen does not land on it.
-  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kAskToQuit, "Quit");
-  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kOpenAbout);
+  h.quitButton =
+      atBottom(captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kAskToQuit, "Quit"));
+  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {kSwitch, kSwitch}, handlers::kOpenAbout)
+      .gameObject()
+      .addComponent<UiAnchor>()
+      .edge = UiAnchor::Edge::Top;
 
   // Under the round buttons, while the save store cannot keep what is written.
   GameObject& watch = ui::node(e, content, "save notice");
+  watch.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   GameObject& notice = ui::node(e, watch, "saveNotice", {0, -812});
   Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {900, 110}, Color::rgb(kInk, 0.75f));
   plate.cornerRadius = 40;

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/CoverView.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
@@ -47,6 +48,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
     GameObject& o = scene.createObject(name, &camObj);
     o.setLocalPosition({0, 0, 10});
     addSprite(e, o, sprite, order, {9.0f, 16.0f});
+    o.addComponent<CoverView>();  // a phone taller than 9:16 sees more sky
     o.setActive(active);
     return o;
   };
@@ -71,7 +73,8 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   // character bounces off it as long as the floor line is below it.
   GameObject& ground = scene.createObject("Start platform");
   ground.setPosition({0, -0.9f, 0});
-  addSprite(e, ground, "floor", 1, {9.0f, 1.0f});
+  // Earth under it, for a screen taller than 9:16 whose view starts lower.
+  addSprite(e, ground, "ground", 1, {9.0f, 5.0f});
   addBox(ground, {9.0f, 0.6f}, {0, 0.1f});
 
   // ----- Shared sound-effect player -----

@@ -3,6 +3,8 @@
 // and the store links.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -246,6 +248,37 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, MenuPause, ::testing::Values(1, 2, 3));
+
+// Put away (another tab or app in front, a minimised window), a run under
+// way pauses as with the pause button and stays paused when the player is
+// back; in the menu, on a paused run or after the game is over it does nothing.
+TEST(MenuPause, PuttingTheGameAwayPausesARunUnderWay) {
+  struct Case {
+    const char* what;
+    std::function<void(MenuFixture&)> before;
+    bool pauses;
+  } cases[] = {
+      {"a run under way", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal); }, true},
+      {"in the menu", [](MenuFixture&) {}, false},
+      {"a paused run", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.h->pause(); }, true},
+      {"a run that is over", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.gm->isGameOver = true; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuFixture f;
+    f.load();
+    f.frames(1);
+    c.before(f);
+    f.frames(5);
+    const float scale = f.timeScale();
+    f.engine.setApplicationPaused(true);
+    EXPECT_EQ(f.shown("goback_panel"), c.pauses);
+    EXPECT_FLOAT_EQ(f.timeScale(), c.pauses ? 0.0f : scale);
+    f.engine.setApplicationPaused(false);
+    f.frames(5);
+    EXPECT_EQ(f.shown("goback_panel"), c.pauses) << "back to the pause panel";
+  }
+}
 
 TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
   for (const int stored : {0, 4, -1}) {
