@@ -14,6 +14,8 @@
 #include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -123,7 +125,7 @@ void GameManager::placeItem() {
   if (!(r < settings.itemAppearProbability)) return;
   Ref<GameObject> item = take(itemPool, "item");
   if (!item) return;
-  item->setTag(pooltags::kItemTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  item->setTag(itemTag(static_cast<ItemKind>(engine().random().rangeInt(0, static_cast<int>(kItemKindCount)))));
   item->setPosition({x, placementY, 0});
   item->setActive(true);
 }
@@ -134,7 +136,10 @@ void GameManager::placeEnemy() {
   if (!(r < settings.enemyProbability)) return;
   Ref<GameObject> enemy = take(enemyPool, "enemy");
   if (!enemy) return;
-  enemy->setTag(pooltags::kEnemyTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  // The tag names one of the roamers, whose look a roamer taken from the
+  // pool wears; a pooled Enemy draws a look of its own.
+  enemy->setTag(pooltags::kEnemyTagPrefix +
+                std::to_string(engine().random().rangeInt(0, static_cast<int>(kRoamers.size()))));
   enemy->setPosition({x, placementY, 0});
   enemy->setActive(true);
 }

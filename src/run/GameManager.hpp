@@ -86,6 +86,9 @@ class GameManager : public Behaviour<GameManager> {
   void buildTilePool();
   void buildEnemyPool();
   void buildItemPool();
+  /// Scatters one energy item, the shield's. Energy items take a path of
+  /// their own, not the pooled items': placed only while the pool is built,
+  /// never recycled, taken by the character's PickupCollector.
   void placeEnergy();
   void placePlatform();
   void placeItem();

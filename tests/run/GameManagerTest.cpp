@@ -10,6 +10,9 @@
 #include "run/RunFixture.hpp"
 #include "scene/SceneTuning.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
+#include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly::test {
@@ -73,6 +76,42 @@ TEST(GameManager, EveryKindComesUpInItsAuthoredShare) {
   const double share[kPlatformKindCount] = {0.50, 0.12, 0.10, 0.08, 0.12, 0.08};
   for (std::size_t k = 0; k < kPlatformKindCount; ++k)
     EXPECT_NEAR(count[k] / double(placements), share[k], 0.01) << "kind " << k;
+}
+
+// Items and enemies are tagged from their tables: every item kind comes up,
+// evenly, and nothing else; every enemy tag names a roamer's look.
+TEST(GameManager, PlacedItemsAndEnemiesAreTaggedFromTheirTablesEvenly) {
+  RunFixture f;
+  f.build([](GameManager& g) {
+    g.settings.itemAppearProbability = 2;  // every step places one of each
+    g.settings.enemyProbability = 2;
+  });
+  f.frames(1);
+  std::array<int, kItemKindCount> items{};
+  std::array<int, kRoamers.size()> enemies{};
+  const int placements = 6000;
+  GameObject& tile = f.obj("Tile0");
+  GameObject& item = f.obj("Item0");
+  GameObject& enemy = f.obj("Enemy0");
+  for (int i = 0; i < placements; ++i) {
+    // The first layout took every pooled one: each step places the two just handed back.
+    f.gm->addInactiveItem(item);
+    f.gm->addInactiveEnemy(enemy);
+    f.gm->addInactiveTile(tile);
+    ASSERT_TRUE(item.activeSelf());
+    ASSERT_TRUE(enemy.activeSelf());
+    const int n = pooltags::numberAfter(item.tag(), pooltags::kItemTagPrefix);
+    const int m = pooltags::numberAfter(enemy.tag(), pooltags::kEnemyTagPrefix);
+    ASSERT_EQ(item.tag(), itemTag(static_cast<ItemKind>(n)));
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, static_cast<int>(kItemKindCount));
+    ASSERT_GE(m, 0);
+    ASSERT_LT(m, static_cast<int>(kRoamers.size()));
+    ++items.at(static_cast<std::size_t>(n));
+    ++enemies.at(static_cast<std::size_t>(m));
+  }
+  for (int c : items) EXPECT_NEAR(c / double(placements), 1.0 / kItemKindCount, 0.03);
+  for (int c : enemies) EXPECT_NEAR(c / double(placements), 1.0 / kRoamers.size(), 0.03);
 }
 
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
