@@ -116,7 +116,7 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   };
   const Case cases[] = {
       {"a sprite", "sprites/coin.svg", false, "sprites/coin."},
-      {"a sound", "sounds/jump.wav", false, "jump.wav"},
+      {"a sound", "sounds/jump.ogg", false, "jump.ogg"},
       {"the font", "fonts/DejaVuSans-Bold.ttf", false, "DejaVuSans-Bold.ttf"},
       {"every file", "", true, "the game's files are missing"},
   };
