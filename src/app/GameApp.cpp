@@ -14,6 +14,7 @@
 #include "app/BackgroundSound.hpp"
 #include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
+#include "app/GameServices.hpp"
 #include "app/RunReport.hpp"
 #include "platform/app/DeviceMotion.hpp"
 #include "platform/app/InputRecorder.hpp"
@@ -35,7 +36,6 @@
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
-#include "scene/GameServices.hpp"
 #include "shared/PoolTags.hpp"
 
 namespace zibbly {

@@ -1,6 +1,9 @@
 // The interface half of the game scene: the canvas, the in-run display, the
 // on-screen steering buttons, the start and game-over panels and the panel
 // controller. The menu inside the start panel is built by buildMenu.
+#include <array>
+#include <vector>
+
 #include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
@@ -17,9 +20,11 @@
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelButton.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunEndBeat.hpp"
+#include "run/RunSetup.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
@@ -33,11 +38,6 @@
 namespace zibbly {
 
 namespace {
-
-void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart) {
-  auto& fx = obj.addComponent<ParticleEffect>(preset);
-  fx.playOnStart = playOnStart;
-}
 
 // A plate of the in-run display: a dark pill, nearly opaque so the course's
 // coins and platforms passing under it do not muddle the number on it.
@@ -55,11 +55,14 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
   GameManager& gm = *refs.game;
 
-  // Weather: clouds drift whenever the easy sky is shown; rain and snow are
-  // started by whoever picks the difficulty.
-  addWeather(*refs.weathers.at(index(Difficulty::Easy)), ParticleEffect::Preset::Clouds, true);
-  addWeather(*refs.weathers.at(index(Difficulty::Normal)), ParticleEffect::Preset::Rain, false);
-  addWeather(*refs.weathers.at(index(Difficulty::Hard)), ParticleEffect::Preset::Snow, false);
+  // Weather: what starts by itself plays whenever its sky is shown; the rest
+  // is started by RunSetup (the far layers come with the menu).
+  std::array<std::vector<Ref<ParticleEffect>>, kDifficultyCount> weatherEffects;
+  for (const DifficultyRow& row : kDifficulties) {
+    auto& fx = refs.weathers.at(index(row.difficulty))->addComponent<ParticleEffect>(row.weatherPreset);
+    fx.playOnStart = row.weatherStart == WeatherStart::ByItself;
+    weatherEffects.at(index(row.difficulty)).push_back(Ref<ParticleEffect>(fx));
+  }
 
   scene.createObject("EventSystem").addComponent<EventSystem>();
   GameObject& canvasObj = scene.createObject("Canvas");
@@ -85,7 +88,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
                                 {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(menukit::kGold));
   refs.pickups->runCoinText = runCoinCount;
-  // The score: the run manager shows it while the run is not paused.
+  // The score: shown while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
   scorePlate.gameObject().addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   Text& score = scorePlate.gameObject().addComponent<Text>();
@@ -95,7 +98,6 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   score.color = Color::rgb(0xFFFFFF);
   score.outline = Color::rgb(0x203040, 0.85f);
   scorePlate.gameObject().setActive(false);
-  gm.scoreLabel = score;
   GameObject& plac = ui::node(e, hud, "plac", {0, 0});
   GameObject& runOverlay = ui::node(e, hud, "endedd", {0, 0});
   hud.setActive(false);
@@ -154,12 +156,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // ----- The panel controller and the game-over buttons -----
   GameObject& guiObj = scene.createObject("GUIControl");
   auto& gui = guiObj.addComponent<PanelController>();
-  gui.backdrops = refs.backdrops;
-  gui.weathers = refs.weathers;
   gui.menuContent = menuContent;
-  gui.runCoins = coinBox;
-  gui.hud = hud;
-  gui.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
   gui.game = gm;
   gui.startPanel = start;
   gui.gameOverPanel = over;
@@ -174,10 +171,27 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   beat.sfx = refs.sfx;
   gui.beat = beat;
 
+  // ----- Putting a difficulty into effect, and the in-run display's rules -----
+  auto& setup = guiObj.addComponent<RunSetup>();
+  setup.backdrops = refs.backdrops;
+  setup.weathers = refs.weathers;
+  setup.weatherEffects = weatherEffects;
+  setup.game = gm;
+  gui.setup = setup;
+  refs.setup = setup;
+  auto& display = guiObj.addComponent<InRunDisplay>();
+  display.hud = hud;
+  display.duringRun = {Ref<GameObject>(coinBox), Ref<GameObject>(plac), Ref<GameObject>(runOverlay)};
+  display.afterRun = {Ref<GameObject>(deadCoins)};
+  display.score = score;
+  display.game = gm;
+  gui.display = display;
+  refs.display = display;
+
   auto listen = [&](Button& b) {
     auto& l = b.gameObject().addComponent<PanelButton>();
     l.panels = gui;
-    l.hud = hud;
+    l.display = display;
     Ref<PanelButton> ref(l);
     b.addListener([ref] { ref->onPressed(); });
   };
@@ -188,10 +202,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu);
 
   gm.manualButtons = manual;
-  gm.runCoins = coinBox;
-  gm.gameOverCoins = deadCoins;
-  gm.runPlate = plac;
-  gm.runOverlay = runOverlay;
+  gm.display = display;
   gm.cardScore = scoreText;
   gm.cardBest = highs;
   gm.panels = gui;

@@ -7,6 +7,7 @@
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/RemoveBelowView.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -18,8 +19,8 @@
 #include "player/CharacterBadge.hpp"
 #include "player/DeviceHint.hpp"
 #include "player/SteeringHints.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PlatformSpawner.hpp"
-#include "run/RemoveBelowView.hpp"
 #include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
@@ -35,18 +36,19 @@ namespace zibbly::menuparts {
 
 using namespace menukit;
 
-void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
+void buildInRunDisplay(Engine& e, SceneRefs& refs) {
   GameObject& hud = *refs.hud;
   // Shown when a run starts from the menu; the score and coin plates are
   // the run's own (the interface builder's), so a retried run has them too.
-  h.runInfo = ui::node(e, hud, "info_Desk");
+  InRunDisplay& display = *refs.display;
+  display.runInfo = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
   inRun.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
                                 hudlayout::kPauseButton.size, handlers::kPause)
                          .gameObject(),
                      kPauseKeys);
-  h.pauseControls = inactive(inRun);
+  display.pauseControls = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
   auto& hinter = hints.addComponent<SteeringHints>();

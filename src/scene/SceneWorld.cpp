@@ -54,10 +54,9 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   };
   backdrop("menu scenery", "bg_menu", true, -110);
   // Each difficulty's sky, then its weather; the weather's particle effects
-  // are added with the interface kit.
-  const char* const skies[] = {"bg_easy", "bg_normal", "bg_hard"};
+  // are added with the interface kit, and RunSetup shows them.
   for (const DifficultyRow& row : kDifficulties)
-    refs.backdrops.at(index(row.difficulty)) = backdrop(row.backdrop, skies[index(row.difficulty)], false, -100);
+    refs.backdrops.at(index(row.difficulty)) = backdrop(row.backdrop, row.skySprite, false, -100);
   for (const DifficultyRow& row : kDifficulties) {
     GameObject& w = scene.createObject(row.weather, &camObj);
     w.setLocalPosition({0, 0, 10});

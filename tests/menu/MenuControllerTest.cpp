@@ -32,8 +32,8 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   EXPECT_EQ(p.getInt(kMusicOn), 1);
   EXPECT_EQ(p.getInt(kEffectsOn), 1);
   EXPECT_FALSE(p.has(kBestScoreOverall)) << "best scores are never written by the menu";
-  for (const Ref<Text>* t : {&f.h->coinTotalText, &f.h->bestOverallText, &f.h->bestNormalText, &f.h->bestHardText})
-    EXPECT_EQ((*t)->text, "0");
+  EXPECT_EQ(f.h->coinTotalText->text, "0");
+  for (const Ref<Text>& t : f.h->bestScoreTexts) EXPECT_EQ(t->text, "0") << t->gameObject().name();
   // Button steering, music and effects on.
   EXPECT_TRUE(f.shown("manuall"));
   EXPECT_FALSE(f.shown("sensorr"));
@@ -66,9 +66,9 @@ TEST(MenuStartUp, StoredValuesAreShownAndNeverOverwritten) {
   f.load();
   f.frames(1);
   EXPECT_EQ(f.h->coinTotalText->text, "1234");
-  EXPECT_EQ(f.h->bestOverallText->text, "0");
-  EXPECT_EQ(f.h->bestNormalText->text, "77");
-  EXPECT_EQ(f.h->bestHardText->text, "0") << "a missing best score reads 0";
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Easy))->text, "0");
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Normal))->text, "77");
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Hard))->text, "0") << "a missing best score reads 0";
   EXPECT_FALSE(f.shown("u4"));
   EXPECT_FALSE(f.shown("uc4"));
   EXPECT_TRUE(f.shown("e4"));
@@ -176,7 +176,7 @@ using Op = void (MenuController::*)();
 
 struct DifficultyCase {
   const char* name;
-  Op op;
+  Difficulty difficulty;
   int gamePlay;
   float scale;
   float enemyProbability;
@@ -194,8 +194,9 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
   f.load();
   f.frames(2);
   f.h->openDifficultyPanel();
-  ((*f.h).*c.op)();
+  f.h->startRun(c.difficulty);
   EXPECT_EQ(f.prefs().getInt(kDifficulty), c.gamePlay);
+  EXPECT_EQ(f.gm->difficulty, &rowOf(c.difficulty)) << "the run keeps its difficulty";
   EXPECT_FLOAT_EQ(f.timeScale(), c.scale);
   EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, c.enemyProbability);
   for (const char* name : {"easy", "easyclouds", "normalls", "rains_cloudy", "hardss", "snowfall"}) {
@@ -218,15 +219,10 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuDifficulty,
     ::testing::Values(
-        DifficultyCase{"Playy", &MenuController::startEasyRun, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
-        DifficultyCase{"NormalD",
-                       &MenuController::startNormalRun,
-                       2,
-                       1.4f,
-                       0.02f,
-                       {"normalls", "rains_cloudy"},
-                       {"rains_cloudy", "rain2"}},
-        DifficultyCase{"HardD", &MenuController::startHardRun, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
+        DifficultyCase{"Playy", Difficulty::Easy, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
+        DifficultyCase{
+            "NormalD", Difficulty::Normal, 2, 1.4f, 0.02f, {"normalls", "rains_cloudy"}, {"rains_cloudy", "rain2"}},
+        DifficultyCase{"HardD", Difficulty::Hard, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // ----- Pause, resume, leaving the run -----
@@ -238,9 +234,7 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  if (gamePlay == 1) f.h->startEasyRun();
-  if (gamePlay == 2) f.h->startNormalRun();
-  if (gamePlay == 3) f.h->startHardRun();
+  f.h->startRun(static_cast<Difficulty>(gamePlay));
   f.frames(5);
   f.h->pause();
   EXPECT_FLOAT_EQ(f.timeScale(), 0.0f);
@@ -264,10 +258,10 @@ TEST(MenuPause, PuttingTheGameAwayPausesARunUnderWay) {
     std::function<void(MenuFixture&)> before;
     bool pauses;
   } cases[] = {
-      {"a run under way", [](MenuFixture& f) { f.h->startNormalRun(); }, true},
+      {"a run under way", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal); }, true},
       {"in the menu", [](MenuFixture&) {}, false},
-      {"a paused run", [](MenuFixture& f) { f.h->startNormalRun(), f.h->pause(); }, true},
-      {"a run that is over", [](MenuFixture& f) { f.h->startNormalRun(), f.gm->isGameOver = true; }, false},
+      {"a paused run", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.h->pause(); }, true},
+      {"a run that is over", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.gm->isGameOver = true; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,7 +285,7 @@ TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
     MenuFixture f;
     f.load();
     f.frames(1);
-    f.h->startHardRun();
+    f.h->startRun(Difficulty::Hard);
     f.prefs().setInt(kDifficulty, stored);
     f.h->pause();
     f.h->resume();
@@ -318,7 +312,7 @@ TEST_P(MenuLeave, ReloadsTheSceneIntoTheMenuOrIntoANewRun) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->startHardRun();
+  f.h->startRun(Difficulty::Hard);
   f.frames(10);
   if (c.pausedFirst) f.h->pause();
   const Ref<MenuController> old = f.h;
@@ -351,7 +345,7 @@ TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->startEasyRun();
+  f.h->startRun(Difficulty::Easy);
   f.h->pause();
   f.h->backToMenu();  // the pause panel's home button
   f.frames(1);

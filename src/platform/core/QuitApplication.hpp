@@ -3,7 +3,8 @@
 
 namespace zibbly {
 
-/// A quit button handler that does nothing; the menu quits through MenuController::quit.
+/// A quit button handler that does nothing, for a scene to bind where a
+/// button must have one; quitting is the game's own handler's job.
 class QuitApplication : public Behaviour<QuitApplication> {
  public:
   ZIBBLY_COMPONENT(QuitApplication)

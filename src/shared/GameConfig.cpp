@@ -1,4 +1,4 @@
-#include "menu/GameConfig.hpp"
+#include "shared/GameConfig.hpp"
 
 #include "platform/assets/AssetLibrary.hpp"
 

@@ -1,4 +1,4 @@
-#include "menu/KeepAcrossLoads.hpp"
+#include "platform/core/KeepAcrossLoads.hpp"
 
 #include "platform/core/Scene.hpp"
 

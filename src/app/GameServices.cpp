@@ -1,4 +1,4 @@
-#include "scene/GameServices.hpp"
+#include "app/GameServices.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -1,3 +1,3 @@
-#include "menu/QuitApplication.hpp"
+#include "platform/core/QuitApplication.hpp"
 
 // QuitApplication has no behaviour of its own: quit is deliberately empty.

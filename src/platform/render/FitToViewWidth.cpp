@@ -1,4 +1,4 @@
-#include "menu/FitToViewWidth.hpp"
+#include "platform/render/FitToViewWidth.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/engine/Camera.hpp"

@@ -1,4 +1,4 @@
-#include "menu/EventSystemChecker.hpp"
+#include "platform/ui/EventSystemChecker.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "run/RemoveBelowView.hpp"
+#include "platform/render/RemoveBelowView.hpp"
 
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
