@@ -40,6 +40,22 @@ TEST(AssetLibrary, SearchesTheOverrideThenTheInstallThenTheSourceTree) {
             dir.path() / "second");
   EXPECT_EQ(AssetLibrary::findRoot({dir.path() / "empty"}), std::nullopt);
 
+  // A binary folder's pointer file names a folder, tried right after the
+  // install's (a build folder anywhere); a blank one names nothing.
+  writeFile(dir.path() / "bin" / AssetLibrary::kBuildPointer, (dir.path() / "second").string() + "\n");
+  const Paths pointed = AssetLibrary::searchPath(nullptr, dir.path() / "bin");
+  ASSERT_GE(pointed.size(), 2u);
+  EXPECT_EQ(pointed[1], dir.path() / "second");
+  EXPECT_EQ(AssetLibrary::findRoot(pointed), dir.path() / "second");
+  writeFile(dir.path() / "bin" / AssetLibrary::kBuildPointer, "\n");
+  EXPECT_EQ(AssetLibrary::searchPath(nullptr, dir.path() / "bin").size(), 4u);
+
+  // The build writes the pointer beside the game: the source tree's assets,
+  // whatever the build folder.
+  const Paths built = AssetLibrary::searchPath(nullptr, fs::path(ZIBBLY_BINARY).parent_path());
+  ASSERT_GE(built.size(), 2u);
+  EXPECT_EQ(fs::weakly_canonical(built[1]), fs::weakly_canonical(fs::path(ZIBBLY_TEST_DIR) / ".." / "assets"));
+
   // The tests run from the build folder and find the source tree's assets
   // the way the game does.
   ASSERT_TRUE(AssetLibrary::standard().found());
@@ -100,7 +116,7 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   };
   const Case cases[] = {
       {"a sprite", "sprites/coin.svg", false, "sprites/coin."},
-      {"a sound", "sounds/jump.wav", false, "jump.wav"},
+      {"a sound", "sounds/jump.ogg", false, "jump.ogg"},
       {"the font", "fonts/DejaVuSans-Bold.ttf", false, "DejaVuSans-Bold.ttf"},
       {"every file", "", true, "the game's files are missing"},
   };
@@ -112,6 +128,12 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
     EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
     if (*c.removed) fs::rename(dir.path() / "aside", dir.path() / "assets" / c.removed);
   }
+
+  // The same lonely binary with the build's pointer beside it: a build folder
+  // far from the source tree still plays.
+  std::ofstream(lonely.parent_path() / AssetLibrary::kBuildPointer) << (dir.path() / "assets").string() << "\n";
+  const auto [status, err] = run("", lonely);
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace
