@@ -206,6 +206,10 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::endGame() {
+  // A run ends once. A second end (an enemy's delayed one after the back key
+  // has already ended the run, say) would show the card again, put the
+  // camera back again and raise the best score with what came after.
+  if (isGameOver) return;
   manualButtons->setActive(false);
   PrefStore& prefs = engine().prefs();
   if (score < 100) {

@@ -3,13 +3,13 @@
 // and the store links.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "menu/MenuFixture.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly::test {
@@ -280,8 +280,8 @@ TEST(MenuPause, PuttingTheGameAwayPausesARunUnderWay) {
   }
 }
 
-TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
-  for (const int stored : {0, 4, -1}) {
+TEST(MenuPause, AStoredDifficultyNoRowHasResumesAtTheEasyPace) {
+  for (const int stored : {0, static_cast<int>(kDifficultyCount) + 1, -1}) {
     MenuFixture f;
     f.load();
     f.frames(1);
