@@ -99,7 +99,8 @@ int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out,
     return 1;
   }
   const int status = runPrefsCommand(o.commandArgs, *store, out, err, command);
-  if (status == 0 && failedPrefWrites(*store) > 0) {
+  store->save();
+  if (status == 0 && !store->unsavedKeys().empty()) {
     err << "zibbly prefs: the change could not be written to " << file.string() << "\n";
     return 1;
   }
