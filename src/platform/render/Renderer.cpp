@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include <unistd.h>
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -13,6 +16,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/files/AtomicFile.hpp"
 #include "platform/render/ShapeCache.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextCache.hpp"
@@ -667,20 +671,22 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file) {
     log().error("screenshot {}: no finished frame to save", file.string());
     return false;
   }
-  // Written beside the target and renamed, so a failed write leaves no
-  // truncated PNG where a reader expects a whole one.
-  std::filesystem::path temp = file;
-  temp += ".part";
-  std::error_code ec;
-  if (IMG_SavePNG(shot.get(), temp.string().c_str()) != 0) {
-    log().error("screenshot {}: {}", file.string(), IMG_GetError());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    log().error("screenshot {}: {}", file.string(), ec.message());
-    std::filesystem::remove(temp, ec);
+  // Written to a temporary of its own beside the target and renamed, so a
+  // failed write leaves no truncated PNG where a reader expects a whole one,
+  // and a `.part` planted beside it is never written through.
+  std::string error, encoder;
+  const bool written = writeFileAtomically(
+      file, AtomicWrite{".part", false},
+      [&](int fd) {
+        std::FILE* stream = ::fdopen(::dup(fd), "wb");
+        SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+        if (!out) return false;
+        if (IMG_SavePNG_RW(shot.get(), out, 0) != 0) encoder = IMG_GetError();
+        return SDL_RWclose(out) == 0 && encoder.empty();
+      },
+      &error);
+  if (!written) {
+    log().error("screenshot {}: {}", file.string(), encoder.empty() ? error : encoder);
     return false;
   }
   log().info("screenshot written to {}", file.string());
