@@ -248,9 +248,11 @@ void MenuController::unlock(int n) {
   // button, a double press) must not take another 5000 coins.
   if (prefs.getInt(prefkeys::kUnlock[n]) == 1) return;
   if (prefs.getInt(prefkeys::kCoins) >= kPrice) {
-    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice);
+    // The coins and the unlock in one commit: a game stopped in between
+    // (a kill, a power cut) leaves the purchase whole or not made at all.
+    prefs.commit(
+        PrefWrites().setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice).setInt(prefkeys::kUnlock[n], 1));
     totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
-    prefs.setInt(prefkeys::kUnlock[n], 1);
     showUnlocked(n);
   } else {
     show(videoWatchPanel);
