@@ -203,9 +203,9 @@ void GameManager::endGame() {
   button_mnual->setActive(false);
   PrefStore& prefs = engine().prefs();
   if (score < 100) {
-    // A short run: the steering hints are shown again next time.
-    prefs.setInt(prefkeys::kSd, 1);
-    prefs.setInt(prefkeys::kTd, 1);
+    // A short run: the steering hints of both modes are shown again next
+    // time, together (one commit).
+    prefs.commit(PrefWrites().setInt(prefkeys::kSd, 1).setInt(prefkeys::kTd, 1));
   }
   runCoins->setActive(false);
   gameOverCoins->setActive(true);
