@@ -22,12 +22,14 @@ namespace fs = std::filesystem;
 KnownPrefKeys gamePrefKeys() {
   namespace k = prefkeys;
   KnownPrefKeys keys;
-  for (const char* name : {k::kCoins, k::kPlayerS, k::kSensor, k::kAudio, k::kMsfx, k::kGamePlay, k::kBestScore,
-                           k::kBestScore2, k::kBestScore3, k::kAgainnn, k::kAgain, k::kInterst, k::kSd, k::kTd})
+  for (const char* name :
+       {k::kCoins, k::kSelectedCharacter, k::kControlMode, k::kMusicOn, k::kEffectsOn, k::kDifficulty,
+        k::kBestScoreOverall, k::kBestScoreNormal, k::kBestScoreHard, k::kStartRunOnLoad, k::kReloadActionUsed,
+        k::kButtonPressed, k::kTiltHintsDue, k::kButtonHintsDue})
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
   // The sides the side choice stores.
-  keys.push_back({k::kVote, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
+  keys.push_back({k::kAllegiance, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
   return keys;
 }
 

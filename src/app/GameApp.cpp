@@ -150,12 +150,13 @@ int GameApp::runPlay() {
   if (s->replay) s->seed = s->replay->seed();
   engine.random().setSeed(s->seed);
   engine.sprites().setAssets(assets);
-  if (!headless) engine.setVibrator(deviceVibrator());
 
   // The order systems are added is the order of their per-frame hooks; the
   // order a press reaches them is their declared press priority.
   engine.addSystem(std::make_unique<PhysicsWorld>());
-  engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio))).setAssets(assets);
+  AudioSystem& audio = engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
+  audio.setAssets(assets);
+  if (!headless) audio.setVibrator(deviceVibrator());
   engine.addSystem(std::make_unique<TweenSystem>());
   s->services = std::make_unique<GameServices>(
       engine, storage.dataDir, GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});

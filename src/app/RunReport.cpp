@@ -59,7 +59,7 @@ void runManager(Engine& engine, JsonWriter& r) {
   r.key("score").value(gm->score);
   r.key("isGamePaused").value(gm->isGamePaused);
   r.key("isGameOver").value(gm->isGameOver);
-  r.key("dead").value(gm->dead);
+  r.key("dead").value(gm->isGameOver);  // the report's older name of the same flag
   r.key("enemyProbability").value(static_cast<double>(gm->settings.enemyProbability));
   if (const Player* player = gm->player.get()) {
     r.key("height").value(static_cast<double>(player->gameObject().position().y));
@@ -79,16 +79,19 @@ void menu(Engine& engine, JsonWriter& r) {
   r.key("menu").beginObject();
   if (h) {
     r.key("panels").value(
-        shown({&h->startPanel, &h->Chose_Dificulty, &h->selectP, &h->videoWatchPanel, &h->okyOB,
-               settings ? &settings->setting : &none, &h->comePanel, &h->about_Panel, &h->confirm_Quit,
-               &h->confirm_Quit2, &h->goback_panel, panels ? &panels->GameOverPanel : &none, &h->cointotal, &h->menuss,
-               &h->hud, &h->info_Desk}));
+        shown({&h->startPanel, &h->difficultyPanel, &h->shopPanel, &h->coinsShortOffer, &h->rewardConfirmation,
+               settings ? &settings->panel : &none, &h->bestScoresPanel, &h->aboutPanel, &h->quitDimmer, &h->quitDialog,
+               &h->pausePanel, panels ? &panels->gameOverPanel : &none, &h->coinTotalDisplay, &h->pauseControls,
+               &h->hud, &h->runInfo}));
     r.key("switches")
-        .value(shown({&h->sound_on, &h->sound_off, &h->sfx_on, &h->sfx_off, &h->sound_on1, &h->sound_off1, &h->sfx_on1,
-                      &h->sfx_off1, &h->sensorr, &h->manuall, &h->sfx_manager},
+        .value(shown({&h->musicOnSwitch, &h->musicOffSwitch, &h->effectsOnSwitch, &h->effectsOffSwitch,
+                      &h->pauseMusicOnSwitch, &h->pauseMusicOffSwitch, &h->pauseEffectsOnSwitch,
+                      &h->pauseEffectsOffSwitch, &h->tiltModeMarker, &h->buttonModeMarker, &h->effectsPlayer},
                      true));
   }
-  if (hints) r.key("hints").value(shown({&hints->lc1, &hints->rc1, &hints->sensor1, &hints->pic1}));
+  if (hints)
+    r.key("hints").value(
+        shown({&hints->leftTouchHint, &hints->rightTouchHint, &hints->tiltWordsHint, &hints->tiltPictureHint}));
   if (h)
     r.key("scenery").value(shown(
         {&h->backdrops[0], &h->backdrops[1], &h->backdrops[2], &h->weathers[0], &h->weathers[1], &h->weathers[2]}));
@@ -103,11 +106,11 @@ void menu(Engine& engine, JsonWriter& r) {
     for (std::size_t n = 2; n <= 9; ++n)
       if (const GameObject* e = h->selectButton.at(n).get(); e && e->activeSelf()) join(unlocked, e->name());
     r.key("unlockedWidgets").value(unlocked);
-    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h->totalCoins},
-                                                              {"needCoin", &h->needCoin},
-                                                              {"scorehigh", &h->scorehigh},
-                                                              {"high_normal", &h->high_normal},
-                                                              {"high_hard", &h->high_hard}};
+    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h->coinTotalText},
+                                                              {"needCoin", &h->coinsMissingText},
+                                                              {"scorehigh", &h->bestOverallText},
+                                                              {"high_normal", &h->bestNormalText},
+                                                              {"high_hard", &h->bestHardText}};
     for (auto [key, text] : texts)
       if (const Text* t = text->get()) r.key(key).value(t->text);
     if (const Button* b = h->quitButton.get()) r.key("bbtClickable").value(b->interactable);
@@ -116,7 +119,7 @@ void menu(Engine& engine, JsonWriter& r) {
       r.key("effectLoopPlaying").value(a->isPlaying());
       r.key("effectLoopVolume").value(static_cast<double>(a->getVolume()));
     }
-    if (const AudioSource* a = h->coins_audio.get()) r.key("coinVolume").value(static_cast<double>(a->getVolume()));
+    if (const AudioSource* a = h->coinSound.get()) r.key("coinVolume").value(static_cast<double>(a->getVolume()));
   }
   r.endObject();
 }

@@ -5,16 +5,15 @@
 #include <string>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
 #include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
@@ -35,6 +34,10 @@ float intoBand(GameObject& self, float halfWidth) {
   return side;
 }
 }  // namespace
+
+void buzz(Engine& engine, int milliseconds) {
+  if (AudioSystem* audio = engine.system<AudioSystem>()) audio->vibrate(milliseconds);
+}
 
 void holdCaughtPlayer(Collider2D& col) {
   Rigidbody2D* body = col.attachedRigidbody();
@@ -66,26 +69,15 @@ void patrolStep(GameObject& self, int& direction, float startX, float distance, 
 void Enemy::onEnabled() {
   startPosition = gameObject().position();
   // The run manager's "EnemyType" tag does not pick the look: all six are drawn here.
-  enemyType = engine().random().rangeInt(0, 6);
-  const auto look = static_cast<std::size_t>(enemyType);
-  mySpriteRenderer->sprite = mySprites.at(look);
-  speed = enemySpeed.at(look);
-  distance = enemyDistance.at(look);
+  look = engine().random().rangeInt(0, 6);
+  const auto slot = static_cast<std::size_t>(look);
+  picture->sprite = pictures.at(slot);
+  speed = lookSpeeds.at(slot);
+  distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
-  // The sound starts with the object: set its volume now, not a frame late.
-  applyLoopVolume();
-}
-
-void Enemy::applyLoopVolume() {
-  // Any other stored value leaves the volume as it is.
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
-  if (msfx == 1) loopSound->setVolume(kLoopVolume);
-  if (msfx == 0) loopSound->setVolume(0);
 }
 
 void Enemy::onUpdate() {
-  applyLoopVolume();
-
   GameObject& self = gameObject();
   patrolStep(self, direction, startPosition.x, distance, speed, engine().clock().deltaTime(), patrolHalfWidth);
 
@@ -96,16 +88,13 @@ void Enemy::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
   const bool shieldUp = shield->activeSelf();
-  const int msfx = engine().prefs().getInt(prefkeys::kMsfx);
   GameObject& self = gameObject();
 
+  // The sounds and buzzes go out whatever the effects switch says: its bus
+  // decides whether they are heard or felt.
   if (shieldUp) {
-    if (msfx == 1) {
-      enemy_explode->setVolume(1);
-      engine().vibrate(kShieldPopBuzzMs);
-    }
-    if (msfx == 0) enemy_explode->setVolume(0);
-    GameObject& boom = scene().instantiate(*explodeEnemy, self.position());
+    buzz(engine(), kShieldPopBuzzMs);
+    GameObject& boom = scene().instantiate(*explosionTemplate, self.position());
     boom.setActive(true);
     scene().destroy(boom, kExplosionLife);
     // Gone for good: a shielded hit does not hand the enemy back to the pool.
@@ -113,19 +102,17 @@ void Enemy::onTriggerBegin(Collider2D& col) {
     return;
   }
 
-  if (msfx == 1) {
-    crush->play();
-    engine().vibrate(kCatchBuzzMs);
-  }
-  camera->flip = true;
+  catchSound->play();
+  buzz(engine(), kCatchBuzzMs);
+  camera->shakeDownward = true;
   holdCaughtPlayer(col);
   ++caught;
-  startRoutine(crt());
+  startRoutine(endRunAfterCatch());
 }
 
-Routine Enemy::crt() {
+Routine Enemy::endRunAfterCatch() {
   co_await waitSeconds(kCatchDelay);
-  ads->GameOver();
+  ads->showInterstitial();
   game->endGame();
 }
 

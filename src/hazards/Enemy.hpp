@@ -7,7 +7,6 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Vec.hpp"
-#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -27,23 +26,19 @@ class Enemy : public Behaviour<Enemy> {
  public:
   ZIBBLY_COMPONENT(Enemy)
 
-  /// Volume of the enemy's own sound while sound effects are on.
-  static constexpr float kLoopVolume = soundlevels::kEnemyLoop;
   /// Gravity scale of a caught player: it drops fast, out of the view.
   static constexpr float kCaughtGravityScale = 3.0f;
   /// Seconds of game time between the catch and the end of the run.
   static constexpr float kCatchDelay = 1.0f;
   /// Seconds the explosion stays on screen.
   static constexpr float kExplosionLife = 0.5f;
-  /// The device's buzz where it has a vibrator, with the effects on: a catch
-  /// is felt longer than an enemy popping on the shield.
+  /// The device's buzz where it has a vibrator: a catch is felt longer than
+  /// an enemy popping on the shield.
   static constexpr int kCatchBuzzMs = 120;
   static constexpr int kShieldPopBuzzMs = 40;
 
-  /// The explosion's sound (on the explosion template): only its volume is set here.
-  Ref<AudioSource> enemy_explode;
-  Ref<AudioSource> crush;
-  Ref<GameObject> explodeEnemy;
+  Ref<AudioSource> catchSound;
+  Ref<GameObject> explosionTemplate;
   /// The player's energy shield; it is up while this object is active.
   Ref<GameObject> shield;
   Ref<PlayerCamera> camera;
@@ -52,37 +47,31 @@ class Enemy : public Behaviour<Enemy> {
   Vec3 startPosition{};
   float distance = 0;
   float speed = 0;
-  /// The enemy's own sound: only its volume is set here.
-  Ref<AudioSource> loopSound;
-  std::vector<Sprite> mySprites;
-  std::vector<float> enemySpeed;
-  std::vector<float> enemyDistance;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  std::vector<Sprite> pictures;
+  std::vector<float> lookSpeeds;
+  std::vector<float> lookDistances;
+  Ref<SpriteRenderer> picture;
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
-  int enemyType = 0;
+  int look = 0;
   /// The patrol keeps to |x| <= this (world units): the scene sets the view's
   /// half-width less the enemy's own, so it never reaches in from off screen.
   float patrolHalfWidth = kInfinity;
 
   /// Offers the interstitial and ends the run, one second after a catch.
-  Routine crt();
+  Routine endRunAfterCatch();
 
   /// Catches this enemy has made (for the run report).
   int catches() const { return caught; }
 
   /// Centres the patrol on the new position (moved inward as far as the
-  /// sweep needs to fit the band), draws the look and sets the sound's volume
-  /// before the first frame; the direction and the mirroring carry over from
-  /// the last placement.
+  /// sweep needs to fit the band) and draws the look; the direction and the
+  /// mirroring carry over from the last placement.
   void onEnabled() override;
   void onUpdate() override;
   void onTriggerBegin(Collider2D& col) override;
 
  private:
-  /// The enemy's own sound follows the effects setting: 0.7 on, 0 off.
-  void applyLoopVolume();
-
   int caught = 0;
 };
 
@@ -90,6 +79,10 @@ class Enemy : public Behaviour<Enemy> {
 /// moved inward just enough for the sweep to fit |x| <= halfWidth; a sweep
 /// wider than the band is narrowed to it (`distance` is updated).
 float fitPatrol(float x, float& distance, float halfWidth);
+
+/// A buzz of the device, shared by the enemies; the audio system lets it
+/// through only while the effects are heard.
+void buzz(Engine& engine, int milliseconds);
 
 /// What a catch does to the player, shared by the enemies: its body stops and
 /// drops fast (kCaughtGravityScale), and its shape `col` takes no more contacts.

@@ -3,13 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "hazards/SoundManager.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -30,15 +31,15 @@ Collider2D& shapeOf(GameObject& obj) {
 }  // namespace
 
 void JumpPowerup::onEnabled() {
-  itemType = pooltags::numberAfter(gameObject().tag(), pooltags::kItemType);
-  mySpriteRenderer->sprite = mySprites.at(static_cast<std::size_t>(itemType));
-  mySpriteRenderer->setEnabled(true);
+  kind = pooltags::numberAfter(gameObject().tag(), pooltags::kItemTagPrefix);
+  picture->sprite = pictures.at(static_cast<std::size_t>(kind));
+  picture->setEnabled(true);
 }
 
 void JumpPowerup::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
-  if (itemType == 2) {
+  if (kind == 2) {
     game->score += kScoreBonus;
     game->addInactiveItem(gameObject());
     return;
@@ -46,25 +47,25 @@ void JumpPowerup::onTriggerBegin(Collider2D& col) {
   // The kind's entries are looked up first: a short list in the scene then
   // fails the contact before the player is touched, rather than leaving it
   // in a flight that never ends.
-  const auto kind = static_cast<std::size_t>(itemType);
-  (void)itemPower.at(kind);
-  GameObject& visual = *myObjects.at(kind);
+  const auto slot = static_cast<std::size_t>(kind);
+  (void)flightSeconds.at(slot);
+  GameObject& visual = *flightVisuals.at(slot);
 
-  sfx->playSFX(SoundEffect::Flight);
+  sfx->play(SoundEffect::Flight);
   player = other;
   Rigidbody2D& body = bodyOf(other);
   body.setVelocity({0, 0});
-  jump = true;
+  flying = true;
   ++flights;
   body.setKinematic(true);
   shapeOf(other).setEnabled(false);
   visual.setActive(true);
-  startRoutine(stopJumping());
-  mySpriteRenderer->setEnabled(false);
+  startRoutine(endFlight());
+  picture->setEnabled(false);
 }
 
 void JumpPowerup::onLateUpdate() {
-  if (jump) {
+  if (flying) {
     player->translate({0, kFlightSpeed * engine().clock().deltaTime(), 0});
     return;
   }
@@ -72,14 +73,14 @@ void JumpPowerup::onLateUpdate() {
   if (game->belowFloorLine(self)) game->addInactiveItem(self);
 }
 
-Routine JumpPowerup::stopJumping() {
-  co_await waitSeconds(itemPower.at(static_cast<std::size_t>(itemType)));
+Routine JumpPowerup::endFlight() {
+  co_await waitSeconds(flightSeconds.at(static_cast<std::size_t>(kind)));
   GameObject& p = *player;
   bodyOf(p).setKinematic(false);
   shapeOf(p).setEnabled(true);
-  myObjects.at(static_cast<std::size_t>(itemType))->setActive(false);
-  jump = false;
-  sfx->stopSFX();
+  flightVisuals.at(static_cast<std::size_t>(kind))->setActive(false);
+  flying = false;
+  sfx->stopAll();
 }
 
 }  // namespace zibbly

@@ -9,12 +9,12 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// A pooled power-up item. Its tag ("ItemType0".."ItemType2") names its kind
 /// each time it is placed. Kinds 0 and 1 carry the player straight up at
-/// kFlightSpeed for itemPower[kind] seconds of game time, with the player's
+/// kFlightSpeed for flightSeconds[kind] seconds of game time, with the player's
 /// body kinematic and its contact shape off; kind 2 is worth 20 points and
 /// goes back to the pool at once. A waiting or spent item that has dropped
 /// more than one unit below the floor line goes back to the pool; a flying
@@ -29,22 +29,22 @@ class JumpPowerup : public Behaviour<JumpPowerup> {
   static constexpr int kScoreBonus = 20;
 
   /// True while a flight started by this item is on.
-  bool jump = false;
+  bool flying = false;
   /// The object that touched the item (set at the contact).
   Ref<GameObject> player;
   /// Flight seconds of kinds 0 and 1.
-  std::vector<float> itemPower;
+  std::vector<float> flightSeconds;
   Ref<GameManager> game;
-  int itemType = 0;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  int kind = 0;
+  Ref<SpriteRenderer> picture;
   /// The picture of each kind (three).
-  std::vector<Sprite> mySprites;
+  std::vector<Sprite> pictures;
   /// The flight visual of kinds 0 and 1, shown on the player during the flight.
-  std::vector<Ref<GameObject>> myObjects;
-  Ref<SoundManager> sfx;
+  std::vector<Ref<GameObject>> flightVisuals;
+  Ref<SoundBank> sfx;
 
   /// Waits out the flight, then gives the player its body and contacts back.
-  Routine stopJumping();
+  Routine endFlight();
 
   /// Flights this item has started (for the run report).
   int flightsStarted() const { return flights; }

@@ -5,11 +5,11 @@
 namespace zibbly {
 
 void RoamerPush::onUpdate() {
-  GameObject& roamer = *enemy;
+  GameObject& pushed = *roamer;
   const float h = gameObject().position().y;
   const float push = engine().clock().deltaTime() + kPush;
-  if (roamer.position().x <= kLeftLimit) roamer.translate({push, h, 0});
-  if (roamer.position().x >= kRightLimit) roamer.translate({-push, -h, 0});
+  if (pushed.position().x <= kLeftLimit) pushed.translate({push, h, 0});
+  if (pushed.position().x >= kRightLimit) pushed.translate({-push, -h, 0});
 }
 
 }  // namespace zibbly

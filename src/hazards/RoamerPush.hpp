@@ -19,7 +19,7 @@ class RoamerPush : public Behaviour<RoamerPush> {
   /// The push beyond the frame time, world units.
   static constexpr float kPush = 0.2f;
 
-  Ref<GameObject> enemy;
+  Ref<GameObject> roamer;
 
   void onUpdate() override;
 };

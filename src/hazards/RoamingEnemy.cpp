@@ -8,22 +8,20 @@
 #include "hazards/Enemy.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
-#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
 void RoamingEnemy::onEnabled() {
   startPosition = gameObject().position();
-  enemyType = pooltags::numberAfter(gameObject().tag(), pooltags::kEnemyType);
-  engine().log().info("Enemy type is {}", enemyType);
-  const auto look = static_cast<std::size_t>(enemyType);
-  mySpriteRenderer->sprite = mySprites.at(look);
-  speed = enemySpeed.at(look);
-  distance = enemyDistance.at(look);
+  look = pooltags::numberAfter(gameObject().tag(), pooltags::kEnemyTagPrefix);
+  engine().log().info("Enemy type is {}", look);
+  const auto slot = static_cast<std::size_t>(look);
+  picture->sprite = pictures.at(slot);
+  speed = lookSpeeds.at(slot);
+  distance = lookDistances.at(slot);
   startPosition.x = fitPatrol(startPosition.x, distance, patrolHalfWidth);
 }
 
@@ -38,7 +36,7 @@ void RoamingEnemy::onTriggerBegin(Collider2D& col) {
   if (!pooltags::isPlayer(other)) return;
   holdCaughtPlayer(col);
   ++caught;
-  if (engine().prefs().getInt(prefkeys::kMsfx) == 1) engine().vibrate(Enemy::kCatchBuzzMs);
+  buzz(engine(), Enemy::kCatchBuzzMs);
   game->endGame();
 }
 

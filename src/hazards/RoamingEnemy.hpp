@@ -25,13 +25,13 @@ class RoamingEnemy : public Behaviour<RoamingEnemy> {
   float distance = 0;
   float speed = 0;
   /// One entry per look the tags can name (three).
-  std::vector<Sprite> mySprites;
-  std::vector<float> enemySpeed;
-  std::vector<float> enemyDistance;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  std::vector<Sprite> pictures;
+  std::vector<float> lookSpeeds;
+  std::vector<float> lookDistances;
+  Ref<SpriteRenderer> picture;
   /// 0 left, 1 right, anything else stands still; kept across placements.
   int direction = 0;
-  int enemyType = 0;
+  int look = 0;
   /// The patrol keeps to |x| <= this, as Enemy's does; inside the side limits
   /// of RoamerPush, so a roamer placed from the pool is never held there.
   float patrolHalfWidth = kInfinity;

@@ -9,8 +9,8 @@ namespace zibbly {
 
 void AllegianceBackground::onStart() {
   PrefStore& prefs = engine().prefs();
-  if (!prefs.has(prefkeys::kVote)) return;
-  const std::string vote = prefs.getString(prefkeys::kVote);
+  if (!prefs.has(prefkeys::kAllegiance)) return;
+  const std::string vote = prefs.getString(prefkeys::kAllegiance);
   if (vote == prefkeys::kSideOstrel)
     mainCamera->backgroundColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
   else if (vote == prefkeys::kSideBrindak)

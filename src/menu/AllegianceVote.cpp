@@ -8,7 +8,7 @@ namespace zibbly {
 
 void AllegianceVote::SetAllegiance(int choice) {
   const char* side = choice == 0 ? prefkeys::kSideOstrel : choice == 1 ? prefkeys::kSideBrindak : prefkeys::kSideNone;
-  engine().prefs().setString(prefkeys::kVote, side);
+  engine().prefs().setString(prefkeys::kAllegiance, side);
 }
 
 }  // namespace zibbly

@@ -7,7 +7,7 @@
 
 namespace zibbly {
 
-void FitToViewWidth::Resize() {
+void FitToViewWidth::resize() {
   auto* renderer = gameObject().getComponent<SpriteRenderer>();
   if (!renderer) return;
   gameObject().setLocalScale({1.0f, 1.0f, 1.0f});

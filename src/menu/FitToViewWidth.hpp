@@ -13,9 +13,9 @@ class FitToViewWidth : public Behaviour<FitToViewWidth> {
   /// Sets the local scale to (view width / sprite width, 1, 1). Does nothing
   /// without a sprite renderer on the object; leaves (1, 1, 1) when the
   /// renderer has no sprite (or one without width) or there is no main camera.
-  void Resize();
+  void resize();
 
-  void onStart() override { Resize(); }
+  void onStart() override { resize(); }
 };
 
 }  // namespace zibbly

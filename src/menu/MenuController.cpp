@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -38,20 +39,20 @@ void hide(const Ref<GameObject>& o) { o->setActive(false); }
 void MenuController::onCreated() {
   // The panel controller resets "againnn" at the end of its own start, which
   // may run before this one: keep the value the scene was loaded with.
-  againAtLoad_ = engine().prefs().getInt(prefkeys::kAgainnn);
+  startRunAtLoad_ = engine().prefs().getInt(prefkeys::kStartRunOnLoad);
 }
 
 void MenuController::onStart() {
   PrefStore& prefs = engine().prefs();
   quitButton->interactable = false;
   startRoutine(unlockQuitButtonLater());
-  hide(coinCount);
-  show(cointotal);
+  hide(coinGainCounter);
+  show(coinTotalDisplay);
   startRoutine(requestBannerLater());
-  if (againAtLoad_ == 1) show(menuss);
+  if (startRunAtLoad_ == 1) show(pauseControls);
 
-  if (!prefs.has(prefkeys::kSensor)) prefs.setInt(prefkeys::kSensor, 0);
-  applyControlMode(prefs.getInt(prefkeys::kSensor));
+  if (!prefs.has(prefkeys::kControlMode)) prefs.setInt(prefkeys::kControlMode, 0);
+  applyControlMode(prefs.getInt(prefkeys::kControlMode));
 
   for (int n = 2; n <= 9; ++n)
     if (!prefs.has(prefkeys::kUnlock[n])) prefs.setInt(prefkeys::kUnlock[n], 0);
@@ -59,17 +60,17 @@ void MenuController::onStart() {
     if (prefs.getInt(prefkeys::kUnlock[n]) == 1) showUnlocked(n);
 
   if (!prefs.has(prefkeys::kCoins)) prefs.setInt(prefkeys::kCoins, 0);
-  totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
-  if (!prefs.has(prefkeys::kPlayerS)) prefs.setInt(prefkeys::kPlayerS, 0);
+  coinTotalText->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+  if (!prefs.has(prefkeys::kSelectedCharacter)) prefs.setInt(prefkeys::kSelectedCharacter, 0);
 
-  scorehigh->setText(std::to_string(prefs.getInt(prefkeys::kBestScore)));
-  high_normal->setText(std::to_string(prefs.getInt(prefkeys::kBestScore2)));
-  high_hard->setText(std::to_string(prefs.getInt(prefkeys::kBestScore3)));
+  bestOverallText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreOverall)));
+  bestNormalText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreNormal)));
+  bestHardText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreHard)));
 
-  if (!prefs.has(prefkeys::kAudio)) prefs.setInt(prefkeys::kAudio, 1);
-  if (!prefs.has(prefkeys::kMsfx)) prefs.setInt(prefkeys::kMsfx, 1);
-  applyMusic(prefs.getInt(prefkeys::kAudio));
-  applyEffects(prefs.getInt(prefkeys::kMsfx));
+  if (!prefs.has(prefkeys::kMusicOn)) prefs.setInt(prefkeys::kMusicOn, 1);
+  if (!prefs.has(prefkeys::kEffectsOn)) prefs.setInt(prefkeys::kEffectsOn, 1);
+  applyMusic(prefs.getInt(prefkeys::kMusicOn));
+  applyEffects(prefs.getInt(prefkeys::kEffectsOn));
 }
 
 Routine MenuController::unlockQuitButtonLater() {
@@ -79,7 +80,7 @@ Routine MenuController::unlockQuitButtonLater() {
 
 Routine MenuController::requestBannerLater() {
   co_await waitSeconds(1.0);
-  if (startPanel->activeInHierarchy()) ads->showAdd();
+  if (startPanel->activeInHierarchy()) ads->loadBanner();
 }
 
 // ----- Difficulties -----
@@ -87,16 +88,16 @@ Routine MenuController::requestBannerLater() {
 void MenuController::showDifficulty(Difficulty d) {
   show(backdrops.at(index(d)));
   show(weathers.at(index(d)));
-  engine().prefs().setInt(prefkeys::kGamePlay, static_cast<int>(d));
+  engine().prefs().setInt(prefkeys::kDifficulty, static_cast<int>(d));
   engine().clock().setTimeScale(rowOf(d).timeScale);
 }
 
-void MenuController::Playy() {
+void MenuController::startEasyRun() {
   showDifficulty(Difficulty::Easy);
   startRun();
 }
 
-void MenuController::NormalD() {
+void MenuController::startNormalRun() {
   showDifficulty(Difficulty::Normal);
   rain->play();
   farRain->play();
@@ -104,7 +105,7 @@ void MenuController::NormalD() {
   startRun();
 }
 
-void MenuController::HardD() {
+void MenuController::startHardRun() {
   showDifficulty(Difficulty::Hard);
   game->settings.enemyProbability = kHardEnemyChance;
   snow->play();
@@ -113,45 +114,45 @@ void MenuController::HardD() {
 
 void MenuController::startRun() {
   show(runCoins);
-  panels->Action(objnames::kPlayBtn);
-  hide(cointotal);
-  show(menuss);
+  panels->performAction(objnames::kPlayButton);
+  hide(coinTotalDisplay);
+  show(pauseControls);
   show(hud);
-  show(info_Desk);
+  show(runInfo);
 }
 
-void MenuController::ChoseDif() { show(Chose_Dificulty); }
-void MenuController::back_Difficulty() { hide(Chose_Dificulty); }
+void MenuController::openDifficultyPanel() { show(difficultyPanel); }
+void MenuController::closeDifficultyPanel() { hide(difficultyPanel); }
 
 // ----- Pause, resume and leaving the run -----
 
-void MenuController::onpenal() {
+void MenuController::pause() {
   engine().clock().setTimeScale(0.0f);
-  show(goback_panel);
+  show(pausePanel);
 }
 
 void MenuController::resume() {
   // A stored difficulty other than 1..3 resumes at the easy pace.
-  const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kGamePlay));
+  const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty));
   engine().clock().setTimeScale((row ? *row : rowOf(Difficulty::Easy)).timeScale);
-  hide(goback_panel);
+  hide(pausePanel);
 }
 
 void MenuController::reloadScene() { engine().loadScene(kGameSceneName); }
 
-void MenuController::againPPlay() {
+void MenuController::backToMenu() {
   reloadScene();
-  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+  engine().prefs().setInt(prefkeys::kStartRunOnLoad, 0);
   engine().clock().setTimeScale(1.0f);
 }
 
-void MenuController::Retryy() {
-  engine().prefs().setInt(prefkeys::kAgainnn, 1);
+void MenuController::retry() {
+  engine().prefs().setInt(prefkeys::kStartRunOnLoad, 1);
   reloadScene();
 }
 
-void MenuController::reload() {
-  engine().prefs().setInt(prefkeys::kAgainnn, 0);
+void MenuController::reloadIntoMenu() {
+  engine().prefs().setInt(prefkeys::kStartRunOnLoad, 0);
   reloadScene();
   // The time scale is left as it is. The pause panel's home button runs
   // againPPlay instead, so the menu does not come back frozen at scale 0.
@@ -159,46 +160,46 @@ void MenuController::reload() {
 
 // ----- Panels, quitting, store links -----
 
-void MenuController::confirm_QQuit() {
-  show(confirm_Quit);
-  show(confirm_Quit2);
+void MenuController::askToQuit() {
+  show(quitDimmer);
+  show(quitDialog);
 }
 
-void MenuController::No_Quit() {
-  hide(confirm_Quit);
-  hide(confirm_Quit2);
+void MenuController::cancelQuit() {
+  hide(quitDimmer);
+  hide(quitDialog);
 }
 
-void MenuController::Quitt() { engine().quit(); }
+void MenuController::quit() { engine().quit(); }
 
-void MenuController::aboutus() {
-  hide(cointotal);
-  show(about_Panel);
+void MenuController::openAbout() {
+  hide(coinTotalDisplay);
+  show(aboutPanel);
 }
 
-void MenuController::back_from_about() {
-  show(cointotal);
-  hide(about_Panel);
+void MenuController::closeAbout() {
+  show(coinTotalDisplay);
+  hide(aboutPanel);
 }
 
-void MenuController::highscore() {
-  hide(cointotal);
-  show(comePanel);
+void MenuController::openBestScores() {
+  hide(coinTotalDisplay);
+  show(bestScoresPanel);
 }
 
-void MenuController::highscore_bck() {
-  show(cointotal);
-  hide(comePanel);
+void MenuController::closeBestScores() {
+  show(coinTotalDisplay);
+  hide(bestScoresPanel);
 }
 
-void MenuController::Rate_Us() {
+void MenuController::openRatingPage() {
   if (auto url = ratingUrl(storePackage))
     engine().openUrl(*url);
   else
     engine().log().error("rating link: no usable package identifier in the game's configuration");
 }
 
-void MenuController::more_games() {
+void MenuController::openDeveloperPage() {
   if (auto url = developerPageUrl(storeHost, developerAccount))
     engine().openUrl(*url);
   else
@@ -215,34 +216,23 @@ void MenuController::showUnlocked(int n) {
   hide(buyButton.at(slot));
 }
 
-void MenuController::openSelect() { show(selectP); }
-void MenuController::gobackselect() { hide(selectP); }
+void MenuController::openShop() { show(shopPanel); }
+void MenuController::closeShop() { hide(shopPanel); }
 
-void MenuController::player11() {
+void MenuController::pickFirstCharacter() {
   engine().log().info("player1");
-  engine().prefs().setInt(prefkeys::kPlayerS, 0);
-  hide(selectP);
+  engine().prefs().setInt(prefkeys::kSelectedCharacter, 0);
+  hide(shopPanel);
 }
 
-void MenuController::playeees() { player11(); }
-
-void MenuController::choose(int n) {
+void MenuController::pick(int n) {
   PrefStore& prefs = engine().prefs();
   if (prefs.getInt(prefkeys::kUnlock[n]) != 1) return;
-  prefs.setInt(prefkeys::kPlayerS, n - 1);
-  hide(selectP);
+  prefs.setInt(prefkeys::kSelectedCharacter, n - 1);
+  hide(shopPanel);
 }
 
-void MenuController::player22() { choose(2); }
-void MenuController::player33() { choose(3); }
-void MenuController::player44() { choose(4); }
-void MenuController::player55() { choose(5); }
-void MenuController::player66() { choose(6); }
-void MenuController::player77() { choose(7); }
-void MenuController::player88() { choose(8); }
-void MenuController::player99() { choose(9); }
-
-void MenuController::unlock(int n) {
+void MenuController::buy(int n) {
   PrefStore& prefs = engine().prefs();
   // A character is bought once: pressing its buy button again (a stale
   // button, a double press) must not take another 5000 coins.
@@ -252,55 +242,53 @@ void MenuController::unlock(int n) {
     // (a kill, a power cut) leaves the purchase whole or not made at all.
     prefs.commit(
         PrefWrites().setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice).setInt(prefkeys::kUnlock[n], 1));
-    totalCoins->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
+    coinTotalText->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
     showUnlocked(n);
   } else {
-    show(videoWatchPanel);
+    show(coinsShortOffer);
     // Wide arithmetic: a stored total far below zero must not overflow here.
-    needCoin->setText(std::to_string(static_cast<long long>(kPrice) - prefs.getInt(prefkeys::kCoins)));
+    coinsMissingText->setText(std::to_string(static_cast<long long>(kPrice) - prefs.getInt(prefkeys::kCoins)));
   }
 }
 
-void MenuController::unlockP2() { unlock(2); }
-void MenuController::unlockP3() { unlock(3); }
-void MenuController::unlockP4() { unlock(4); }
-void MenuController::unlockP5() { unlock(5); }
-void MenuController::unlockP6() { unlock(6); }
-void MenuController::unlockP7() { unlock(7); }
-void MenuController::unlockP8() { unlock(8); }
-void MenuController::unlockP9() { unlock(9); }
+void MenuController::closeCoinsShortOffer() { hide(coinsShortOffer); }
 
-void MenuController::backVid() { hide(videoWatchPanel); }
-
-void MenuController::okayGOT() {
-  hide(okyOB);
-  totalCoins->setText(std::to_string(engine().prefs().getInt(prefkeys::kCoins)));
+void MenuController::closeRewardConfirmation() {
+  hide(rewardConfirmation);
+  coinTotalText->setText(std::to_string(engine().prefs().getInt(prefkeys::kCoins)));
 }
 
 // ----- Settings -----
 
 void MenuController::applyControlMode(int sensor) {
   if (sensor == 0) {
-    hide(sensorr);
-    show(manuall);
+    hide(tiltModeMarker);
+    show(buttonModeMarker);
   } else if (sensor == 1) {
-    show(sensorr);
-    hide(manuall);
+    show(tiltModeMarker);
+    hide(buttonModeMarker);
   }
 }
 
+void MenuController::setBusOn(AudioBus bus, bool on) {
+  if (AudioSystem* audio = engine().system<AudioSystem>()) audio->setBusVolume(bus, on ? 1.0f : 0.0f);
+}
+
+// Any other stored value leaves the widgets, the sounds and the bus as they are.
 void MenuController::applyMusic(int audio) {
   if (audio == 1) {
-    show(sound_on);
-    hide(sound_off);
-    show(sound_on1);
-    hide(sound_off1);
+    setBusOn(AudioBus::Music, true);
+    show(musicOnSwitch);
+    hide(musicOffSwitch);
+    show(pauseMusicOnSwitch);
+    hide(pauseMusicOffSwitch);
     music->play();
   } else if (audio == 0) {
-    hide(sound_on);
-    show(sound_off);
-    hide(sound_on1);
-    show(sound_off1);
+    setBusOn(AudioBus::Music, false);
+    hide(musicOnSwitch);
+    show(musicOffSwitch);
+    hide(pauseMusicOnSwitch);
+    show(pauseMusicOffSwitch);
     music->pause();
   }
 }
@@ -308,55 +296,57 @@ void MenuController::applyMusic(int audio) {
 void MenuController::applyEffects(int msfx) {
   // The start-up leaves the effect loop at its scene volume.
   if (msfx == 1) {
-    show(sfx_on);
-    hide(sfx_off);
-    show(sfx_manager);
+    setBusOn(AudioBus::Effects, true);
+    show(effectsOnSwitch);
+    hide(effectsOffSwitch);
+    show(effectsPlayer);
     effectLoop->play();
-    coins_audio->setVolume(soundlevels::kCoin);
-    show(sfx_on1);
-    hide(sfx_off1);
+    coinSound->setVolume(soundlevels::kCoin);
+    show(pauseEffectsOnSwitch);
+    hide(pauseEffectsOffSwitch);
   } else if (msfx == 0) {
-    hide(sfx_on);
-    show(sfx_off);
-    hide(sfx_manager);
+    setBusOn(AudioBus::Effects, false);
+    hide(effectsOnSwitch);
+    show(effectsOffSwitch);
+    hide(effectsPlayer);
     effectLoop->pause();
-    coins_audio->setVolume(0.0f);
-    hide(sfx_on1);
-    show(sfx_off1);
+    coinSound->setVolume(0.0f);
+    hide(pauseEffectsOnSwitch);
+    show(pauseEffectsOffSwitch);
   }
 }
 
-void MenuController::mute_audio() {
-  engine().prefs().setInt(prefkeys::kAudio, 0);
+void MenuController::musicOff() {
+  engine().prefs().setInt(prefkeys::kMusicOn, 0);
   applyMusic(0);
 }
 
-void MenuController::on_audio() {
-  engine().prefs().setInt(prefkeys::kAudio, 1);
+void MenuController::musicOn() {
+  engine().prefs().setInt(prefkeys::kMusicOn, 1);
   applyMusic(1);
 }
 
-void MenuController::mutesfx() {
-  engine().prefs().setInt(prefkeys::kMsfx, 0);
+void MenuController::effectsOff() {
+  engine().prefs().setInt(prefkeys::kEffectsOn, 0);
   applyEffects(0);
   effectLoop->setVolume(0.0f);
 }
 
-void MenuController::onsfx() {
-  engine().prefs().setInt(prefkeys::kMsfx, 1);
+void MenuController::effectsOn() {
+  engine().prefs().setInt(prefkeys::kEffectsOn, 1);
   applyEffects(1);
   // Unlike the start-up, a press brings the effect loop up to its "on" level.
   effectLoop->setVolume(soundlevels::kMenuEffectOn);
 }
 
-void MenuController::sennsor() {
-  engine().prefs().setInt(prefkeys::kSensor, 1);
+void MenuController::chooseTiltSteering() {
+  engine().prefs().setInt(prefkeys::kControlMode, 1);
   applyControlMode(1);
   tiltHint->fade = 1.0f;
 }
 
-void MenuController::mannual() {
-  engine().prefs().setInt(prefkeys::kSensor, 0);
+void MenuController::chooseButtonSteering() {
+  engine().prefs().setInt(prefkeys::kControlMode, 0);
   applyControlMode(0);
   touchHint->fade = 1.0f;
 }

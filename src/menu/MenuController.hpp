@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "platform/audio/AudioBus.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
@@ -36,30 +37,30 @@ class MenuController : public Behaviour<MenuController> {
 
   Ref<GameObject> startPanel;
   Ref<AdsController> ads;
-  Ref<HintFade> tiltHint;   // hint label of tilt steering, restarted by sennsor
-  Ref<HintFade> touchHint;  // hint label of button steering, restarted by mannual
+  Ref<HintFade> tiltHint;   // hint label of tilt steering, restarted by chooseTiltSteering
+  Ref<HintFade> touchHint;  // hint label of button steering, restarted by chooseButtonSteering
   Ref<Button> quitButton;   // not clickable during the first 2 seconds
   /// Sky and weather of each difficulty, in the order of kDifficulties.
   std::array<Ref<GameObject>, 3> backdrops, weathers;
   Ref<ParticleEffect> rain, farRain, snow;
   Ref<GameManager> game;
-  Ref<GameObject> Chose_Dificulty;
-  Ref<GameObject> confirm_Quit, confirm_Quit2;
-  Ref<GameObject> info_Desk;
-  Ref<GameObject> about_Panel;
-  Ref<GameObject> okyOB;
-  Ref<GameObject> manuall, sensorr;
-  Ref<GameObject> menuss;
+  Ref<GameObject> difficultyPanel;
+  Ref<GameObject> quitDimmer, quitDialog;
+  Ref<GameObject> runInfo;
+  Ref<GameObject> aboutPanel;
+  Ref<GameObject> rewardConfirmation;
+  Ref<GameObject> buttonModeMarker, tiltModeMarker;
+  Ref<GameObject> pauseControls;
   Ref<GameObject> runCoins;
-  Ref<GameObject> videoWatchPanel;
-  Ref<GameObject> cointotal;
-  Ref<GameObject> coinCount;
-  Ref<GameObject> selectP;
-  Ref<Text> scorehigh;
-  Ref<Text> needCoin;
-  Ref<Text> high_normal;
-  Ref<Text> high_hard;
-  Ref<Text> totalCoins;
+  Ref<GameObject> coinsShortOffer;
+  Ref<GameObject> coinTotalDisplay;
+  Ref<GameObject> coinGainCounter;
+  Ref<GameObject> shopPanel;
+  Ref<Text> bestOverallText;
+  Ref<Text> coinsMissingText;
+  Ref<Text> bestNormalText;
+  Ref<Text> bestHardText;
+  Ref<Text> coinTotalText;
   Ref<PanelController> panels;
   Ref<GameObject> hud;
   // The shop's widgets of characters 2..9, indexed by shop slot (0 and 1
@@ -69,13 +70,13 @@ class MenuController : public Behaviour<MenuController> {
   std::array<Ref<GameObject>, 10> lockVeil, buyButton, selectButton;
   Ref<AudioSource> music;
   Ref<AudioSource> effectLoop;
-  Ref<AudioSource> coins_audio;
-  Ref<GameObject> sound_on, sound_off;
-  Ref<GameObject> sfx_on, sfx_off;
-  Ref<GameObject> sfx_manager;
-  Ref<GameObject> sound_on1, sound_off1, sfx_on1, sfx_off1;
-  Ref<GameObject> goback_panel;
-  Ref<GameObject> comePanel;
+  Ref<AudioSource> coinSound;
+  Ref<GameObject> musicOnSwitch, musicOffSwitch;
+  Ref<GameObject> effectsOnSwitch, effectsOffSwitch;
+  Ref<GameObject> effectsPlayer;
+  Ref<GameObject> pauseMusicOnSwitch, pauseMusicOffSwitch, pauseEffectsOnSwitch, pauseEffectsOffSwitch;
+  Ref<GameObject> pausePanel;
+  Ref<GameObject> bestScoresPanel;
 
   // Store links (configuration values, set by the scene from the game's config file).
   std::string storePackage;      // the game's package identifier in the store
@@ -83,57 +84,45 @@ class MenuController : public Behaviour<MenuController> {
   std::string developerAccount;  // the developer's account name in the store
 
   // ----- Scene flow and difficulties -----
-  void Playy();
-  void ChoseDif();
-  void back_Difficulty();
-  void NormalD();
-  void HardD();
-  void onpenal();
+  void startEasyRun();
+  void openDifficultyPanel();
+  void closeDifficultyPanel();
+  void startNormalRun();
+  void startHardRun();
+  void pause();
   void resume();
-  void againPPlay();
-  void Retryy();
-  void reload();
-  void confirm_QQuit();
-  void No_Quit();
-  void Quitt();
-  void aboutus();
-  void back_from_about();
-  void highscore();
-  void highscore_bck();
-  void Rate_Us();
-  void more_games();
+  void backToMenu();
+  void retry();
+  void reloadIntoMenu();
+  void askToQuit();
+  void cancelQuit();
+  void quit();
+  void openAbout();
+  void closeAbout();
+  void openBestScores();
+  void closeBestScores();
+  void openRatingPage();
+  void openDeveloperPage();
 
   // ----- Character shop -----
-  void openSelect();
-  void gobackselect();
-  void player11();
-  void playeees();
-  void player22();
-  void player33();
-  void player44();
-  void player55();
-  void player66();
-  void player77();
-  void player88();
-  void player99();
-  void unlockP2();
-  void unlockP3();
-  void unlockP4();
-  void unlockP5();
-  void unlockP6();
-  void unlockP7();
-  void unlockP8();
-  void unlockP9();
-  void backVid();
-  void okayGOT();
+  void openShop();
+  void closeShop();
+  void pickFirstCharacter();
+  /// Picks character n (2..9) if it is unlocked.
+  void pick(int n);
+  /// Buys character n (2..9) when the coins reach its price; otherwise
+  /// opens the coins-short offer with the number missing.
+  void buy(int n);
+  void closeCoinsShortOffer();
+  void closeRewardConfirmation();
 
   // ----- Settings -----
-  void sennsor();
-  void mannual();
-  void mute_audio();
-  void on_audio();
-  void mutesfx();
-  void onsfx();
+  void chooseTiltSteering();
+  void chooseButtonSteering();
+  void musicOff();
+  void musicOn();
+  void effectsOff();
+  void effectsOn();
 
   // ----- Timed routines, started by the start-up only -----
   /// Makes `quitButton` clickable after 2 seconds of game time.
@@ -147,15 +136,17 @@ class MenuController : public Behaviour<MenuController> {
  private:
   void showDifficulty(Difficulty d);
   void startRun();
-  void choose(int n);
-  void unlock(int n);
   void showUnlocked(int n);
+  /// The music switch's state: its widgets, the music, and the music bus.
   void applyMusic(int audio);
+  /// The effects switch's state: its widgets, the menu's sounds, and the
+  /// effects bus, which silences every effect of the game (and the vibrator).
   void applyEffects(int msfx);
+  void setBusOn(AudioBus bus, bool on);
   void applyControlMode(int sensor);
   void reloadScene();
 
-  int againAtLoad_ = 0;  // "againnn" as it was when the scene was loaded
+  int startRunAtLoad_ = 0;  // "againnn" as it was when the scene was loaded
 };
 
 }  // namespace zibbly

@@ -1,3 +1,3 @@
 #include "menu/QuitApplication.hpp"
 
-// QuitApplication has no behaviour of its own: Quit is deliberately empty.
+// QuitApplication has no behaviour of its own: quit is deliberately empty.

@@ -3,12 +3,12 @@
 
 namespace zibbly {
 
-/// A quit button handler that does nothing; the menu quits through MenuController::Quitt.
+/// A quit button handler that does nothing; the menu quits through MenuController::quit.
 class QuitApplication : public Behaviour<QuitApplication> {
  public:
   ZIBBLY_COMPONENT(QuitApplication)
 
-  void Quit() {}
+  void quit() {}
 };
 
 }  // namespace zibbly

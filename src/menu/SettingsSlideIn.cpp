@@ -4,16 +4,16 @@
 
 namespace zibbly {
 
-void SettingsSlideIn::setting_press() {
+void SettingsSlideIn::slideIn() {
   auto slide = [](const Ref<GameObject>& obj, float y) {
     Tween::moveTo(*obj, {{"y", y}, {"time", kSlideTime}}, "spring");
   };
-  slide(sound_on, kMusicRowY);
-  slide(sound_off, kMusicRowY);
-  slide(sensor, kControlRowY);
-  slide(sfx_off, kEffectsRowY);
-  slide(sfx_on, kEffectsRowY);
-  slide(manul, kControlRowY);
+  slide(musicOn, kMusicRowY);
+  slide(musicOff, kMusicRowY);
+  slide(tiltMode, kControlRowY);
+  slide(effectsOff, kEffectsRowY);
+  slide(effectsOn, kEffectsRowY);
+  slide(buttonMode, kControlRowY);
 }
 
 }  // namespace zibbly

@@ -18,14 +18,14 @@ class SettingsSlideIn : public Behaviour<SettingsSlideIn> {
   /// Length of each slide, seconds of game time.
   static constexpr float kSlideTime = 0.2f;
 
-  Ref<GameObject> sound_on, sound_off;
-  Ref<GameObject> sfx_on, sfx_off;
-  Ref<GameObject> manul, sensor;
-  Ref<GameObject> setting;  // not used by any operation
+  Ref<GameObject> musicOn, musicOff;
+  Ref<GameObject> effectsOn, effectsOff;
+  Ref<GameObject> buttonMode, tiltMode;
+  Ref<GameObject> panel;  // not used by any operation
 
   /// Starts the six slides side by side (spring curve) and returns at once.
   /// Pressing again while they run starts new slides toward the same heights.
-  void setting_press();
+  void slideIn();
 };
 
 }  // namespace zibbly

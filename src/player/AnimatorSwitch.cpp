@@ -4,6 +4,6 @@
 
 namespace zibbly {
 
-void AnimatorSwitch::animPly() { animator->setEnabled(true); }
+void AnimatorSwitch::enableAnimator() { animator->setEnabled(true); }
 
 }  // namespace zibbly

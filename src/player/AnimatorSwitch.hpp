@@ -12,7 +12,7 @@ class AnimatorSwitch : public Behaviour<AnimatorSwitch> {
   ZIBBLY_COMPONENT(AnimatorSwitch)
 
   Ref<Animator> animator;
-  void animPly();
+  void enableAnimator();
 };
 
 }  // namespace zibbly

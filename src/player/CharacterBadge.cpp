@@ -12,7 +12,7 @@
 namespace zibbly {
 
 void CharacterBadge::onUpdate() {
-  const int index = engine().prefs().getInt(prefkeys::kPlayerS);
+  const int index = engine().prefs().getInt(prefkeys::kSelectedCharacter);
   if (index != loaded_.index && CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite))
     loaded_.index = index;
   Image* image = button->gameObject().getComponent<Image>();

@@ -6,13 +6,13 @@ namespace zibbly {
 
 void CoinField::onStart() {
   source();
-  coin->setActive(true);
-  for (int i = 0; i < kFirstCount; ++i) coinss();
+  coinTemplate->setActive(true);
+  for (int i = 0; i < kFirstCount; ++i) layFirstBandCoin();
 }
 
 GameObject& CoinField::source() {
   if (!master) {
-    GameObject& tmpl = *coin;
+    GameObject& tmpl = *coinTemplate;
     GameObject& copy = scene().instantiate(tmpl, tmpl.position());
     copy.setActive(false);
     copy.setName(tmpl.name());
@@ -23,20 +23,20 @@ GameObject& CoinField::source() {
 
 void CoinField::onUpdate() {
   const float h = player->position().y;
-  if (h > ypos) {
-    ypos = ypos + (h + ypos);
-    plpos = h;
-    coinsup();
+  if (h > fieldTop) {
+    fieldTop = fieldTop + (h + fieldTop);
+    bandBottom = h;
+    layBand();
   }
 }
 
-void CoinField::coinss() { layCoin(kFirstBottom, kFirstTop); }
+void CoinField::layFirstBandCoin() { layCoin(kFirstBottom, kFirstTop); }
 
-void CoinField::coinsup() {
-  for (int i = 0; i < kBandCount; ++i) layCoin(plpos, ypos);
+void CoinField::layBand() {
+  for (int i = 0; i < kBandCount; ++i) layCoin(bandBottom, fieldTop);
 }
 
-void CoinField::manycoins() {
+void CoinField::layScatteredCoins() {
   for (int i = 0; i < kFirstCount; ++i) layCoin(kFirstBottom, kManyTop);
 }
 

@@ -8,7 +8,7 @@ namespace zibbly {
 /// Lays the coin field: ten coins at the bottom of the course when the scene
 /// starts, then, each frame the character is above the top of the field, a
 /// band of 120 coins above it, twice the field's height plus the
-/// character's. Coins are plain clones of `coin`; only a pickup removes one.
+/// character's. Coins are plain clones of `coinTemplate`; only a pickup removes one.
 class CoinField : public Behaviour<CoinField> {
  public:
   ZIBBLY_COMPONENT(CoinField)
@@ -21,24 +21,24 @@ class CoinField : public Behaviour<CoinField> {
   static constexpr int kFirstCount = 10;
   /// Coins in every later band.
   static constexpr int kBandCount = 120;
-  /// The highest coin manycoins() lays.
+  /// The highest coin layScatteredCoins() lays.
   static constexpr float kManyTop = 2000.0f;
 
   /// The top of the field laid so far.
-  float ypos = kFirstTop;
+  float fieldTop = kFirstTop;
   /// The character's height at the last refill: the bottom of the newest band.
-  float plpos = 0;
+  float bandBottom = 0;
   /// The coin template (tag "coin"); activated when the field is first laid.
-  Ref<GameObject> coin;
+  Ref<GameObject> coinTemplate;
   /// The character, whose height is watched.
   Ref<GameObject> player;
 
   /// Lays one coin in the first band.
-  void coinss();
-  /// Lays kBandCount coins between plpos and ypos.
-  void coinsup();
+  void layFirstBandCoin();
+  /// Lays kBandCount coins between bandBottom and fieldTop.
+  void layBand();
   /// Lays 10 coins anywhere from kFirstBottom to kManyTop.
-  void manycoins();
+  void layScatteredCoins();
 
   void onStart() override;
   void onUpdate() override;

@@ -7,7 +7,7 @@
 namespace zibbly {
 
 bool applyControlMode(const PrefStore& prefs, const Ref<GameObject>& manualButtons, bool current) {
-  const int mode = prefs.getInt(prefkeys::kSensor);
+  const int mode = prefs.getInt(prefkeys::kControlMode);
   if (mode == 1) return true;
   if (mode == 0) {
     manualButtons->setActive(true);

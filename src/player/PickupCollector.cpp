@@ -10,28 +10,27 @@
 #include "run/GameManager.hpp"
 #include "shared/CoinTotal.hpp"
 #include "shared/PoolTags.hpp"
-#include "shared/PrefKeys.hpp"
 
 namespace zibbly {
 
 void PickupCollector::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   PrefStore& prefs = engine().prefs();
-  if (other.tag() == pooltags::kEnergy) {
+  if (other.tag() == pooltags::kEnergyTag) {
     shield->setActive(true);
-    if (prefs.getInt(prefkeys::kMsfx) == 1) electric_audio->play();
+    shieldSound->play();  // heard while the effects bus is
     shieldTimer = 1;
     scene().destroy(other);
-  } else if (other.tag() == pooltags::kCoin) {
+  } else if (other.tag() == pooltags::kCoinTag) {
     // Coins taken in a quick row share one chime rather than stuttering it.
     if (coinSound->time() >= kCoinSoundRestart || !coinSound->isPlaying()) coinSound->play();
     ++coinsTaken;
     scene().destroy(other);
-    if (game->dead) return;
+    if (game->isGameOver) return;
     addCoins(prefs, 1);
     const std::string shown = std::to_string(coinsTaken);
-    totalCoins->setText(shown);
-    inGameAfter->setText(shown);
+    gameOverCoinText->setText(shown);
+    runCoinText->setText(shown);
   }
 }
 
@@ -42,7 +41,7 @@ void PickupCollector::onUpdate() {
   }
   if (shieldTimer <= 0 && !shieldDown) {
     shield->setActive(false);
-    electric_audio->pause();
+    shieldSound->pause();
     shieldDown = true;
     shieldTimer = -1;
   }

@@ -28,9 +28,9 @@ class PickupCollector : public Behaviour<PickupCollector> {
   /// The energy shield; it is up while this object is active.
   Ref<GameObject> shield;
   Ref<AudioSource> coinSound;
-  Ref<AudioSource> electric_audio;
+  Ref<AudioSource> shieldSound;
   /// The game-over panel's and the running game's coin counts.
-  Ref<Text> totalCoins, inGameAfter;
+  Ref<Text> gameOverCoinText, runCoinText;
   /// Coins taken since the scene was loaded.
   int coinsTaken = 0;
   Ref<GameManager> game;

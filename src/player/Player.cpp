@@ -1,7 +1,7 @@
 #include "player/Player.hpp"
 
-#include "hazards/SoundManager.hpp"
 #include "platform/assets/SpriteLibrary.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Collider2D.hpp"
@@ -12,15 +12,17 @@
 #include "run/GameManager.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
 void Player::onStart() {
   PrefStore& prefs = engine().prefs();
-  tiltSteering = applyControlMode(prefs, manual_buttons, tiltSteering);
-  thisRenderer = gameObject().getComponent<SpriteRenderer>();
-  if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kPlayerS), leftSprite, rightSprite))
-    thisRenderer->sprite = leftSprite;
+  tiltSteering = applyControlMode(prefs, manualButtons, tiltSteering);
+  renderer = gameObject().getComponent<SpriteRenderer>();
+  if (CharacterRoster::loadSprites(engine().sprites(), prefs.getInt(prefkeys::kSelectedCharacter), leftSprite,
+                                   rightSprite))
+    renderer->sprite = leftSprite;
 }
 
 void Player::onUpdate() {
@@ -36,7 +38,7 @@ void Player::jump(float x) {
   if (!body) throw MissingReferenceError("the player has no Rigidbody2D");
   body->setVelocity({0, 0});
   body->addImpulse({0, kJumpImpulse * x});
-  sfx->playSFX(SoundEffect::Jump);
+  sfx->play(SoundEffect::Jump);
 }
 
 void Player::onTriggerBegin(Collider2D& col) {
@@ -49,14 +51,14 @@ void Player::onTriggerBegin(Collider2D& col) {
   if (body && body->velocity().y <= 0 && name.find("Floor") != std::string::npos) game->endGame();
 }
 
-void Player::switchOn(const std::string& name) {
+void Player::showJumpEffect(const std::string& name) {
   if (name.find("j2") != std::string::npos)
     jumpBlue->setActive(true);
   else
     jumpOrange->setActive(true);
 }
 
-void Player::switchOff(const std::string& name) {
+void Player::hideJumpEffect(const std::string& name) {
   if (name.find("j2") != std::string::npos)
     jumpBlue->setActive(false);
   else

@@ -9,7 +9,7 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// The character's body: its look, its jumps, the floor and back-key ends of
@@ -21,20 +21,20 @@ class Player : public Behaviour<Player> {
   /// Upward impulse of a jump of strength 1 (the body leaves at 16 / mass).
   static constexpr float kJumpImpulse = 16.0f;
 
-  Ref<GameObject> manual_buttons;
+  Ref<GameObject> manualButtons;
   Ref<GameManager> game;
   Ref<GameObject> jumpBlue;
   Ref<GameObject> jumpOrange;
   bool tiltSteering = true;
   Sprite leftSprite;
   Sprite rightSprite;
-  Ref<SoundManager> sfx;
-  Ref<SpriteRenderer> thisRenderer;
+  Ref<SoundBank> sfx;
+  Ref<SpriteRenderer> renderer;
 
   /// Stops the body and pushes it up with an impulse of 16 * x; plays the jump sound.
   void jump(float x);
-  void switchOn(const std::string& name);
-  void switchOff(const std::string& name);
+  void showJumpEffect(const std::string& name);
+  void hideJumpEffect(const std::string& name);
 
   void onStart() override;
   void onUpdate() override;

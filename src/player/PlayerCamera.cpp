@@ -28,15 +28,15 @@ void PlayerCamera::onLateUpdate() {
   }
 }
 
-Routine PlayerCamera::CamShake() {
-  yPos = shakeAmount;
+Routine PlayerCamera::shake() {
+  shakeOffset = shakeAmount;
   for (;;) {
-    if (std::fabs(yPos) <= 0.01f) co_return;
-    const float m = std::fabs(yPos) - 0.1f;
-    yPos = flip ? -m : m;
-    flip = !flip;
+    if (std::fabs(shakeOffset) <= 0.01f) co_return;
+    const float m = std::fabs(shakeOffset) - 0.1f;
+    shakeOffset = shakeDownward ? -m : m;
+    shakeDownward = !shakeDownward;
     const Vec3 local = target->localPosition();
-    target->setLocalPosition({local.x, yPos, local.z});
+    target->setLocalPosition({local.x, shakeOffset, local.z});
     co_await nextFrame();
   }
 }

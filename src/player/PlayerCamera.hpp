@@ -15,9 +15,9 @@ class PlayerCamera : public Behaviour<PlayerCamera> {
  public:
   ZIBBLY_COMPONENT(PlayerCamera)
 
-  float yPos = 0;
+  float shakeOffset = 0;
   float shakeAmount = 1;
-  bool flip = false;
+  bool shakeDownward = false;
   float dampTime = 1;
   Vec3 velocity{};
   Ref<GameObject> target;
@@ -26,9 +26,9 @@ class PlayerCamera : public Behaviour<PlayerCamera> {
   float maxLead = kInfinity;
 
   /// Swings the target's local height with a shrinking amplitude, once a frame.
-  Routine CamShake();
+  Routine shake();
   /// The next shake starts downward.
-  void animPly() { flip = true; }
+  void startShakeDownward() { shakeDownward = true; }
 
   void onLateUpdate() override;
 };

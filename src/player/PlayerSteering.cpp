@@ -17,16 +17,16 @@ namespace zibbly {
 
 void PlayerSteering::onStart() {
   PrefStore& prefs = engine().prefs();
-  tiltSteering = applyControlMode(prefs, manual_buttons, tiltSteering);
-  thisRenderer = gameObject().getComponent<SpriteRenderer>();
-  const int index = prefs.getInt(prefkeys::kPlayerS);
+  tiltSteering = applyControlMode(prefs, manualButtons, tiltSteering);
+  renderer = gameObject().getComponent<SpriteRenderer>();
+  const int index = prefs.getInt(prefkeys::kSelectedCharacter);
   if (CharacterRoster::loadSprites(engine().sprites(), index, leftSprite, rightSprite)) {
     engine().log().debug("playerS {}", index);
-    thisRenderer->sprite = leftSprite;
+    renderer->sprite = leftSprite;
   }
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
-  const float w = thisRenderer->boundsSize().x;
+  const float w = renderer->boundsSize().x;
   const float d = (gameObject().position() - cam->gameObject().position()).z;
   const float L = cam->viewportToWorld({0, 0, d}).x;
   const float R = cam->viewportToWorld({1, 0, d}).x;
@@ -39,8 +39,8 @@ void PlayerSteering::onUpdate() {
   if (!cam) return;
   const Input& in = engine().input();
   const Vec2 screen = in.pointerScreen();
-  mousePosition = cam->screenToWorld({screen.x, screen.y, 0});
-  mousePosition.y = 0;
+  pointerWorld = cam->screenToWorld({screen.x, screen.y, 0});
+  pointerWorld.y = 0;
   const float limit = 0.5f * engine().clock().time();
   GameObject& self = gameObject();
 
@@ -59,15 +59,15 @@ void PlayerSteering::onUpdate() {
   Vec3 offset{};
   if (in.pointerHeld()) {
     const float px = character->position().x;
-    if (mousePosition.x < px) {
-      thisRenderer->sprite = leftSprite;
+    if (pointerWorld.x < px) {
+      renderer->sprite = leftSprite;
       offset.x = -0.1f;
     }
-    if (mousePosition.x > px) {
-      thisRenderer->sprite = rightSprite;
+    if (pointerWorld.x > px) {
+      renderer->sprite = rightSprite;
       offset.x = 0.1f;
     }
-    engine().log().trace("pointer x {}", mousePosition.x);
+    engine().log().trace("pointer x {}", pointerWorld.x);
   }
   const Vec3 p = self.localPosition();
   self.setLocalPosition(moveTowards(p, p + offset, limit));

@@ -20,14 +20,14 @@ class PlayerSteering : public Behaviour<PlayerSteering> {
  public:
   ZIBBLY_COMPONENT(PlayerSteering)
 
-  Vec3 mousePosition{};
+  Vec3 pointerWorld{};
   float leftBorder = 0;
   float rightBorder = 0;
   Sprite leftSprite;
   Sprite rightSprite;
   bool tiltSteering = true;
-  Ref<SpriteRenderer> thisRenderer;
-  Ref<GameObject> manual_buttons;
+  Ref<SpriteRenderer> renderer;
+  Ref<GameObject> manualButtons;
   Ref<GameObject> character;
 
   void onStart() override;

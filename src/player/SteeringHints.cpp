@@ -9,39 +9,39 @@ namespace zibbly {
 
 void SteeringHints::onStart() {
   PrefStore& prefs = engine().prefs();
-  const int sensorMode = prefs.getInt(prefkeys::kSensor);
+  const int sensorMode = prefs.getInt(prefkeys::kControlMode);
   if (sensorMode == 1) {
-    if (!prefs.has(prefkeys::kSd)) {
-      sensor1->setActive(true);
-      pic1->setActive(true);
-      prefs.setInt(prefkeys::kSd, 0);
+    if (!prefs.has(prefkeys::kTiltHintsDue)) {
+      tiltWordsHint->setActive(true);
+      tiltPictureHint->setActive(true);
+      prefs.setInt(prefkeys::kTiltHintsDue, 0);
     }
-    if (prefs.getInt(prefkeys::kSd) == 1) {
-      sensor1->setActive(true);
-      pic1->setActive(true);
-      prefs.setInt(prefkeys::kSd, 0);
+    if (prefs.getInt(prefkeys::kTiltHintsDue) == 1) {
+      tiltWordsHint->setActive(true);
+      tiltPictureHint->setActive(true);
+      prefs.setInt(prefkeys::kTiltHintsDue, 0);
     }
   }
   if (sensorMode != 0) return;
-  if (!prefs.has(prefkeys::kTd)) {
-    lc1->setActive(true);
-    rc1->setActive(true);
-    prefs.setInt(prefkeys::kTd, 0);
+  if (!prefs.has(prefkeys::kButtonHintsDue)) {
+    leftTouchHint->setActive(true);
+    rightTouchHint->setActive(true);
+    prefs.setInt(prefkeys::kButtonHintsDue, 0);
   }
-  if (prefs.getInt(prefkeys::kTd) == 1) {
-    lc1->setActive(true);
-    rc1->setActive(true);
-    prefs.setInt(prefkeys::kTd, 0);
+  if (prefs.getInt(prefkeys::kButtonHintsDue) == 1) {
+    leftTouchHint->setActive(true);
+    rightTouchHint->setActive(true);
+    prefs.setInt(prefkeys::kButtonHintsDue, 0);
   }
 }
 
 void SteeringHints::onUpdate() {
   if (fade > -1.0f) {
     fade -= 0.1f * engine().clock().deltaTime();
-    lc->alpha = fade;
-    rc->alpha = fade;
-    sensor->alpha = fade;
-    pic->alpha = fade;
+    leftTouchFade->alpha = fade;
+    rightTouchFade->alpha = fade;
+    tiltWordsFade->alpha = fade;
+    tiltPictureFade->alpha = fade;
   }
 }
 

@@ -19,10 +19,10 @@ class SteeringHints : public Behaviour<SteeringHints> {
   ZIBBLY_COMPONENT(SteeringHints)
 
   /// Opacity groups of the four hints (on lc1, rc1, sensor1 and pic1).
-  Ref<CanvasGroup> lc, rc, sensor, pic;
+  Ref<CanvasGroup> leftTouchFade, rightTouchFade, tiltWordsFade, tiltPictureFade;
   /// The hint objects: lc1 and rc1 for button steering, sensor1 and pic1 for
   /// tilt steering. Inactive in the scene until they are due.
-  Ref<GameObject> lc1, rc1, sensor1, pic1;
+  Ref<GameObject> leftTouchHint, rightTouchHint, tiltWordsHint, tiltPictureHint;
   /// The fade value, the opacity of all four groups.
   float fade = 1.0f;
 

@@ -19,55 +19,55 @@
 namespace zibbly {
 
 void GameManager::onStart() {
-  totalWeight = getTotalProbabilityWeight();
-  generateTilePool();
-  generateEnemyPool();
-  generateItemPool();
-  for (int i = 0; i < initialSize; ++i) {
-    generateTile();
-    generateItem();
-    generateEnemy();
+  totalWeight = sumOfWeights();
+  buildTilePool();
+  buildEnemyPool();
+  buildItemPool();
+  for (int i = 0; i < poolSize; ++i) {
+    placePlatform();
+    placeItem();
+    placeEnemy();
   }
   isGamePaused = true;
-  if (Camera* cam = engine().mainCamera()) initCameraPosition = cam->gameObject().position();
+  if (Camera* cam = engine().mainCamera()) cameraStart = cam->gameObject().position();
 }
 
-float GameManager::getTotalProbabilityWeight() const {
+float GameManager::sumOfWeights() const {
   float total = 0;
   for (const PlatformTuning& t : settings.platforms) total += t.probabilityWeight;
   return total;
 }
 
-void GameManager::generateTilePool() {
-  for (int i = 0; i < initialSize; ++i) {
+void GameManager::buildTilePool() {
+  for (int i = 0; i < poolSize; ++i) {
     // About one energy item for every five pool slots, scattered above the player.
-    if (engine().random().rangeInt(0, 5) == 3) generateEnergy();
-    GameObject& tile = scene().instantiate(*defaultTile, Vec3{0, 0, 0});
+    if (engine().random().rangeInt(0, 5) == 3) placeEnergy();
+    GameObject& tile = scene().instantiate(*tileTemplate, Vec3{0, 0, 0});
     tile.setActive(false);
     tile.setName("Tile" + std::to_string(i));
     tilePool.push_back(Ref<GameObject>(tile));
   }
 }
 
-void GameManager::generateEnemyPool() {
-  for (int i = 0; i < initialSize; ++i) {
-    GameObject& enemy = scene().instantiate(*defaultEnemy, Vec3{0, 0, 0});
+void GameManager::buildEnemyPool() {
+  for (int i = 0; i < poolSize; ++i) {
+    GameObject& enemy = scene().instantiate(*enemyTemplate, Vec3{0, 0, 0});
     enemy.setActive(false);
     enemy.setName("Enemy" + std::to_string(i));
     enemyPool.push_back(Ref<GameObject>(enemy));
   }
 }
 
-void GameManager::generateItemPool() {
-  for (int i = 0; i < initialSize; ++i) {
-    GameObject& item = scene().instantiate(*defaultItem, Vec3{0, 0, 0});
+void GameManager::buildItemPool() {
+  for (int i = 0; i < poolSize; ++i) {
+    GameObject& item = scene().instantiate(*itemTemplate, Vec3{0, 0, 0});
     item.setActive(false);
     item.setName("Item" + std::to_string(i));
     itemPool.push_back(Ref<GameObject>(item));
   }
 }
 
-void GameManager::generateEnergy() {
+void GameManager::placeEnergy() {
   // The whole-number draw with the bounds swapped gives one of -3..4.
   const int x = engine().random().rangeInt(4, -4);
   const float y = player->gameObject().position().y + static_cast<float>(engine().random().rangeInt(15, 300));
@@ -87,7 +87,7 @@ Ref<GameObject> GameManager::take(std::deque<Ref<GameObject>>& pool, const char*
   return {};
 }
 
-std::optional<PlatformKind> GameManager::getTileBasedOnRandomNumber(int randomNumber) const {
+std::optional<PlatformKind> GameManager::kindForDraw(int randomNumber) const {
   const float n = static_cast<float>(randomNumber);
   float running = 0;
   for (const PlatformTraits& kind : kPlatformTraits) {
@@ -97,61 +97,61 @@ std::optional<PlatformKind> GameManager::getTileBasedOnRandomNumber(int randomNu
   return std::nullopt;
 }
 
-void GameManager::generateTile() {
+void GameManager::placePlatform() {
   Ref<GameObject> tile = take(tilePool, "tile");
   if (!tile) return;
   const int n = static_cast<int>(engine().random().range(0.0f, totalWeight));
-  const std::optional<PlatformKind> kind = getTileBasedOnRandomNumber(n);
-  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+  const std::optional<PlatformKind> kind = kindForDraw(n);
+  const float x = engine().random().range(-placementHalfWidth, placementHalfWidth);
   if (!kind) {
     // Only possible with negative or non-finite weights: keep the platform
     // in the pool rather than losing it.
     tilePool.push_back(tile);
     return;
   }
-  tile->setPosition({x, currentPosition, 0});
+  tile->setPosition({x, placementY, 0});
   const PlatformTuning& tuning = settings.platform(*kind);
-  currentPosition += engine().random().range(tuning.minimumHeightBetweenTiles, tuning.maximumHeightBetweenTiles);
+  placementY += engine().random().range(tuning.minimumHeightBetweenTiles, tuning.maximumHeightBetweenTiles);
   tile->setTag(platformTag(*kind));
   tile->setActive(true);
 }
 
-void GameManager::generateItem() {
-  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+void GameManager::placeItem() {
+  const float x = engine().random().range(-placementHalfWidth, placementHalfWidth);
   const float r = engine().random().range(0.0f, 1.0f);
   if (!(r < settings.itemAppearProbability)) return;
   Ref<GameObject> item = take(itemPool, "item");
   if (!item) return;
-  item->setTag(pooltags::kItemType + std::to_string(engine().random().rangeInt(0, 3)));
-  item->setPosition({x, currentPosition, 0});
+  item->setTag(pooltags::kItemTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  item->setPosition({x, placementY, 0});
   item->setActive(true);
 }
 
-void GameManager::generateEnemy() {
+void GameManager::placeEnemy() {
   const float r = engine().random().range(0.0f, 1.0f);
-  const float x = engine().random().range(-ScreenDistance, ScreenDistance);
+  const float x = engine().random().range(-placementHalfWidth, placementHalfWidth);
   if (!(r < settings.enemyProbability)) return;
   Ref<GameObject> enemy = take(enemyPool, "enemy");
   if (!enemy) return;
-  enemy->setTag(pooltags::kEnemyType + std::to_string(engine().random().rangeInt(0, 3)));
-  enemy->setPosition({x, currentPosition, 0});
+  enemy->setTag(pooltags::kEnemyTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  enemy->setPosition({x, placementY, 0});
   enemy->setActive(true);
 }
 
-void GameManager::createTile() {
-  generateTile();
-  generateItem();
-  generateEnemy();
+void GameManager::placeNextStep() {
+  placePlatform();
+  placeItem();
+  placeEnemy();
   // Once the run is over the course still recycles, but the score, the
   // card's numbers and the stored best scores stay as the run left them.
   if (!isGameOver) {
     score += 5;
-    if (const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kGamePlay))) {
+    if (const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty))) {
       raiseBest(row->bestScoreKey);
       showScores(*row);
     }
   }
-  increaseDifficulty(10.0f);
+  raiseEnemyChanceAfter(10.0f);
 }
 
 void GameManager::raiseBest(const char* key) {
@@ -160,14 +160,14 @@ void GameManager::raiseBest(const char* key) {
 }
 
 void GameManager::showScores(const DifficultyRow& row) {
-  scoreText->setText(std::to_string(score));
-  bestText->setText(std::to_string(engine().prefs().getInt(row.bestScoreKey)));
+  cardScore->setText(std::to_string(score));
+  cardBest->setText(std::to_string(engine().prefs().getInt(row.bestScoreKey)));
 }
 
-void GameManager::increaseDifficulty(float seconds) {
+void GameManager::raiseEnemyChanceAfter(float seconds) {
   const float now = engine().clock().time();
-  if (now - lastTime > seconds) {
-    lastTime = now;
+  if (now - lastDifficultyStep > seconds) {
+    lastDifficultyStep = now;
     settings.enemyProbability += 0.01f;
   }
 }
@@ -175,7 +175,7 @@ void GameManager::increaseDifficulty(float seconds) {
 void GameManager::addInactiveTile(GameObject& obj) {
   obj.setActive(false);
   tilePool.push_back(Ref<GameObject>(obj));
-  createTile();
+  placeNextStep();
 }
 
 void GameManager::addInactiveItem(GameObject& obj) {
@@ -200,12 +200,12 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::endGame() {
-  button_mnual->setActive(false);
+  manualButtons->setActive(false);
   PrefStore& prefs = engine().prefs();
   if (score < 100) {
     // A short run: the steering hints of both modes are shown again next
     // time, together (one commit).
-    prefs.commit(PrefWrites().setInt(prefkeys::kSd, 1).setInt(prefkeys::kTd, 1));
+    prefs.commit(PrefWrites().setInt(prefkeys::kTiltHintsDue, 1).setInt(prefkeys::kButtonHintsDue, 1));
   }
   runCoins->setActive(false);
   gameOverCoins->setActive(true);
@@ -218,11 +218,10 @@ void GameManager::endGame() {
   // The card comes after a short beat in which the end is seen; it puts the
   // camera back (resetCamera) when it shows.
   panels->showGameOverScreen();
-  dead = true;
-  raiseBest(prefkeys::kBestScore);
+  raiseBest(prefkeys::kBestScoreOverall);
   // The card's numbers, also for a run that ended before its first recycle:
   // the score and the difficulty's stored best (for easy, as just raised).
-  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) showScores(*row);
+  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kDifficulty))) showScores(*row);
   // The end of a run is a quiet moment for the store's maintenance.
   prefs.checkpoint();
 }
@@ -230,7 +229,7 @@ void GameManager::endGame() {
 void GameManager::resetCamera() {
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
-  cam->gameObject().setPosition(initCameraPosition);
+  cam->gameObject().setPosition(cameraStart);
 }
 
 void GameManager::onLateUpdate() {

@@ -22,26 +22,27 @@ class GameManager : public Behaviour<GameManager> {
  public:
   ZIBBLY_COMPONENT(GameManager)
 
-  Ref<GameObject> button_mnual;
+  Ref<GameObject> manualButtons;
   Ref<GameObject> energyTemplate;
   Ref<GameObject> runCoins;
   Ref<GameObject> gameOverCoins;
   Ref<GameObject> runPlate;
-  bool dead = false;
   Ref<GameObject> runOverlay;
-  Ref<Text> scoreText;
-  Ref<Text> bestText;
+  Ref<Text> cardScore;
+  Ref<Text> cardBest;
   Ref<PanelController> panels;
   Ref<Player> player;
-  float ScreenDistance = 0;
+  float placementHalfWidth = 0;
   bool isGamePaused = true;
+  /// Set once the run has ended: coins are no longer stored and the score
+  /// stands; nothing clears it (a new run loads the scene afresh).
   bool isGameOver = false;
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;
-  Ref<GameObject> defaultTile;
-  Ref<GameObject> defaultItem;
-  Ref<GameObject> defaultEnemy;
+  Ref<GameObject> tileTemplate;
+  Ref<GameObject> itemTemplate;
+  Ref<GameObject> enemyTemplate;
   /// The score during the run: a text of the in-run display (on its plate),
   /// shown while the run is not paused.
   Ref<Text> scoreLabel;
@@ -49,7 +50,7 @@ class GameManager : public Behaviour<GameManager> {
   void pauseGame();
   void resumeGame();
   void endGame();
-  void createTile();
+  void placeNextStep();
   void addInactiveTile(GameObject& obj);
   void addInactiveItem(GameObject& obj);
   void addInactiveEnemy(GameObject& obj);
@@ -68,7 +69,7 @@ class GameManager : public Behaviour<GameManager> {
   void onLateUpdate() override;
 
   // Read-only views for tests, the run report and the autopilot.
-  float placementHeight() const { return currentPosition; }
+  float placementHeight() const { return placementY; }
   float totalProbabilityWeight() const { return totalWeight; }
   std::size_t tilePoolSize() const { return tilePool.size(); }
   std::size_t enemyPoolSize() const { return enemyPool.size(); }
@@ -76,29 +77,29 @@ class GameManager : public Behaviour<GameManager> {
   int skippedPlacements() const { return skipped; }
   /// The kind for a whole-number draw n: the first whose running sum of weights
   /// reaches n; nullopt when none does (negative or non-finite weights).
-  std::optional<PlatformKind> getTileBasedOnRandomNumber(int randomNumber) const;
+  std::optional<PlatformKind> kindForDraw(int randomNumber) const;
 
  private:
   /// Stores the score under the best-score `key` when it is missing or lower.
   void raiseBest(const char* key);
   /// The card's two numbers: the score and the difficulty's stored best.
   void showScores(const DifficultyRow& row);
-  float getTotalProbabilityWeight() const;
-  void generateTilePool();
-  void generateEnemyPool();
-  void generateItemPool();
-  void generateEnergy();
-  void generateTile();
-  void generateItem();
-  void generateEnemy();
-  void increaseDifficulty(float seconds);
+  float sumOfWeights() const;
+  void buildTilePool();
+  void buildEnemyPool();
+  void buildItemPool();
+  void placeEnergy();
+  void placePlatform();
+  void placeItem();
+  void placeEnemy();
+  void raiseEnemyChanceAfter(float seconds);
   Ref<GameObject> take(std::deque<Ref<GameObject>>& pool, const char* what);
 
-  int initialSize = 40;
-  float currentPosition = 2.0f;
+  int poolSize = 40;
+  float placementY = 2.0f;
   float totalWeight = 0;
-  float lastTime = 0;
-  Vec3 initCameraPosition{};
+  float lastDifficultyStep = 0;
+  Vec3 cameraStart{};
   std::deque<Ref<GameObject>> tilePool;
   std::deque<Ref<GameObject>> enemyPool;
   std::deque<Ref<GameObject>> itemPool;

@@ -11,20 +11,20 @@
 namespace zibbly {
 
 void PanelButton::onPressed() {
-  engine().prefs().setInt(prefkeys::kInterst, 1);
+  engine().prefs().setInt(prefkeys::kButtonPressed, 1);
   const std::string name = gameObject().name();
-  if (name == objnames::kRestartBtn) {
+  if (name == objnames::kRetryButton) {
     hud->setActive(false);
-    engine().prefs().setInt(prefkeys::kAgainnn, 1);
+    engine().prefs().setInt(prefkeys::kStartRunOnLoad, 1);
     engine().loadScene(kGameSceneName);
     return;
   }
-  panels->Action(name);
-  if (name == objnames::kPlayBtn) {
+  panels->performAction(name);
+  if (name == objnames::kPlayButton) {
     hud->setActive(true);
     engine().log().info("clicked here");
   }
-  if (name == objnames::kBackers) {
+  if (name == objnames::kQuitAndLogButton) {
     engine().log().info("Quited");
     engine().quit();
   }

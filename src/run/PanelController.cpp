@@ -15,15 +15,15 @@ namespace zibbly {
 
 void PanelController::onStart() {
   PrefStore& prefs = engine().prefs();
-  if (!prefs.has(prefkeys::kAgainnn)) prefs.setInt(prefkeys::kAgainnn, 0);
-  const int again = prefs.getInt(prefkeys::kAgainnn);
+  if (!prefs.has(prefkeys::kStartRunOnLoad)) prefs.setInt(prefkeys::kStartRunOnLoad, 0);
+  const int again = prefs.getInt(prefkeys::kStartRunOnLoad);
   if (again == 1) {
     // Direct restart: the run starts at once at the stored difficulty.
     hud->setActive(true);
-    StartPanel->setActive(false);
+    startPanel->setActive(false);
     menuContent->setActive(true);
     runCoins->setActive(true);
-    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kGamePlay))) {
+    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kDifficulty))) {
       engine().clock().setTimeScale(row->timeScale);
       backdrops.at(index(row->difficulty))->setActive(true);
       weathers.at(index(row->difficulty))->setActive(true);
@@ -32,23 +32,23 @@ void PanelController::onStart() {
     }
     game->resumeGame();
   } else if (again == 0) {
-    StartPanel->setActive(true);
+    startPanel->setActive(true);
   }
-  prefs.setInt(prefkeys::kAgainnn, 0);
+  prefs.setInt(prefkeys::kStartRunOnLoad, 0);
 }
 
-void PanelController::Action(const std::string& nameOfButton) {
-  if (nameOfButton == objnames::kPlayBtn) {
+void PanelController::performAction(const std::string& nameOfButton) {
+  if (nameOfButton == objnames::kPlayButton) {
     game->resumeGame();
-    StartPanel->setActive(false);
-  } else if (nameOfButton == objnames::kRestart) {
+    startPanel->setActive(false);
+  } else if (nameOfButton == objnames::kReloadButton) {
     engine().loadScene(engine().activeSceneIndex());
-    engine().prefs().setInt(prefkeys::kAgain, 1);
-  } else if (nameOfButton == objnames::kBackBtn) {
+    engine().prefs().setInt(prefkeys::kReloadActionUsed, 1);
+  } else if (nameOfButton == objnames::kQuitButton) {
     engine().quit();
-  } else if (nameOfButton == objnames::kRestartBtn) {
+  } else if (nameOfButton == objnames::kRetryButton) {
     engine().loadScene(kGameSceneName);
-    engine().prefs().setInt(prefkeys::kAgainnn, 1);
+    engine().prefs().setInt(prefkeys::kStartRunOnLoad, 1);
   } else {
     engine().log().info("No Action defined for {}", nameOfButton);
   }
@@ -65,10 +65,10 @@ void PanelController::showGameOverScreen() {
 
 void PanelController::showCard() {
   cardShown_ = true;
-  GameOverPanel->setActive(true);
+  gameOverPanel->setActive(true);
   game->resetCamera();
 }
 
-void PanelController::onQuit() { engine().prefs().setInt(prefkeys::kAgainnn, 0); }
+void PanelController::onQuit() { engine().prefs().setInt(prefkeys::kStartRunOnLoad, 0); }
 
 }  // namespace zibbly

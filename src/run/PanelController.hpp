@@ -24,14 +24,14 @@ class PanelController : public Behaviour<PanelController> {
   Ref<GameObject> menuContent, runCoins, hud;
   Ref<ParticleEffect> snow;
   Ref<GameManager> game;
-  Ref<GameObject> StartPanel;
-  Ref<GameObject> GameOverPanel;
+  Ref<GameObject> startPanel;
+  Ref<GameObject> gameOverPanel;
   /// The moment before the card in which the end of the run is seen; none
   /// shows the card at once.
   Ref<RunEndBeat> beat;
 
   /// Performs the action named by a button.
-  void Action(const std::string& nameOfButton);
+  void performAction(const std::string& nameOfButton);
   /// Shows the game-over panel, after the beat, and puts the camera back
   /// where the run started (the run manager's resetCamera) as it shows.
   void showGameOverScreen();

@@ -6,14 +6,14 @@
 
 namespace zibbly {
 
-void PlatformSpawner::onStart() { delayTime = engine().clock().time(); }
+void PlatformSpawner::onStart() { lastSpawn = engine().clock().time(); }
 
 void PlatformSpawner::onUpdate() {
-  if (engine().clock().time() - delayTime >= spawnrate) spawn();
+  if (engine().clock().time() - lastSpawn >= spawnEvery) spawn();
 }
 
 void PlatformSpawner::spawn() {
-  if (platforms.empty()) {
+  if (templates.empty()) {
     // A scene fault: reported once by the hook guard, not every frame.
     setEnabled(false);
     throw std::logic_error("Spawner has no templates");
@@ -23,9 +23,9 @@ void PlatformSpawner::spawn() {
   const float x = here.x + rnd.range(-xRange, xRange);
   const float y = here.y + rnd.range(-yRange, yRange);
   // Every template can come up, the last one included.
-  const int i = rnd.rangeInt(0, static_cast<int>(platforms.size()));
-  scene().instantiate(*platforms.at(static_cast<std::size_t>(i)), Vec3{x, y, 0});
-  delayTime = engine().clock().time();
+  const int i = rnd.rangeInt(0, static_cast<int>(templates.size()));
+  scene().instantiate(*templates.at(static_cast<std::size_t>(i)), Vec3{x, y, 0});
+  lastSpawn = engine().clock().time();
 }
 
 }  // namespace zibbly

@@ -7,7 +7,7 @@
 
 namespace zibbly {
 
-/// Clones one of `platforms`, picked at random, every `spawnrate` seconds of
+/// Clones one of `templates`, picked at random, every `spawnEvery` seconds of
 /// game time at a random spot within (xRange, yRange) of its own position.
 /// Works apart from the run manager: the clones are not pooled, tagged or
 /// recycled, and outlive the spawner. A clone is as active as its template.
@@ -16,9 +16,9 @@ class PlatformSpawner : public Behaviour<PlatformSpawner> {
   ZIBBLY_COMPONENT(PlatformSpawner)
 
   /// The templates; at least one.
-  std::vector<Ref<GameObject>> platforms;
+  std::vector<Ref<GameObject>> templates;
   /// Seconds of game time between two clones (0: one every frame).
-  float spawnrate = 1;
+  float spawnEvery = 1;
   /// Half-width and half-height of the spawn area around the spawner.
   float xRange = 0;
   float yRange = 0;
@@ -30,7 +30,7 @@ class PlatformSpawner : public Behaviour<PlatformSpawner> {
   void spawn();
 
   /// Game time of the last clone (or of the start).
-  float delayTime = 0;
+  float lastSpawn = 0;
 };
 
 }  // namespace zibbly

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hazards/SoundManager.hpp"
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -50,7 +51,7 @@ Routine RunEndBeat::beat(std::function<void()> then) {
   body.setPosition(at);
   body.setLocalScale({1, 1, 1});
   body.setActive(true);
-  sfx->playSFX(SoundEffect::PlatformFalls);
+  sfx->play(SoundEffect::PlatformFalls);
 
   float t = 0, vy = hopSpeed;
   float swing = 1;

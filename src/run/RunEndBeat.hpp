@@ -8,7 +8,7 @@
 
 namespace zibbly {
 
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// The moment between the end of a run and its game-over card, so the end
@@ -32,7 +32,7 @@ class RunEndBeat : public Behaviour<RunEndBeat> {
   /// The stand-in: a sprite only, inactive until the beat.
   Ref<SpriteRenderer> tumble;
   /// Plays the fall sound (silent while effects are off).
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
   /// Hidden when the beat starts: what must not be pressed any more (the
   /// pause button, the pause panel).
   std::vector<Ref<GameObject>> hideAtStart;

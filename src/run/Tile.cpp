@@ -1,6 +1,6 @@
 #include "run/Tile.hpp"
 
-#include "hazards/SoundManager.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -8,6 +8,7 @@
 #include "player/Player.hpp"
 #include "run/GameManager.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly {
 
@@ -22,14 +23,14 @@ Rigidbody2D& bodyOf(GameObject& obj) {
 void Tile::onStart() {
   // A normal platform takes one of the first five looks at random, once per
   // platform object; only its look changes, its kind stays normal.
-  mySprites.at(index(PlatformKind::Normal)) = mySprites.at(static_cast<std::size_t>(engine().random().rangeInt(0, 5)));
+  looks.at(index(PlatformKind::Normal)) = looks.at(static_cast<std::size_t>(engine().random().rangeInt(0, 5)));
   // The first enabling came before the draw: show the look as drawn.
-  mySpriteRenderer->sprite = mySprites.at(index(kind));
+  renderer->sprite = looks.at(index(kind));
 }
 
 void Tile::onEnabled() {
   if (auto tagged = platformKindFromTag(gameObject().tag())) kind = *tagged;
-  mySpriteRenderer->sprite = mySprites.at(index(kind));
+  renderer->sprite = looks.at(index(kind));
 
   // A platform re-used after a fall must stand still where it is placed.
   Rigidbody2D& body = bodyOf(gameObject());
@@ -73,11 +74,11 @@ void Tile::onTriggerBegin(Collider2D& col) {
   Rigidbody2D& body = bodyOf(gameObject());
   const PlatformTraits& traits = traitsOf(kind);
   // A normal platform that wears the broken look breaks like one.
-  const bool looksBroken = kind == PlatformKind::Normal &&
-                           mySprites.at(index(PlatformKind::Normal)) == mySprites.at(index(PlatformKind::Broken));
+  const bool looksBroken =
+      kind == PlatformKind::Normal && looks.at(index(PlatformKind::Normal)) == looks.at(index(PlatformKind::Broken));
   game->player->jump(traits.jumpStrength);
   if (traits.falls || looksBroken) body.setGravityScale(1);
-  if (traits.fallSound || looksBroken) sfx->playSFX(SoundEffect::PlatformFalls);
+  if (traits.fallSound || looksBroken) sfx->play(SoundEffect::PlatformFalls);
 }
 
 }  // namespace zibbly

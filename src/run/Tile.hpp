@@ -10,7 +10,7 @@
 namespace zibbly {
 
 class GameManager;
-class SoundManager;
+class SoundBank;
 class SpriteRenderer;
 
 /// A platform of the course. Reads its kind from its tag each time it is
@@ -24,10 +24,10 @@ class Tile : public Behaviour<Tile> {
   Ref<GameManager> game;
   /// The kind its last tag named; a tag that names none keeps the previous kind.
   PlatformKind kind = PlatformKind::Normal;
-  Ref<SpriteRenderer> mySpriteRenderer;
+  Ref<SpriteRenderer> renderer;
   /// One sprite per kind, in kind order; each platform owns its copy.
-  std::vector<Sprite> mySprites;
-  Ref<SoundManager> sfx;
+  std::vector<Sprite> looks;
+  Ref<SoundBank> sfx;
 
   int sweepDirection() const { return direction; }
 

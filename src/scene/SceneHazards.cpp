@@ -24,6 +24,7 @@
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundLevels.hpp"
 
 namespace zibbly {
 
@@ -56,21 +57,20 @@ void buildItems(Engine& e, SceneRefs& refs) {
   addBox(itemT, {tuning::kItemBox, tuning::kItemBox});
   auto& item = itemT.addComponent<JumpPowerup>();
   item.game = gm;
-  item.itemPower = {tuning::kFlightSeconds[0], tuning::kFlightSeconds[1]};
-  item.mySpriteRenderer = picture;
-  for (const char* s : {"item_flight0", "item_flight1", "item_score"}) item.mySprites.push_back(e.sprites().load(s));
-  item.myObjects = {Ref<GameObject>(propeller), Ref<GameObject>(rocket)};
+  item.flightSeconds = {tuning::kFlightSeconds[0], tuning::kFlightSeconds[1]};
+  item.picture = picture;
+  for (const char* s : {"item_flight0", "item_flight1", "item_score"}) item.pictures.push_back(e.sprites().load(s));
+  item.flightVisuals = {Ref<GameObject>(propeller), Ref<GameObject>(rocket)};
   item.sfx = refs.sfx;
-  gm.defaultItem = itemT;
+  gm.itemTemplate = itemT;
 }
 
 void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   Scene& scene = e.scene();
   GameManager& gm = *refs.game;
 
-  // The explosion plays its own sound when a clone of it comes up; the
-  // enemy only sets that sound's volume, on this template. It is drawn in
-  // front of the character, which it always touches.
+  // The explosion plays its own sound when a clone of it comes up. It is
+  // drawn in front of the character, which it always touches.
   GameObject& boomT = inactive(scene, "Explosion");
   addSprite(e, boomT, "explosion", 11);
   AudioSource& boomSound = addSound(e, boomT, "explosion");
@@ -83,24 +83,22 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   AudioSource& hum = addSound(e, enemyT, "enemy_loop");
   hum.loop = true;
   hum.playOnEnable = true;
-  hum.volume = 0;  // silent until the enemy, enabled right after, sets it by the effects setting
+  hum.volume = soundlevels::kEnemyLoop;
   auto& enemy = enemyT.addComponent<Enemy>();
-  enemy.enemy_explode = boomSound;
-  enemy.crush = crush;
-  enemy.explodeEnemy = boomT;
+  enemy.catchSound = crush;
+  enemy.explosionTemplate = boomT;
   enemy.shield = shield;
   enemy.camera = refs.follow;
   enemy.ads = refs.ads;
   enemy.game = gm;
-  enemy.loopSound = hum;
-  enemy.mySpriteRenderer = picture;
+  enemy.picture = picture;
   enemy.patrolHalfWidth = tuning::kEnemyPatrolHalfWidth;
   for (int k = 0; k < 6; ++k) {
-    enemy.mySprites.push_back(e.sprites().load("enemy" + std::to_string(k)));
-    enemy.enemySpeed.push_back(tuning::kEnemySpeed[k]);
-    enemy.enemyDistance.push_back(tuning::kEnemyDistance[k]);
+    enemy.pictures.push_back(e.sprites().load("enemy" + std::to_string(k)));
+    enemy.lookSpeeds.push_back(tuning::kEnemySpeed[k]);
+    enemy.lookDistances.push_back(tuning::kEnemyDistance[k]);
   }
-  gm.defaultEnemy = enemyT;
+  gm.enemyTemplate = enemyT;
 
   // Roaming enemies: plain RoamingEnemy enemies standing in the course from the
   // start, each kept inside the side limits by a RoamerPush at height 0 (so
@@ -111,7 +109,7 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k);
     GameObject& roamer = scene.createObject("Roamer" + n);
-    roamer.setTag(pooltags::kEnemyType + n);
+    roamer.setTag(pooltags::kEnemyTagPrefix + n);
     const float room = tuning::kRoamerPatrolHalfWidth - tuning::kRoamerDistance[k];
     const float x = rnd.range(-room, room);
     const float y = tuning::kRoamerHeights[k] + rnd.range(-tuning::kRoamerHeightJitter, tuning::kRoamerHeightJitter);
@@ -120,15 +118,15 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
     addCircle(roamer, tuning::kRoamerRadius);
     auto& m = roamer.addComponent<RoamingEnemy>();
     m.game = gm;
-    m.mySpriteRenderer = look;
+    m.picture = look;
     m.patrolHalfWidth = tuning::kRoamerPatrolHalfWidth;
     for (int j = 0; j < 3; ++j) {
-      m.mySprites.push_back(e.sprites().load("mrenem" + std::to_string(j)));
-      m.enemySpeed.push_back(tuning::kRoamerSpeed[j]);
-      m.enemyDistance.push_back(tuning::kRoamerDistance[j]);
+      m.pictures.push_back(e.sprites().load("mrenem" + std::to_string(j)));
+      m.lookSpeeds.push_back(tuning::kRoamerSpeed[j]);
+      m.lookDistances.push_back(tuning::kRoamerDistance[j]);
     }
     GameObject& guard = scene.createObject("Roamer guard" + n);
-    guard.addComponent<RoamerPush>().enemy = roamer;
+    guard.addComponent<RoamerPush>().roamer = roamer;
   }
 }
 
@@ -153,7 +151,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   buildEnemies(e, refs, shield);
 
   GameObject& energyT = inactive(scene, "Energy");
-  energyT.setTag(pooltags::kEnergy);
+  energyT.setTag(pooltags::kEnergyTag);
   addSprite(e, energyT, "energy", 3);
   addCircle(energyT, 0.27f);
   gm.energyTemplate = energyT;
@@ -161,12 +159,12 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   // The coin field. The coin sound is its own object, which the menu's
   // sound-effect setting turns down.
   GameObject& coinT = inactive(scene, "Coin");
-  coinT.setTag(pooltags::kCoin);
+  coinT.setTag(pooltags::kCoinTag);
   coinT.setPosition({0, tuning::kFirstCoinY, 0});
   addSprite(e, coinT, "coin", 2);
   addCircle(coinT, tuning::kCoinRadius);
   auto& field = scene.createObject("Coins").addComponent<CoinField>();
-  field.coin = coinT;
+  field.coinTemplate = coinT;
   field.player = playerObj;
   GameObject& coinAudio = scene.createObject("coins_audio");
   AudioSource& chime = addSound(e, coinAudio, "coin");
@@ -175,7 +173,7 @@ void buildHazards(Engine& e, SceneRefs& refs) {
   auto& pickups = playerObj.addComponent<PickupCollector>();
   pickups.shield = shield;
   pickups.coinSound = chime;
-  pickups.electric_audio = hum;
+  pickups.shieldSound = hum;
   pickups.game = gm;
   refs.pickups = pickups;  // its coin texts are wired by the interface builder
 }

@@ -82,7 +82,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   const float numberRight = hudlayout::kCoinPlate.size.x / 2 - hudlayout::kPlatePadding;
   Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
                                 {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(menukit::kGold));
-  refs.pickups->inGameAfter = runCoinCount;
+  refs.pickups->runCoinText = runCoinCount;
   // The score: the run manager shows it while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
   Text& score = scorePlate.gameObject().addComponent<Text>();
@@ -109,8 +109,8 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   }
   manual.setActive(false);
   refs.manualButtons = manual;
-  refs.player->manual_buttons = manual;
-  refs.playerObj->getComponent<PlayerSteering>()->manual_buttons = manual;
+  refs.player->manualButtons = manual;
+  refs.playerObj->getComponent<PlayerSteering>()->manualButtons = manual;
 
   // ----- Start panel -----
   // The menu builder fills it: the menu content, then the play button and the dialogs.
@@ -138,7 +138,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Text& totalCoins = ui::text(e, deadCoins, "totalCoins", "0", {115, 0}, {240, 90}, 64, Color::rgb(0x203040));
   totalCoins.outline.a = 0;
   totalCoins.align = LabelStyle::Align::Left;
-  refs.pickups->totalCoins = totalCoins;
+  refs.pickups->gameOverCoinText = totalCoins;
   deadCoins.setActive(false);
   over.setActive(false);
   refs.gameOverPanel = over;
@@ -153,9 +153,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   gui.hud = hud;
   gui.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
   gui.game = gm;
-  gui.StartPanel = start;
-  gui.GameOverPanel = over;
-  refs.gui = gui;
+  gui.startPanel = start;
+  gui.gameOverPanel = over;
+  refs.panels = gui;
 
   // ----- The beat before the card: the character's stand-in tumbles out of the view -----
   auto& beat = guiObj.addComponent<RunEndBeat>();
@@ -174,18 +174,18 @@ void buildInterface(Engine& e, SceneRefs& refs) {
     b.addListener([ref] { ref->onPressed(); });
   };
   // Game over: straight into a new run, or back to the menu.
-  Button& retry = ui::button(e, over, objnames::kRestartBtn, "ui_restart", {160, -220}, {260, 260});
+  Button& retry = ui::button(e, over, objnames::kRetryButton, "ui_restart", {160, -220}, {260, 260});
   listen(retry);
   KeyShortcut::addTo(retry.gameObject(), menukit::kConfirmKeys);
-  ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kAgainPPlay);
+  ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu);
 
-  gm.button_mnual = manual;
+  gm.manualButtons = manual;
   gm.runCoins = coinBox;
   gm.gameOverCoins = deadCoins;
   gm.runPlate = plac;
   gm.runOverlay = runOverlay;
-  gm.scoreText = scoreText;
-  gm.bestText = highs;
+  gm.cardScore = scoreText;
+  gm.cardBest = highs;
   gm.panels = gui;
 }
 

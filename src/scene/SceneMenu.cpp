@@ -42,7 +42,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   GameObject& canvas = *refs.canvas;
   GameObject& start = *refs.startPanel;
   GameManager& gm = *refs.game;
-  PanelController& gui = *refs.gui;
+  PanelController& gui = *refs.panels;
 
   GameObject& hObj = scene.createObject("allhandler");
   MenuController& h = hObj.addComponent<MenuController>();
@@ -59,7 +59,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.backdrops = refs.backdrops;
   h.weathers = refs.weathers;
   h.runCoins = gm.runCoins;
-  h.sfx_manager = refs.sfxObject;
+  h.effectsPlayer = refs.sfxObject;
 
   // ----- Weather: rain in two layers for the normal sky, snow for the hard one -----
   GameObject& rains = *refs.weathers.at(index(Difficulty::Normal));
@@ -82,6 +82,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   music.clip = clip(e, "music");
   music.loop = true;
   music.volume = soundlevels::kMusic;
+  music.bus = AudioBus::Music;
   h.music = music;
   GameObject& loopObj = scene.createObject("menu effect");
   auto& effectLoop = loopObj.addComponent<AudioSource>();
@@ -89,7 +90,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   effectLoop.loop = true;
   effectLoop.volume = soundlevels::kMenuEffect;
   h.effectLoop = effectLoop;
-  h.coins_audio = refs.coinSound;
+  h.coinSound = refs.coinSound;
 
   menuparts::buildInRunDisplay(e, refs, h);
   menuparts::buildMainMenu(e, refs, h);
@@ -108,22 +109,22 @@ void buildMenu(Engine& e, SceneRefs& refs) {
     Panel& plate = ui::panel(e, total, "cointotal plate", {-320, 850}, {360, 120}, Color::rgb(kInk, 0.5f));
     plate.cornerRadius = 60;
     plate.shadowColor.a = 0;
-    h.totalCoins = coinAmount(e, total, "menuTotalCoins", "0", {-400, 850}, 90, Color::rgb(kGold));
-    h.cointotal = total;
+    h.coinTotalText = coinAmount(e, total, "menuTotalCoins", "0", {-400, 850}, 90, Color::rgb(kGold));
+    h.coinTotalDisplay = total;
   }
   // A small "+coins" counter the menu keeps hidden (shown by nothing yet).
   GameObject& coinCount = ui::node(e, start, "coinCount");
-  h.coinCount = inactive(coinCount);
+  h.coinGainCounter = inactive(coinCount);
 
   menuparts::buildPausePanel(e, canvas, h);
   // Once a run has ended, neither the pause button nor its panel is pressed again.
-  gui.beat->hideAtStart = {h.menuss, h.goback_panel};
+  gui.beat->hideAtStart = {h.pauseControls, h.pausePanel};
 
   // ----- The ads controller's menu objects -----
   AdsController& ads = *refs.ads;
-  ads.coinTotal = h.totalCoins;
-  ads.rewardOffer = h.videoWatchPanel;  // the offer closes when its reward is granted
-  ads.rewardConfirmation = h.okyOB;
+  ads.coinTotal = h.coinTotalText;
+  ads.rewardOffer = h.coinsShortOffer;  // the offer closes when its reward is granted
+  ads.rewardConfirmation = h.rewardConfirmation;
   h.ads = ads;
 
   // Scenes loaded later must keep their interface input.
@@ -142,47 +143,43 @@ void bindMenuHandlers(Engine& e, MenuController& h) {
   auto bind = [&](const char* name, void (MenuController::*op)()) {
     e.bindHandler(name, [ref, op] { ((*ref).*op)(); });
   };
-  bind(handlers::kPlayy, &MenuController::Playy);
-  bind(handlers::kChoseDif, &MenuController::ChoseDif);
-  bind(handlers::kBackDifficulty, &MenuController::back_Difficulty);
-  bind(handlers::kNormalD, &MenuController::NormalD);
-  bind(handlers::kHardD, &MenuController::HardD);
-  bind(handlers::kOnpenal, &MenuController::onpenal);
+  bind(handlers::kStartEasyRun, &MenuController::startEasyRun);
+  bind(handlers::kOpenDifficultyPanel, &MenuController::openDifficultyPanel);
+  bind(handlers::kCloseDifficultyPanel, &MenuController::closeDifficultyPanel);
+  bind(handlers::kStartNormalRun, &MenuController::startNormalRun);
+  bind(handlers::kStartHardRun, &MenuController::startHardRun);
+  bind(handlers::kPause, &MenuController::pause);
   bind(handlers::kResume, &MenuController::resume);
-  bind(handlers::kAgainPPlay, &MenuController::againPPlay);
-  bind(handlers::kRetryy, &MenuController::Retryy);
-  bind(handlers::kReload, &MenuController::reload);
-  bind(handlers::kConfirmQQuit, &MenuController::confirm_QQuit);
-  bind(handlers::kNoQuit, &MenuController::No_Quit);
-  bind(handlers::kQuitt, &MenuController::Quitt);
-  bind(handlers::kAboutus, &MenuController::aboutus);
-  bind(handlers::kBackFromAbout, &MenuController::back_from_about);
-  bind(handlers::kHighscore, &MenuController::highscore);
-  bind(handlers::kHighscoreBck, &MenuController::highscore_bck);
-  bind(handlers::kRateUs, &MenuController::Rate_Us);
-  bind(handlers::kMoreGames, &MenuController::more_games);
-  bind(handlers::kOpenSelect, &MenuController::openSelect);
-  bind(handlers::kGobackselect, &MenuController::gobackselect);
-  bind(handlers::kPlayer11, &MenuController::player11);
-  bind(handlers::kPlayeees, &MenuController::playeees);
-  void (MenuController::*const pick[])() = {
-      &MenuController::player22, &MenuController::player33, &MenuController::player44, &MenuController::player55,
-      &MenuController::player66, &MenuController::player77, &MenuController::player88, &MenuController::player99};
-  void (MenuController::*const buy[])() = {
-      &MenuController::unlockP2, &MenuController::unlockP3, &MenuController::unlockP4, &MenuController::unlockP5,
-      &MenuController::unlockP6, &MenuController::unlockP7, &MenuController::unlockP8, &MenuController::unlockP9};
-  for (std::size_t slot = 2; slot <= 9; ++slot) {
-    bind(handlers::kPlayerPick[slot], pick[slot - 2]);
-    bind(handlers::kUnlockP[slot], buy[slot - 2]);
+  bind(handlers::kBackToMenu, &MenuController::backToMenu);
+  bind(handlers::kRetry, &MenuController::retry);
+  bind(handlers::kReloadIntoMenu, &MenuController::reloadIntoMenu);
+  bind(handlers::kAskToQuit, &MenuController::askToQuit);
+  bind(handlers::kCancelQuit, &MenuController::cancelQuit);
+  bind(handlers::kQuit, &MenuController::quit);
+  bind(handlers::kOpenAbout, &MenuController::openAbout);
+  bind(handlers::kCloseAbout, &MenuController::closeAbout);
+  bind(handlers::kOpenBestScores, &MenuController::openBestScores);
+  bind(handlers::kCloseBestScores, &MenuController::closeBestScores);
+  bind(handlers::kOpenRatingPage, &MenuController::openRatingPage);
+  bind(handlers::kOpenDeveloperPage, &MenuController::openDeveloperPage);
+  bind(handlers::kOpenShop, &MenuController::openShop);
+  bind(handlers::kCloseShop, &MenuController::closeShop);
+  bind(handlers::kPickFirstCharacter, &MenuController::pickFirstCharacter);
+  // Character 1 answers to two names.
+  bind(handlers::kPickFirstCharacterAlias, &MenuController::pickFirstCharacter);
+  for (int slot = 2; slot <= 9; ++slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    e.bindHandler(handlers::kPickCharacter[at], [ref, slot] { ref->pick(slot); });
+    e.bindHandler(handlers::kBuyCharacter[at], [ref, slot] { ref->buy(slot); });
   }
-  bind(handlers::kBackVid, &MenuController::backVid);
-  bind(handlers::kOkayGOT, &MenuController::okayGOT);
-  bind(handlers::kSennsor, &MenuController::sennsor);
-  bind(handlers::kMannual, &MenuController::mannual);
-  bind(handlers::kMuteAudio, &MenuController::mute_audio);
-  bind(handlers::kOnAudio, &MenuController::on_audio);
-  bind(handlers::kMutesfx, &MenuController::mutesfx);
-  bind(handlers::kOnsfx, &MenuController::onsfx);
+  bind(handlers::kCloseCoinsShortOffer, &MenuController::closeCoinsShortOffer);
+  bind(handlers::kCloseRewardConfirmation, &MenuController::closeRewardConfirmation);
+  bind(handlers::kChooseTiltSteering, &MenuController::chooseTiltSteering);
+  bind(handlers::kChooseButtonSteering, &MenuController::chooseButtonSteering);
+  bind(handlers::kMusicOff, &MenuController::musicOff);
+  bind(handlers::kMusicOn, &MenuController::musicOn);
+  bind(handlers::kEffectsOff, &MenuController::effectsOff);
+  bind(handlers::kEffectsOn, &MenuController::effectsOn);
 }
 
 }  // namespace

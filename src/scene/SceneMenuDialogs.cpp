@@ -20,7 +20,7 @@ using namespace menukit;
 void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
   const Vec2 c{0, -60}, s{840, 900};
   GameObject& d = dialog(e, start, "Chose_Dificulty", c, s, "Choose a sky");
-  closeButton(e, d, "back_Difficulty", c, s, handlers::kBackDifficulty);
+  closeButton(e, d, "back_Difficulty", c, s, handlers::kCloseDifficultyPanel);
   struct Row {
     const char* name;
     const char* handler;
@@ -30,23 +30,24 @@ void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
     float y;
     Color tint;  // the white cloud needs colour on the light card
   };
-  for (const Row& r : {Row{"Playy", handlers::kPlayy, "Easy", "cloud", "sunny and calm", 130, Color::rgb(0x8FC8F0)},
-                       Row{"NormalD", handlers::kNormalD, "Normal", "raindrop", "rain, more enemies", -100, Color{}},
-                       Row{"HardD", handlers::kHardD, "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
+  for (const Row& r :
+       {Row{"Playy", handlers::kStartEasyRun, "Easy", "cloud", "sunny and calm", 130, Color::rgb(0x8FC8F0)},
+        Row{"NormalD", handlers::kStartNormalRun, "Normal", "raindrop", "rain, more enemies", -100, Color{}},
+        Row{"HardD", handlers::kStartHardRun, "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
     Button& sky = ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.handler, 72);
-    if (r.handler == handlers::kPlayy) KeyShortcut::addTo(sky.gameObject(), kConfirmKeys);  // the gentlest sky
+    if (r.handler == handlers::kStartEasyRun) KeyShortcut::addTo(sky.gameObject(), kConfirmKeys);  // the gentlest sky
     Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
     icon.raycastTarget = false;
     icon.color = r.tint;
     cardText(e, d, std::string(r.name) + " note", r.note, {40, r.y - 90}, {600, 50}, 38, Color::rgb(kMuted));
   }
-  h.Chose_Dificulty = inactive(d);
+  h.difficultyPanel = inactive(d);
 }
 
 void buildBestScores(Engine& e, GameObject& start, MenuController& h) {
   const Vec2 c{0, 0}, s{820, 860};
   GameObject& best = dialog(e, start, "comePanel", c, s, "Best scores");
-  closeButton(e, best, "highscore_bck", c, s, handlers::kHighscoreBck);
+  closeButton(e, best, "highscore_bck", c, s, handlers::kCloseBestScores);
   auto row = [&](const char* name, const char* label, float y) -> Text& {
     cardText(e, best, std::string(name) + " label", label, {-170, y}, {380, 90}, 58, Color::rgb(kMuted)).align =
         LabelStyle::Align::Left;
@@ -55,27 +56,27 @@ void buildBestScores(Engine& e, GameObject& start, MenuController& h) {
     return t;
   };
   ui::image(e, best, "best trophy", "ui_trophy", {0, 170}, {140, 140}).raycastTarget = false;
-  h.scorehigh = row("scorehigh", "Easy & all", 10);
-  h.high_normal = row("high_normal", "Normal", -130);
-  h.high_hard = row("high_hard", "Hard", -270);
-  h.comePanel = inactive(best);
+  h.bestOverallText = row("scorehigh", "Easy & all", 10);
+  h.bestNormalText = row("high_normal", "Normal", -130);
+  h.bestHardText = row("high_hard", "Hard", -270);
+  h.bestScoresPanel = inactive(best);
 }
 
 void buildAbout(Engine& e, GameObject& start, MenuController& h) {
   const Vec2 c{0, 0}, s{840, 980};
   GameObject& about = dialog(e, start, "about_Panel", c, s, "About");
-  closeButton(e, about, "back_from_about", c, s, handlers::kBackFromAbout);
+  closeButton(e, about, "back_from_about", c, s, handlers::kCloseAbout);
   Text& blurb = cardText(e, about, "about text",
                          "Bounce from platform to platform, collect coins and climb as high as you can. "
                          "Mind the enemies!",
                          {0, 160}, {700, 260}, 46);
   blurb.bold = false;
   ui::image(e, about, "about mascot", "right_P1", {0, -60}, {170, 187}).raycastTarget = false;
-  captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, handlers::kRateUs, "");
-  captionedButton(e, about, "more_games", "ui_more", {150, -290}, handlers::kMoreGames, "");
+  captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, handlers::kOpenRatingPage, "");
+  captionedButton(e, about, "more_games", "ui_more", {150, -290}, handlers::kOpenDeveloperPage, "");
   cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, 38, Color::rgb(kMuted));
   cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, 38, Color::rgb(kMuted));
-  h.about_Panel = inactive(about);
+  h.aboutPanel = inactive(about);
 }
 
 void buildQuitConfirmation(Engine& e, GameObject& start, MenuController& h) {
@@ -85,10 +86,10 @@ void buildQuitConfirmation(Engine& e, GameObject& start, MenuController& h) {
   GameObject& box = ui::node(e, start, "confirm_Quit2");
   ui::panel(e, box, "confirm_Quit2 card", {0, 30}, {800, 480}, Color::rgb(kCream));
   cardText(e, box, "confirm_Quit2 title", "Leave the game?", {0, 150}, {700, 110}, 72, Color::rgb(kTitle));
-  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, handlers::kQuitt, 60);
-  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, handlers::kNoQuit, 60);
-  h.confirm_Quit = inactive(dim);
-  h.confirm_Quit2 = inactive(box);
+  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, handlers::kQuit, 60);
+  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, handlers::kCancelQuit, 60);
+  h.quitDimmer = inactive(dim);
+  h.quitDialog = inactive(box);
 }
 
 }  // namespace zibbly::menuparts

@@ -38,13 +38,13 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
   GameObject& hud = *refs.hud;
   // Shown when a run starts from the menu; the score and coin plates are
   // the run's own (the interface builder's), so a retried run has them too.
-  h.info_Desk = ui::node(e, hud, "info_Desk");
+  h.runInfo = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
   KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
-                                hudlayout::kPauseButton.size, handlers::kOnpenal)
+                                hudlayout::kPauseButton.size, handlers::kPause)
                          .gameObject(),
                      kPauseKeys);
-  h.menuss = inactive(inRun);
+  h.pauseControls = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
   auto& hinter = hints.addComponent<SteeringHints>();
@@ -68,14 +68,14 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
                     .addComponent<DeviceHint>();
   words.phoneWords = hudlayout::kTiltByPhone;
   words.keysWords = hudlayout::kTiltByKeys;
-  hinter.lc = lc1.addComponent<CanvasGroup>();
-  hinter.rc = rc1.addComponent<CanvasGroup>();
-  hinter.pic = pic1.addComponent<CanvasGroup>();
-  hinter.sensor = sensor1.addComponent<CanvasGroup>();
-  hinter.lc1 = inactive(lc1);
-  hinter.rc1 = inactive(rc1);
-  hinter.pic1 = inactive(pic1);
-  hinter.sensor1 = inactive(sensor1);
+  hinter.leftTouchFade = lc1.addComponent<CanvasGroup>();
+  hinter.rightTouchFade = rc1.addComponent<CanvasGroup>();
+  hinter.tiltPictureFade = pic1.addComponent<CanvasGroup>();
+  hinter.tiltWordsFade = sensor1.addComponent<CanvasGroup>();
+  hinter.leftTouchHint = inactive(lc1);
+  hinter.rightTouchHint = inactive(rc1);
+  hinter.tiltPictureHint = inactive(pic1);
+  hinter.tiltWordsHint = inactive(sensor1);
 }
 
 void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
@@ -83,7 +83,7 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
   GameObject& content = *refs.menuContent;
   // Where the badge of the chosen character stands: a soft light behind it.
   ui::panel(e, content, "badge glow", {0, 190}, {420, 420}, Color::rgb(0xFFFFFF, 0.22f)).cornerRadius = 210;
-  Button& badge = ui::button(e, content, objnames::kBadge, "left_P1", {0, 190}, {380, 418}, handlers::kOpenSelect);
+  Button& badge = ui::button(e, content, objnames::kBadge, "left_P1", {0, 190}, {380, 418}, handlers::kOpenShop);
   auto& badgeLook = badge.gameObject().addComponent<CharacterBadge>();
   badgeLook.button = badge;
   badgeLook.leftSprite = e.sprites().load("left_P1");
@@ -92,19 +92,19 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
 
   // The play button opens the difficulty panel: a difficulty is picked
   // before the run starts.
-  Button& play =
-      ui::button(e, start, objnames::kPlayBtn, "ui_play", {0, -250}, {kBigButton, kBigButton}, handlers::kChoseDif);
+  Button& play = ui::button(e, start, objnames::kPlayButton, "ui_play", {0, -250}, {kBigButton, kBigButton},
+                            handlers::kOpenDifficultyPanel);
   KeyShortcut::addTo(play.gameObject(), kConfirmKeys);
 
   // The settings button shows the panel, then slides the switches in.
   captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")
-      .onClick.push_back(handlers::kSettingPress);
-  captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenSelect, "Shop");
-  captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kHighscore, "Best");
+      .onClick.push_back(handlers::kSlideSettingsIn);
+  captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenShop, "Shop");
+  captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kOpenBestScores, "Best");
   // The quit button waits 2 seconds after the menu comes up, so a tap meant
   // for the previous screen does not land on it.
-  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kConfirmQQuit, "Quit");
-  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kAboutus);
+  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kAskToQuit, "Quit");
+  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kOpenAbout);
 
   // Under the round buttons, while the save store has something to tell
   // (writes not kept, a damaged save set aside); it grows downward.
@@ -131,7 +131,7 @@ void buildMenuDrift(Engine& e, GameObject& start) {
   GameObject& drift = scene.createObject("menu drift", &start);
   drift.setPosition({0, tuning::kDriftTop, 0});
   auto& spawner = drift.addComponent<PlatformSpawner>();
-  spawner.spawnrate = tuning::kDriftEvery;
+  spawner.spawnEvery = tuning::kDriftEvery;
   spawner.xRange = tuning::kDriftHalfWidth;
   spawner.yRange = 0.2f;
   for (PlatformKind kind : {PlatformKind::Normal, PlatformKind::Spring, PlatformKind::MovingHorizontal,
@@ -147,7 +147,7 @@ void buildMenuDrift(Engine& e, GameObject& start) {
     body.gravityScale = tuning::kDriftGravityScale;
     body.linearDamping = tuning::kDriftDamping;
     t.addComponent<RemoveBelowView>();  // gone once it has drifted out of the view
-    spawner.platforms.push_back(Ref<GameObject>(t));
+    spawner.templates.push_back(Ref<GameObject>(t));
   }
 }
 

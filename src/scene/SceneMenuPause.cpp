@@ -22,20 +22,20 @@ void buildPausePanel(Engine& e, GameObject& canvas, MenuController& h) {
   resumeKeys.insert(resumeKeys.end(), kConfirmKeys.begin(), kConfirmKeys.end());
   KeyShortcut::addTo(ui::button(e, pause, "resume", "ui_play", {0, 150}, {260, 260}, handlers::kResume).gameObject(),
                      resumeKeys);
-  captionedButton(e, pause, "Retryy", "ui_restart", {-150, -120}, handlers::kRetryy, "");
+  captionedButton(e, pause, "Retryy", "ui_restart", {-150, -120}, handlers::kRetry, "");
   // Home from a pause: againPPlay, which also brings the clock back to 1
   // (reload would keep the paused scale and the menu would stand still).
-  captionedButton(e, pause, "pauseHome", "ui_home", {150, -120}, handlers::kAgainPPlay, "");
+  captionedButton(e, pause, "pauseHome", "ui_home", {150, -120}, handlers::kBackToMenu, "");
   cardText(e, pause, "retry caption", "Retry", {-150, -235}, {260, 60}, 40, Color::rgb(kMuted));
   cardText(e, pause, "menu caption", "Menu", {150, -235}, {260, 60}, 40, Color::rgb(kMuted));
   auto sw = [&](const char* name, const char* sprite, float x, const char* handler) -> GameObject& {
     return ui::button(e, pause, name, sprite, {x, -350}, {120, 120}, handler).gameObject();
   };
-  h.sound_on1 = sw("sound_on1", "ui_music_on", -80, handlers::kMuteAudio);
-  h.sound_off1 = sw("sound_off1", "ui_music_off", -80, handlers::kOnAudio);
-  h.sfx_on1 = sw("sfx_on1", "ui_sfx_on", 80, handlers::kMutesfx);
-  h.sfx_off1 = sw("sfx_off1", "ui_sfx_off", 80, handlers::kOnsfx);
-  h.goback_panel = inactive(pause);
+  h.pauseMusicOnSwitch = sw("sound_on1", "ui_music_on", -80, handlers::kMusicOff);
+  h.pauseMusicOffSwitch = sw("sound_off1", "ui_music_off", -80, handlers::kMusicOn);
+  h.pauseEffectsOnSwitch = sw("sfx_on1", "ui_sfx_on", 80, handlers::kEffectsOff);
+  h.pauseEffectsOffSwitch = sw("sfx_off1", "ui_sfx_off", 80, handlers::kEffectsOn);
+  h.pausePanel = inactive(pause);
 }
 
 }  // namespace zibbly::menuparts

@@ -34,24 +34,24 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
   auto sw = [&](const char* name, const char* sprite, float x, const char* handler) -> GameObject& {
     return ui::button(e, set, name, sprite, {x, kParked}, {130, 130}, handler).gameObject();
   };
-  GameObject& soundOn = sw("sound_on", "ui_music_on", 280, handlers::kMuteAudio);
-  GameObject& soundOff = sw("sound_off", "ui_music_off", 280, handlers::kOnAudio);
-  GameObject& sfxOn = sw("sfx_on", "ui_sfx_on", 280, handlers::kMutesfx);
-  GameObject& sfxOff = sw("sfx_off", "ui_sfx_off", 280, handlers::kOnsfx);
-  GameObject& tilt = sw("sensor", "ui_tilt", 170, handlers::kSennsor);
-  GameObject& touch = sw("manul", "ui_touch", 330, handlers::kMannual);
+  GameObject& soundOn = sw("sound_on", "ui_music_on", 280, handlers::kMusicOff);
+  GameObject& soundOff = sw("sound_off", "ui_music_off", 280, handlers::kMusicOn);
+  GameObject& sfxOn = sw("sfx_on", "ui_sfx_on", 280, handlers::kEffectsOff);
+  GameObject& sfxOff = sw("sfx_off", "ui_sfx_off", 280, handlers::kEffectsOn);
+  GameObject& tilt = sw("sensor", "ui_tilt", 170, handlers::kChooseTiltSteering);
+  GameObject& touch = sw("manul", "ui_touch", 330, handlers::kChooseButtonSteering);
   // The chosen mode's marker: a check on its button.
   auto marker = [&](GameObject& on, const char* name) -> GameObject& {
     Image& m = ui::image(e, on, name, "ui_check", {48, 48}, {64, 64});
     m.raycastTarget = false;
     return m.gameObject();
   };
-  h.sensorr = marker(tilt, "sensorr");
-  h.manuall = marker(touch, "manuall");
-  h.sound_on = soundOn;
-  h.sound_off = soundOff;
-  h.sfx_on = sfxOn;
-  h.sfx_off = sfxOff;
+  h.tiltModeMarker = marker(tilt, "sensorr");
+  h.buttonModeMarker = marker(touch, "manuall");
+  h.musicOnSwitch = soundOn;
+  h.musicOffSwitch = soundOff;
+  h.effectsOnSwitch = sfxOn;
+  h.effectsOffSwitch = sfxOff;
   // What each steering mode means, shown for a while when it is picked.
   auto fading = [&](const char* name, const char* text, float y) -> HintFade& {
     Text& t = cardText(e, set, name, text, {0, y}, {780, 60}, 42, Color::rgb(kMuted));
@@ -70,15 +70,15 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
 
   GameObject& tw = e.scene().createObject("tweenings");
   auto& slides = tw.addComponent<SettingsSlideIn>();
-  slides.sound_on = soundOn;
-  slides.sound_off = soundOff;
-  slides.sfx_on = sfxOn;
-  slides.sfx_off = sfxOff;
-  slides.sensor = tilt;
-  slides.manul = touch;
-  slides.setting = set;
+  slides.musicOn = soundOn;
+  slides.musicOff = soundOff;
+  slides.effectsOn = sfxOn;
+  slides.effectsOff = sfxOff;
+  slides.tiltMode = tilt;
+  slides.buttonMode = touch;
+  slides.panel = set;
   Ref<SettingsSlideIn> tref(slides);
-  e.bindHandler(handlers::kSettingPress, [tref] { tref->setting_press(); });
+  e.bindHandler(handlers::kSlideSettingsIn, [tref] { tref->slideIn(); });
   Ref<GameObject> panel(set);
   e.bindHandler(handlers::kOpenSettings, [panel] { panel->setActive(true); });
   e.bindHandler(handlers::kCloseSettings, [panel] { panel->setActive(false); });

@@ -10,7 +10,7 @@ namespace zibbly {
 class GameManager;
 class PanelController;
 class Player;
-class SoundManager;
+class SoundBank;
 class PlayerCamera;
 class PickupCollector;
 class AudioSource;
@@ -26,8 +26,8 @@ struct SceneRefs {
   Ref<GameObject> playerObj;
   Ref<Player> player;
   Ref<GameManager> game;
-  Ref<PanelController> gui;
-  Ref<SoundManager> sfx;
+  Ref<PanelController> panels;
+  Ref<SoundBank> sfx;
   Ref<GameObject> sfxObject;
   Ref<GameObject> manualButtons;
   Ref<class AdsController> ads;  // the ads controller ("Ads"), shared by the enemies and the menu

@@ -31,7 +31,7 @@ void buildServices(Engine& e, SceneRefs& refs) {
 
   // The video offer's control runs this; scenarios can call it too.
   Ref<AdsController> ref(ads);
-  e.bindHandler(handlers::kUserChoseToWatchAd, [ref] { ref->UserChoseToWatchAd(); });
+  e.bindHandler(handlers::kWatchRewardedVideo, [ref] { ref->showRewardedVideo(); });
 
   e.scene().createObject("NotificationManager").addComponent<NotificationManager>();
 }

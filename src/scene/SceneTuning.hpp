@@ -24,7 +24,7 @@ inline constexpr float kCameraMaxLead = 5.0f;
 // The floor line rides with the camera just below the visible area, so
 // anything more than 1 unit below it is already off screen.
 inline constexpr float kFloorBelowCamera = 8.7f;
-// Platforms, items and enemies are placed with |x| <= ScreenDistance; with a
+// Platforms, items and enemies are placed with |x| <= placementHalfWidth; with a
 // platform half-width of 0.7 they stay inside the 4.5 half-width of the view.
 inline constexpr float kScreenDistance = 3.6f;
 

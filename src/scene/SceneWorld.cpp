@@ -1,9 +1,9 @@
 // The world half of the game scene: camera, scenery, floor, ground, the
 // player, the sound-effect player, the pooled templates and the run manager.
-#include "hazards/SoundManager.hpp"
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
@@ -20,6 +20,7 @@
 #include "scene/SceneTuning.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/SoundEffect.hpp"
 #include "shared/SoundLevels.hpp"
 
 namespace zibbly {
@@ -75,12 +76,14 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   addBox(ground, {9.0f, 0.6f}, {0, 0.1f});
 
   // ----- Shared sound-effect player -----
-  GameObject& sfxObj = scene.createObject("SFXManager");
-  sfxObj.addComponent<AudioSource>().volume = soundlevels::kEffects;
-  auto& sfx = sfxObj.addComponent<SoundManager>();
-  sfx.sfx = {clip(e, "jump"), clip(e, "flight"), clip(e, "platform_fall")};
+  // The effects switch shows and hides "SFXManager", as the settings always
+  // have; what silences the effects is the effects bus, so the player itself
+  // sits on the camera, which is never hidden.
+  refs.sfxObject = scene.createObject("SFXManager");
+  camObj.addComponent<AudioSource>().volume = soundlevels::kEffects;
+  auto& sfx = camObj.addComponent<SoundBank>();
+  for (const char* name : kSoundEffectClips) sfx.clips.push_back(clip(e, name));
   refs.sfx = sfx;
-  refs.sfxObject = sfxObj;
 
   // ----- The player -----
   GameObject& playerObj = scene.createObject(pooltags::kPlayerName);
@@ -120,7 +123,7 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   GameObject& gmObj = scene.createObject("GameManager");
   auto& gm = gmObj.addComponent<GameManager>();
   gm.settings = tuning::gameSettings();
-  gm.ScreenDistance = tuning::kScreenDistance;
+  gm.placementHalfWidth = tuning::kScreenDistance;
   gm.floor = floor;
   gm.player = player;
   refs.game = gm;
@@ -135,10 +138,10 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   addBox(tileT, {tuning::kTileBoxW, tuning::kTileBoxH});
   auto& tile = tileT.addComponent<Tile>();
   tile.game = gm;
-  tile.mySpriteRenderer = tileSprite;
+  tile.renderer = tileSprite;
   tile.sfx = sfx;
-  for (const PlatformTraits& kind : kPlatformTraits) tile.mySprites.push_back(e.sprites().load(kind.sprite));
-  gm.defaultTile = tileT;
+  for (const PlatformTraits& kind : kPlatformTraits) tile.looks.push_back(e.sprites().load(kind.sprite));
+  gm.tileTemplate = tileT;
 
   buildHazards(e, refs);
 }

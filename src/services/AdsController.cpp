@@ -68,9 +68,9 @@ void AdsController::onStart() {
   AdNetwork* ads = network();
   if (!ads) return;
   ads->initialise(appId);
-  RequestBanner();
-  requestVideoReward_ads();
-  request_Interstial_versions();
+  createBanner();
+  requestRewardedVideo();
+  requestInterstitial();
 }
 
 void AdsController::subscribeCommon(Ad& ad) {
@@ -81,14 +81,14 @@ void AdsController::subscribeCommon(Ad& ad) {
   ad.onAdLeavingApplication += to(&AdsController::HandleOnAdLeavingApplication, "HandleOnAdLeavingApplication");
 }
 
-void AdsController::RequestBanner() {
+void AdsController::createBanner() {
   AdNetwork* ads = network();
   if (!ads) return;
   bannerView = BannerView::create(*ads, bannerUnitId, AdSize::Banner, AdPosition::Bottom);
   subscribeCommon(*bannerView);
 }
 
-void AdsController::requestVideoReward_ads() {
+void AdsController::requestRewardedVideo() {
   AdNetwork* ads = network();
   if (!ads) return;
   rewardedAd = RewardedAd::create(*ads, rewardedUnitId);
@@ -102,7 +102,7 @@ void AdsController::requestVideoReward_ads() {
   r.loadAd(AdRequest::Builder().build());
 }
 
-void AdsController::request_Interstial_versions() {
+void AdsController::requestInterstitial() {
   AdNetwork* ads = network();
   if (!ads) return;
   // The previous interstitial is dropped, not destroyed: a shown one stays
@@ -112,28 +112,28 @@ void AdsController::request_Interstial_versions() {
   interstitial->loadAd(AdRequest::Builder().build());
 }
 
-void AdsController::showAdd() {
+void AdsController::loadBanner() {
   const AdRequest request = AdRequest::Builder().build();
   engine().log().info("shown add");
   if (bannerView) bannerView->loadAd(request);
 }
 
-void AdsController::GameOver() {
+void AdsController::showInterstitial() {
   if (interstitial && interstitial->isLoaded()) {
     interstitial->show();
-    request_Interstial_versions();
+    requestInterstitial();
   }
 }
 
-void AdsController::UserChoseToWatchAd() {
+void AdsController::showRewardedVideo() {
   if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
 }
 
-void AdsController::onDestroy() {
+void AdsController::destroyBanner() {
   if (bannerView) bannerView->destroy();
 }
 
-void AdsController::onDestroyed() { onDestroy(); }
+void AdsController::onDestroyed() { destroyBanner(); }
 
 // ----- Event handlers -----
 

@@ -51,23 +51,23 @@ class AdsController : public Behaviour<AdsController> {
   std::shared_ptr<InterstitialAd> interstitial;
 
   void onStart() override;
-  /// The engine's destroy hook (the game's onDestroy): destroys the banner.
+  /// The engine's destroy hook (through destroyBanner): destroys the banner.
   void onDestroyed() override;
 
   /// Creates the banner view (not loaded: nothing shows yet).
-  void RequestBanner();
+  void createBanner();
   /// Creates the rewarded ad and loads it.
-  void requestVideoReward_ads();
+  void requestRewardedVideo();
   /// Creates a new interstitial (dropping the previous one) and loads it.
-  void request_Interstial_versions();
+  void requestInterstitial();
   /// Loads the banner (shown as soon as the load succeeds).
-  void showAdd();
+  void loadBanner();
   /// Shows the interstitial if one is loaded, and requests the next.
-  void GameOver();
+  void showInterstitial();
   /// Shows the rewarded video if one is loaded.
-  void UserChoseToWatchAd();
+  void showRewardedVideo();
   /// Destroys the banner view.
-  void onDestroy();
+  void destroyBanner();
 
   // Banner and interstitial events.
   void HandleOnAdLoaded(Ad& sender, const AdEventArgs& args);

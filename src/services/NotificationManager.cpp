@@ -14,18 +14,18 @@ NotificationService* NotificationManager::service() {
 }
 
 void NotificationManager::onQuit() {
-  createNotifchannel();
-  sendNoti();
+  registerChannel();
+  scheduleReminder();
 }
 
-void NotificationManager::createNotifchannel() {
+void NotificationManager::registerChannel() {
   NotificationService* s = service();
   if (!s) return;
   // High importance (4): the reminder pops up rather than waiting in the tray.
   s->registerChannel({kChannelId, "Playereminder", "Reminds the player to play the game", 4});
 }
 
-void NotificationManager::sendNoti() {
+void NotificationManager::scheduleReminder() {
   NotificationService* s = service();
   if (!s) return;
   Notification n;

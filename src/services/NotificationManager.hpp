@@ -19,9 +19,9 @@ class NotificationManager : public Behaviour<NotificationManager> {
   void onQuit() override;
 
   /// Registers the reminder channel (again: the same id is accepted).
-  void createNotifchannel();
+  void registerChannel();
   /// Schedules the reminder for now plus 1440 minutes, local time.
-  void sendNoti();
+  void scheduleReminder();
 
  private:
   NotificationService* service();

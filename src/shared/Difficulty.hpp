@@ -22,9 +22,9 @@ struct DifficultyRow {
 };
 
 inline constexpr std::array<DifficultyRow, 3> kDifficulties{{
-    {Difficulty::Easy, 1.4f, "easy", "easyclouds", prefkeys::kBestScore},
-    {Difficulty::Normal, 1.4f, "normalls", "rains_cloudy", prefkeys::kBestScore2},
-    {Difficulty::Hard, 1.56f, "hardss", "snowfall", prefkeys::kBestScore3},
+    {Difficulty::Easy, 1.4f, "easy", "easyclouds", prefkeys::kBestScoreOverall},
+    {Difficulty::Normal, 1.4f, "normalls", "rains_cloudy", prefkeys::kBestScoreNormal},
+    {Difficulty::Hard, 1.56f, "hardss", "snowfall", prefkeys::kBestScoreHard},
 }};
 
 /// The row of a difficulty; its position in kDifficulties is `index(d)`.

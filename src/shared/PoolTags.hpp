@@ -11,11 +11,11 @@ namespace pooltags {
 
 /// Tag prefixes of the pooled items and enemies ("ItemType2", "EnemyType0");
 /// the platforms' tags are written and read in PlatformKind.
-inline constexpr const char* kItemType = "ItemType";
-inline constexpr const char* kEnemyType = "EnemyType";
+inline constexpr const char* kItemTagPrefix = "ItemType";
+inline constexpr const char* kEnemyTagPrefix = "EnemyType";
 /// Tags the pickup collector matches: an energy item and a coin.
-inline constexpr const char* kEnergy = "energyy";
-inline constexpr const char* kCoin = "coin";
+inline constexpr const char* kEnergyTag = "energyy";
+inline constexpr const char* kCoinTag = "coin";
 /// The character's object name; contacts count only from objects whose name contains it.
 inline constexpr const char* kPlayerName = "Player";
 

@@ -3,21 +3,21 @@
 namespace zibbly::prefkeys {
 
 // Every key the game keeps in the preference store. All integers but "Vote".
-inline constexpr const char* kCoins = "coins";          // coin total, 0 or more
-inline constexpr const char* kPlayerS = "playerS";      // selected character, 0..8
-inline constexpr const char* kSensor = "sensor";        // 1 tilt steering, 0 on-screen buttons
-inline constexpr const char* kAudio = "audio";          // music on (1) / off (0)
-inline constexpr const char* kMsfx = "msfx";            // sound effects on (1) / off (0)
-inline constexpr const char* kGamePlay = "gamePlay";    // difficulty of the run: 1 easy, 2 normal, 3 hard
-inline constexpr const char* kBestScore = "bestScore";  // best over all runs
-inline constexpr const char* kBestScore2 = "bestScore2";
-inline constexpr const char* kBestScore3 = "bestScore3";
-inline constexpr const char* kAgainnn = "againnn";  // 1: the next scene load starts a run at once
-inline constexpr const char* kAgain = "again";      // written by the "Restart" action; read by nothing
-inline constexpr const char* kInterst = "interst";  // written on every button press; read by nothing
-inline constexpr const char* kSd = "sd";            // tilt hints due (missing or 1) / shown (0)
-inline constexpr const char* kTd = "td";            // button hints due (missing or 1) / shown (0)
-inline constexpr const char* kVote = "Vote";        // text: one of the sides below
+inline constexpr const char* kCoins = "coins";                 // coin total, 0 or more
+inline constexpr const char* kSelectedCharacter = "playerS";   // selected character, 0..8
+inline constexpr const char* kControlMode = "sensor";          // 1 tilt steering, 0 on-screen buttons
+inline constexpr const char* kMusicOn = "audio";               // music on (1) / off (0)
+inline constexpr const char* kEffectsOn = "msfx";              // sound effects on (1) / off (0)
+inline constexpr const char* kDifficulty = "gamePlay";         // difficulty of the run: 1 easy, 2 normal, 3 hard
+inline constexpr const char* kBestScoreOverall = "bestScore";  // best over all runs
+inline constexpr const char* kBestScoreNormal = "bestScore2";
+inline constexpr const char* kBestScoreHard = "bestScore3";
+inline constexpr const char* kStartRunOnLoad = "againnn";  // 1: the next scene load starts a run at once
+inline constexpr const char* kReloadActionUsed = "again";  // written by the "Restart" action; read by nothing
+inline constexpr const char* kButtonPressed = "interst";   // written on every button press; read by nothing
+inline constexpr const char* kTiltHintsDue = "sd";         // tilt hints due (missing or 1) / shown (0)
+inline constexpr const char* kButtonHintsDue = "td";       // button hints due (missing or 1) / shown (0)
+inline constexpr const char* kAllegiance = "Vote";         // text: one of the sides below
 
 /// The texts "Vote" holds: one of the two sides, or neither.
 inline constexpr const char* kSideOstrel = "Ostrel";

@@ -45,7 +45,7 @@ TEST(AutopilotTest, AfterARetryItClimbsAgain) {
   ASSERT_GT(first, 100.0f);
   g.manager().endGame();
   g.frames(30);
-  ASSERT_TRUE(g.engine.callHandler(handlers::kRetryy));
+  ASSERT_TRUE(g.engine.callHandler(handlers::kRetry));
   g.frames(2);  // the reload, then the direct restart
   g.play(45 * 60);
   EXPECT_TRUE(g.running()) << "height " << g.height();

@@ -49,20 +49,19 @@ struct EnemyRun : HazardFixture {
       hum.clip = audio().loadClip("enemy_loop");
       hum.loop = true;
       hum.playOnEnable = true;
+      hum.volume = 0.7f;
       auto& e = t.addComponent<Enemy>();
-      e.enemy_explode = boomSound;
-      e.crush = crush;
-      e.explodeEnemy = boom;
+      e.catchSound = crush;
+      e.explosionTemplate = boom;
       e.shield = shield;
       e.camera = camera->getComponent<PlayerCamera>();
       e.ads = a;
       e.game = g;
-      e.loopSound = hum;
-      e.mySpriteRenderer = picture;
-      for (int k = 0; k < 6; ++k) e.mySprites.push_back(Sprite{"enemy" + std::to_string(k)});
-      e.enemySpeed = speeds;
-      e.enemyDistance = distances;
-      g.defaultEnemy = t;
+      e.picture = picture;
+      for (int k = 0; k < 6; ++k) e.pictures.push_back(Sprite{"enemy" + std::to_string(k)});
+      e.lookSpeeds = speeds;
+      e.lookDistances = distances;
+      g.enemyTemplate = t;
 
       GameObject& m = s.createObject("Roamer");
       m.setActive(false);
@@ -70,10 +69,10 @@ struct EnemyRun : HazardFixture {
       m.addComponent<Collider2D>().radius = 0.3f;
       auto& mr = m.addComponent<RoamingEnemy>();
       mr.game = g;
-      mr.mySpriteRenderer = mp;
-      mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
-      mr.enemySpeed = {speeds[0], speeds[1], speeds[2]};
-      mr.enemyDistance = {distances[0], distances[1], distances[2]};
+      mr.picture = mp;
+      mr.pictures = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
+      mr.lookSpeeds = {speeds[0], speeds[1], speeds[2]};
+      mr.lookDistances = {distances[0], distances[1], distances[2]};
       roamer = m;
     });
     frames(1);
@@ -89,7 +88,6 @@ struct EnemyRun : HazardFixture {
     place(*o, at);
     return *o->getComponent<Enemy>();
   }
-  AudioSource& hum(Enemy& e) { return *e.loopSound; }
 };
 
 TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
@@ -101,12 +99,12 @@ TEST(Enemy, EachPlacementDrawsOneOfTheSixLooksWhateverTheTag) {
     GameObject& o = e.gameObject();
     o.setActive(false);
     EnemyRun::place(o, {0, 3, 0}, 1);
-    ASSERT_GE(e.enemyType, 0);
-    ASSERT_LT(e.enemyType, 6);
-    seen.insert(e.enemyType);
-    EXPECT_EQ(e.mySpriteRenderer->sprite.name, "enemy" + std::to_string(e.enemyType));
-    EXPECT_EQ(e.speed, r.speeds[static_cast<std::size_t>(e.enemyType)]);
-    EXPECT_EQ(e.distance, r.distances[static_cast<std::size_t>(e.enemyType)]);
+    ASSERT_GE(e.look, 0);
+    ASSERT_LT(e.look, 6);
+    seen.insert(e.look);
+    EXPECT_EQ(e.picture->sprite.name, "enemy" + std::to_string(e.look));
+    EXPECT_EQ(e.speed, r.speeds[static_cast<std::size_t>(e.look)]);
+    EXPECT_EQ(e.distance, r.distances[static_cast<std::size_t>(e.look)]);
   }
   EXPECT_EQ(seen.size(), 6u);
 }
@@ -220,38 +218,37 @@ TEST(EnemyPatrol, BothKindsGoBackToThePoolOnlyStrictlyMoreThanOneBelowTheFloor) 
   }
 }
 
-TEST(Enemy, SoundsAndBuzzesFollowTheEffectsSettingOnlyForOneAndZero) {
+TEST(Enemy, ItsSoundsAndBuzzesAlwaysGoOutAndTheEffectsBusDecidesWhetherTheyAreHeard) {
   struct Case {
     const char* label;
-    int msfx;  // -1: not stored
-    float loop, explosion;
-    bool crush;  // and a buzz for each catch and for the shield's pop
+    int msfx;  // what the store says: not read here
+    bool busOn;
   } cases[] = {
-      {"on", 1, 0.7f, 1.0f, true},
-      {"off", 0, 0.0f, 0.0f, false},
-      {"missing reads as off", -1, 0.0f, 0.0f, false},
-      {"other values leave the volumes", 2, 0.33f, 0.33f, false},
+      {"effects bus on", 0, true},
+      {"effects bus off", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EnemyRun r;
-    if (c.msfx >= 0) r.engine.prefs().setInt(prefkeys::kMsfx, c.msfx);
+    r.engine.prefs().setInt(prefkeys::kEffectsOn, c.msfx);
+    r.audio().setBusVolume(AudioBus::Effects, c.busOn ? 1.0f : 0.0f);
     r.start();
     Enemy& e = r.enemy();
-    r.hum(e).setVolume(0.33f);
-    e.enemy_explode->setVolume(0.33f);
     r.frames(1);
-    EXPECT_FLOAT_EQ(r.hum(e).getVolume(), c.loop);
+    const float gain = c.busOn ? 1.0f : 0.0f;
+    EXPECT_FLOAT_EQ(r.heard("enemy_loop"), 0.7f * gain) << "the hum keeps its scene volume";
     Enemy& other = r.enemy({2, 3, 0});
     other.onTriggerBegin(*r.shape);  // shield down: a catch
-    EXPECT_EQ(r.audio().playCount("crush"), c.crush ? 1 : 0);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 1 : 0);
+    EXPECT_EQ(r.audio().playCount("crush"), 1);
+    EXPECT_FLOAT_EQ(r.heard("crush"), gain);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 1 : 0);
     r.roamer->getComponent<RoamingEnemy>()->onTriggerBegin(*r.shape);  // a roamer's catch
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 2 : 0);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 2 : 0);
     r.shield->setActive(true);
     e.onTriggerBegin(*r.shape);  // shield up: an explosion
-    EXPECT_FLOAT_EQ(r.explosionT->getComponent<AudioSource>()->getVolume(), c.explosion);
-    EXPECT_EQ(r.engine.vibrations(), c.crush ? 3 : 0);
+    EXPECT_EQ(r.audio().playCount("explosion"), 1);
+    EXPECT_FLOAT_EQ(r.heard("explosion"), gain);
+    EXPECT_EQ(r.audio().vibrations(), c.busOn ? 3 : 0);
   }
 }
 
@@ -286,7 +283,7 @@ TEST(Enemy, WithTheShieldUpItExplodesForGoodAndTheRunGoesOn) {
 TEST(Enemy, ACatchDropsThePlayerAndOneSecondLaterOffersTheAdThenEndsTheRun) {
   EnemyRun r;
   r.engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, r.log, AdNetwork::Timing{0.05, 4.0, 5.0}));
-  r.engine.prefs().setInt(prefkeys::kMsfx, 1);
+  r.engine.prefs().setInt(prefkeys::kEffectsOn, 1);
   r.start();
   r.frames(10);  // the interstitial loads
   const AdNetwork& net = *r.engine.system<AdNetwork>();
@@ -295,7 +292,7 @@ TEST(Enemy, ACatchDropsThePlayerAndOneSecondLaterOffersTheAdThenEndsTheRun) {
   e.onTriggerBegin(*r.shape);
   const double caught = r.now();
   EXPECT_EQ(r.audio().playCount("crush"), 1);
-  EXPECT_TRUE(r.camera->getComponent<PlayerCamera>()->flip);
+  EXPECT_TRUE(r.camera->getComponent<PlayerCamera>()->shakeDownward);
   EXPECT_EQ(r.body->velocity().x, 0.0f);
   EXPECT_EQ(r.body->velocity().y, 0.0f);
   EXPECT_EQ(r.body->getGravityScale(), 3.0f);

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "hazards/SoundManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -13,6 +13,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/RunFixture.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundEffect.hpp"
 
 namespace zibbly::test {
 
@@ -25,16 +26,26 @@ struct HazardFixture : RunFixture {
   Ref<Rigidbody2D> body;
   Ref<Collider2D> shape;
   Ref<GameObject> shield;
-  Ref<SoundManager> sfx;
+  Ref<SoundBank> sfx;
 
   HazardFixture() {
     engine.addSystem(std::make_unique<PhysicsWorld>());
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
     // Tilt steering: the player's start needs no on-screen buttons.
-    engine.prefs().setInt(prefkeys::kSensor, 1);
+    engine.prefs().setInt(prefkeys::kControlMode, 1);
   }
 
   AudioSystem& audio() { return *engine.system<AudioSystem>(); }
+  /// The volume the device was last given for the newest voice playing
+  /// `clip`, or -1 if none plays it.
+  float heard(const std::string& clip) {
+    const auto& device = static_cast<const SilentAudioBackend&>(audio().backend());
+    const std::uint32_t id = audio().loadClip(clip).id;
+    float volume = -1.0f;
+    for (int v = 0; v < AudioBackend::kVoices; ++v)
+      if (device.voice(v).playing && device.voice(v).clipId == id) volume = device.voice(v).volume;
+    return volume;
+  }
 
   template <class F>
   void build(F more) {
@@ -57,8 +68,8 @@ struct HazardFixture : RunFixture {
 
       GameObject& sfxObj = s.createObject("SFXManager");
       sfxObj.addComponent<AudioSource>();
-      auto& m = sfxObj.addComponent<SoundManager>();
-      m.sfx = {audio().loadClip("jump"), audio().loadClip("flight"), audio().loadClip("platform_fall")};
+      auto& m = sfxObj.addComponent<SoundBank>();
+      for (const char* name : kSoundEffectClips) m.clips.push_back(audio().loadClip(name));
       sfx = m;
       more(g, s);
     });

@@ -26,6 +26,7 @@
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SoundLevels.hpp"
 #include "support/GameFixture.hpp"
 
 namespace zibbly::test {
@@ -34,8 +35,8 @@ namespace {
 struct HazardScene : GameFixture {
   GameManager* gm = nullptr;
   void open() {
-    engine.prefs().setInt(prefkeys::kSensor, 1);
-    engine.prefs().setInt(prefkeys::kMsfx, 1);
+    engine.prefs().setInt(prefkeys::kControlMode, 1);
+    engine.prefs().setInt(prefkeys::kEffectsOn, 1);
     load();
     frames(2);
     gm = &comp<GameManager>("GameManager");
@@ -59,31 +60,30 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
   GameObject& player = s.obj("Player");
   const int playerOrder = player.getComponent<SpriteRenderer>()->sortingOrder;
 
-  const JumpPowerup& item = *s.gm->defaultItem->getComponent<JumpPowerup>();
-  ASSERT_EQ(item.mySprites.size(), 3u);
-  EXPECT_EQ(item.mySprites[2].name, "item_score");
-  ASSERT_EQ(item.myObjects.size(), 2u);
-  EXPECT_EQ(item.myObjects[0]->parent(), &player);
-  EXPECT_FALSE(item.myObjects[1]->activeSelf());
-  EXPECT_GT(item.myObjects[0]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "propeller in front";
-  EXPECT_LT(item.myObjects[1]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "rocket pack behind";
+  const JumpPowerup& item = *s.gm->itemTemplate->getComponent<JumpPowerup>();
+  ASSERT_EQ(item.pictures.size(), 3u);
+  EXPECT_EQ(item.pictures[2].name, "item_score");
+  ASSERT_EQ(item.flightVisuals.size(), 2u);
+  EXPECT_EQ(item.flightVisuals[0]->parent(), &player);
+  EXPECT_FALSE(item.flightVisuals[1]->activeSelf());
+  EXPECT_GT(item.flightVisuals[0]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "propeller in front";
+  EXPECT_LT(item.flightVisuals[1]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "rocket pack behind";
 
   const PickupCollector& pickups = *player.getComponent<PickupCollector>();
-  EXPECT_EQ(pickups.inGameAfter.get(), s.obj("inGameAfter").getComponent<Text>());
-  EXPECT_EQ(pickups.totalCoins.get(), s.obj("totalCoins").getComponent<Text>());
+  EXPECT_EQ(pickups.runCoinText.get(), s.obj("inGameAfter").getComponent<Text>());
+  EXPECT_EQ(pickups.gameOverCoinText.get(), s.obj("totalCoins").getComponent<Text>());
   EXPECT_EQ(pickups.coinSound.get(), s.obj("coins_audio").getComponent<AudioSource>());
   EXPECT_EQ(pickups.shield->parent(), &player);
 
-  const Enemy& enemy = *s.gm->defaultEnemy->getComponent<Enemy>();
-  EXPECT_EQ(enemy.mySprites.size(), 6u);
-  EXPECT_EQ(enemy.enemy_explode.get(), enemy.explodeEnemy->getComponent<AudioSource>());
+  const Enemy& enemy = *s.gm->enemyTemplate->getComponent<Enemy>();
+  EXPECT_EQ(enemy.pictures.size(), 6u);
   EXPECT_EQ(enemy.shield, pickups.shield);
   EXPECT_EQ(enemy.ads.get(), s.obj("Ads").getComponent<AdsController>());
 
   for (int k = 0; k < 3; ++k) {
     GameObject& roamer = s.obj("Roamer" + std::to_string(k));
-    EXPECT_EQ(roamer.getComponent<RoamingEnemy>()->enemyType, k);
-    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<RoamerPush>()->enemy.get(), &roamer);
+    EXPECT_EQ(roamer.getComponent<RoamingEnemy>()->look, k);
+    EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<RoamerPush>()->roamer.get(), &roamer);
     EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).position().y, 0.0f) << "a sideways push only";
   }
 }
@@ -95,12 +95,12 @@ TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
   GameObject& item = s.onPlayer(s.gm->getInactiveItem(), "ItemType1");
   s.frames(2);
   JumpPowerup& j = *item.getComponent<JumpPowerup>();
-  ASSERT_TRUE(j.jump);
-  EXPECT_TRUE(j.myObjects[1]->activeInHierarchy());
+  ASSERT_TRUE(j.flying);
+  EXPECT_TRUE(j.flightVisuals[1]->activeInHierarchy());
   EXPECT_EQ(s.audio().playCount("flight"), 1);
   const float y = s.obj("Player").position().y;
   s.frames(static_cast<int>(tuning::kFlightSeconds[1] * 60) + 2);
-  EXPECT_FALSE(j.jump);
+  EXPECT_FALSE(j.flying);
   EXPECT_GT(s.obj("Player").position().y, y + 15.0f);
   EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
 }
@@ -142,14 +142,14 @@ TEST(HazardScene, FlightsKeepTheCharacterInViewAndEndAtAStandstill) {
         body.setVelocity({3, body.velocity().y});  // drifting sideways, which the flight stops
         JumpPowerup& j =
             *s.onPlayer(s.gm->getInactiveItem(), "ItemType" + std::to_string(kind)).getComponent<JumpPowerup>();
-        for (int i = 0; i < 3 && !j.jump; ++i) s.frames(1);
-        ASSERT_TRUE(j.jump);
-        GameObject& visual = *j.myObjects[static_cast<std::size_t>(kind)];
-        for (int f = 0; j.jump; ++f) {
+        for (int i = 0; i < 3 && !j.flying; ++i) s.frames(1);
+        ASSERT_TRUE(j.flying);
+        GameObject& visual = *j.flightVisuals[static_cast<std::size_t>(kind)];
+        for (int f = 0; j.flying; ++f) {
           ASSERT_LT(f, 200);
           s.frames(1);
           ASSERT_TRUE(insideTheView(s.engine, player)) << "frame " << f;
-          if (j.jump) {
+          if (j.flying) {
             ASSERT_TRUE(insideTheView(s.engine, visual)) << "frame " << f;
           }
         }
@@ -200,13 +200,13 @@ TEST(HazardScene, PatrolsStayInsideTheViewAndARoamerFromThePoolIsNotHeldAtItsEdg
     for (float side : {-1.0f, 1.0f}) {
       Ref<GameObject> o = s.gm->getInactiveEnemy();
       ASSERT_TRUE(o);
-      for (int tries = 0; tries < 500 && (tries == 0 || o->getComponent<Enemy>()->enemyType != look); ++tries) {
+      for (int tries = 0; tries < 500 && (tries == 0 || o->getComponent<Enemy>()->look != look); ++tries) {
         o->setActive(false);
         o->setTag("EnemyType0");
         o->setPosition({side * tuning::kScreenDistance, 8, 0});
         o->setActive(true);
       }
-      ASSERT_EQ(o->getComponent<Enemy>()->enemyType, look);
+      ASSERT_EQ(o->getComponent<Enemy>()->look, look);
       patrols.push_back(o.get());
     }
   // The widest roamer, gone below the floor line into the pool and placed
@@ -266,8 +266,8 @@ TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
     auto log = std::make_unique<VolumeLog>();
     VolumeLog& heard = *log;
     GameFixture g({}, std::move(log));
-    g.engine.prefs().setInt(prefkeys::kSensor, 1);
-    g.engine.prefs().setInt(prefkeys::kMsfx, msfx);
+    g.engine.prefs().setInt(prefkeys::kControlMode, 1);
+    g.engine.prefs().setInt(prefkeys::kEffectsOn, msfx);
     g.load();
     g.frames(2);
     const std::uint32_t hum = g.audio().loadClip("enemy_loop").id;
@@ -283,7 +283,7 @@ TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
     if (msfx == 0)
       for (float v : volumes) EXPECT_EQ(v, 0.0f) << "never a moment at full volume";
     else
-      EXPECT_FLOAT_EQ(volumes.back(), Enemy::kLoopVolume) << "at its volume before the first frame";
+      EXPECT_FLOAT_EQ(volumes.back(), soundlevels::kEnemyLoop) << "at its volume before the first frame";
   }
 }
 
@@ -315,7 +315,7 @@ TEST(HazardScene, PalePlatformsDriftBehindTheMenuOnlyWhileItIsShownAndGoOnceOutO
   std::vector<Ref<GameObject>> before;
   for (GameObject* o : s.engine.scene().objects())
     if (o->name().starts_with("drift ") && o->name().ends_with("(Clone)")) before.emplace_back(*o);
-  s.gm->panels->Action("playBtn");
+  s.gm->panels->performAction("playBtn");
   s.frames(6 * 60);
   EXPECT_LE(drifting(), inMenu) << "the spawner rides with the start panel";
   const auto left = std::count_if(before.begin(), before.end(), [](const Ref<GameObject>& o) { return bool(o); });

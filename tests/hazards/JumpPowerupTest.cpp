@@ -25,12 +25,12 @@ struct ItemRun : HazardFixture {
       t.addComponent<Collider2D>().size = {0.55f, 0.55f};
       auto& j = t.addComponent<JumpPowerup>();
       j.game = g;
-      j.itemPower = {0.5f, 0.75f};
-      j.mySpriteRenderer = r;
-      j.mySprites = {Sprite{"flight0"}, Sprite{"flight1"}, Sprite{"score"}};
-      j.myObjects = {visual[0], visual[1]};
+      j.flightSeconds = {0.5f, 0.75f};
+      j.picture = r;
+      j.pictures = {Sprite{"flight0"}, Sprite{"flight1"}, Sprite{"score"}};
+      j.flightVisuals = {visual[0], visual[1]};
       j.sfx = sfx;
-      g.defaultItem = t;
+      g.itemTemplate = t;
     });
     frames(1);
     item = place(kind, at);
@@ -43,7 +43,7 @@ struct ItemRun : HazardFixture {
     o->setActive(true);
     return Ref<JumpPowerup>(o->getComponent<JumpPowerup>());
   }
-  SpriteRenderer& picture() { return *item->mySpriteRenderer; }
+  SpriteRenderer& picture() { return *item->picture; }
 };
 
 TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
@@ -54,8 +54,8 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
     // The player falls onto the item: a real contact through the physics.
     r.body->setGravityScale(1);
     r.body->setVelocity({0.5f, -4});
-    for (int i = 0; i < 60 && !r.item->jump; ++i) r.frames(1);
-    ASSERT_TRUE(r.item->jump);
+    for (int i = 0; i < 60 && !r.item->flying; ++i) r.frames(1);
+    ASSERT_TRUE(r.item->flying);
     const double touched = r.now();
     EXPECT_EQ(r.audio().playCount("flight"), 1);
     EXPECT_TRUE(r.body->isKinematic());
@@ -73,15 +73,15 @@ TEST(JumpPowerup, FlightLiftsThePlayerForItsSecondsThenGivesEverythingBack) {
 
     const double seconds = kind == 0 ? 0.5 : 0.75;
     while (r.now() + 1.0 / 60.0 < touched + seconds - 1e-6) r.frames(1);
-    EXPECT_TRUE(r.item->jump) << "one frame before the end";
+    EXPECT_TRUE(r.item->flying) << "one frame before the end";
     EXPECT_GT(r.audio().playingVoices(), 0) << "the 1.5 s flight sound still plays";
     r.frames(1);
-    EXPECT_FALSE(r.item->jump);
+    EXPECT_FALSE(r.item->flying);
     EXPECT_FALSE(r.body->isKinematic());
     EXPECT_EQ(r.body->velocity(), (Vec2{0, 0})) << "the body starts again from a standstill";
     EXPECT_TRUE(r.shape->enabled());
     EXPECT_FALSE(r.visual[kind]->activeSelf());
-    EXPECT_EQ(r.audio().playingVoices(), 0) << "stopSFX cuts every effect";
+    EXPECT_EQ(r.audio().playingVoices(), 0) << "the flight's end cuts every effect";
     EXPECT_EQ(r.item->flightsStarted(), 1);
   }
 }
@@ -93,7 +93,7 @@ TEST(JumpPowerup, OnlyAnObjectNamedPlayerSetsAnItemOff) {
       r.start(kind);
       Collider2D& other = r.toucher(name);
       r.item->onTriggerBegin(other);
-      EXPECT_FALSE(r.item->jump) << name;
+      EXPECT_FALSE(r.item->flying) << name;
       EXPECT_TRUE(r.item->gameObject().activeSelf()) << name;
       EXPECT_EQ(r.gm->score, 0) << name;
       EXPECT_TRUE(other.enabled()) << name;
@@ -127,11 +127,11 @@ TEST(JumpPowerup, AtTimeScaleZeroTheFlightNeitherRisesNorEnds) {
   r.frames(1);  // the scale applies from this frame
   const float y = r.player->position().y;
   r.frames(120);
-  EXPECT_TRUE(r.item->jump);
+  EXPECT_TRUE(r.item->flying);
   EXPECT_EQ(r.player->position().y, y);
   r.engine.clock().setTimeScale(1);
   r.frames(31);
-  EXPECT_FALSE(r.item->jump);
+  EXPECT_FALSE(r.item->flying);
 }
 
 TEST(JumpPowerup, FlyingItemIsNeverRecycledAndARePlacedItemShowsItsPictureAgain) {
@@ -144,14 +144,14 @@ TEST(JumpPowerup, FlyingItemIsNeverRecycledAndARePlacedItemShowsItsPictureAgain)
   r.frames(20);
   EXPECT_TRUE(r.item->gameObject().activeSelf());
   r.frames(20);  // the flight has ended: the spent item goes back
-  EXPECT_FALSE(r.item->jump);
+  EXPECT_FALSE(r.item->flying);
   EXPECT_FALSE(r.item->gameObject().activeSelf());
 
   r.gm->floor->setPosition({0, -50, 0});
   Ref<JumpPowerup> again = r.replace(Ref<GameObject>(r.item->gameObject()), 1, {1, 8, 0});
   EXPECT_TRUE(r.picture().enabled());
   EXPECT_EQ(r.picture().sprite.name, "flight1");
-  EXPECT_EQ(again->itemType, 1);
+  EXPECT_EQ(again->kind, 1);
 }
 
 TEST(JumpPowerup, WaitingItemGoesBackOnlyWhenStrictlyMoreThanOneBelowTheFloor) {

@@ -19,10 +19,10 @@ struct RoamerRun : HazardFixture {
       m.addComponent<Collider2D>().radius = 0.3f;
       auto& mr = m.addComponent<RoamingEnemy>();
       mr.game = g;
-      mr.mySpriteRenderer = picture;
-      mr.mySprites = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
-      mr.enemySpeed = {1.0f, 2.0f, 3.0f};
-      mr.enemyDistance = {1.5f, 2.5f, 3.5f};
+      mr.picture = picture;
+      mr.pictures = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
+      mr.lookSpeeds = {1.0f, 2.0f, 3.0f};
+      mr.lookDistances = {1.5f, 2.5f, 3.5f};
       roamer = mr;
     });
     frames(1);
@@ -39,8 +39,8 @@ TEST(RoamingEnemy, TheTagPicksTheLookAndTheLogSaysWhich) {
   RoamerRun r;
   r.start();
   r.place("EnemyType1");
-  EXPECT_EQ(r.roamer->enemyType, 1);
-  EXPECT_EQ(r.roamer->mySpriteRenderer->sprite.name, "mrenem1");
+  EXPECT_EQ(r.roamer->look, 1);
+  EXPECT_EQ(r.roamer->picture->sprite.name, "mrenem1");
   EXPECT_EQ(r.roamer->speed, 2.0f);
   EXPECT_EQ(r.roamer->distance, 2.5f);
   EXPECT_EQ(r.roamer->startPosition.x, 1.0f);
@@ -52,7 +52,7 @@ TEST(RoamingEnemy, TheTagPicksTheLookAndTheLogSaysWhich) {
 TEST(RoamingEnemy, ATouchEndsTheRunAtOnceShieldOrNotWithoutSound) {
   for (bool shieldUp : {false, true}) {
     RoamerRun r;
-    r.engine.prefs().setInt(prefkeys::kMsfx, 1);
+    r.engine.prefs().setInt(prefkeys::kEffectsOn, 1);
     r.start();
     r.place("EnemyType0");
     r.shield->setActive(shieldUp);
@@ -113,7 +113,7 @@ TEST(RoamerPush, PushesAtTheSideLimitsByTheFrameTimePlusAFifth) {
       roamer = m;
       GameObject& carrier = e.scene().createObject("guard");
       carrier.setPosition({0, c.carrierY, 0});
-      carrier.addComponent<RoamerPush>().enemy = m;
+      carrier.addComponent<RoamerPush>().roamer = m;
     });
     t.engine.loadSceneNow("Push");
     t.engine.runFrame(0.02);

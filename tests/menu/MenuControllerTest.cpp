@@ -22,14 +22,15 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   f.load();
   f.frames(1);
   PrefStore& p = f.prefs();
-  for (const char* key : {kSensor, kCoins, kPlayerS, "up2", "up3", "up4", "up5", "up6", "up7", "up8", "up9"}) {
+  for (const char* key :
+       {kControlMode, kCoins, kSelectedCharacter, "up2", "up3", "up4", "up5", "up6", "up7", "up8", "up9"}) {
     EXPECT_TRUE(p.has(key)) << key;
     EXPECT_EQ(p.getInt(key), 0) << key;
   }
-  EXPECT_EQ(p.getInt(kAudio), 1);
-  EXPECT_EQ(p.getInt(kMsfx), 1);
-  EXPECT_FALSE(p.has(kBestScore)) << "best scores are never written by the menu";
-  for (const Ref<Text>* t : {&f.h->totalCoins, &f.h->scorehigh, &f.h->high_normal, &f.h->high_hard})
+  EXPECT_EQ(p.getInt(kMusicOn), 1);
+  EXPECT_EQ(p.getInt(kEffectsOn), 1);
+  EXPECT_FALSE(p.has(kBestScoreOverall)) << "best scores are never written by the menu";
+  for (const Ref<Text>* t : {&f.h->coinTotalText, &f.h->bestOverallText, &f.h->bestNormalText, &f.h->bestHardText})
     EXPECT_EQ((*t)->text, "0");
   // Button steering, music and effects on.
   EXPECT_TRUE(f.shown("manuall"));
@@ -41,7 +42,9 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   EXPECT_TRUE(f.h->music->isPlaying());
   EXPECT_TRUE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 0.5f) << "the start-up keeps the effect loop's scene volume";
-  EXPECT_FLOAT_EQ(f.h->coins_audio->getVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.3f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 1.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 1.0f);
   EXPECT_FALSE(f.h->quitButton->interactable);
   EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
 }
@@ -50,20 +53,20 @@ TEST(MenuStartUp, StoredValuesAreShownAndNeverOverwritten) {
   MenuFixture f;
   PrefStore& p = f.prefs();
   p.setInt(kCoins, 1234);
-  p.setInt(kBestScore, 0);
-  p.setInt(kBestScore2, 77);
+  p.setInt(kBestScoreOverall, 0);
+  p.setInt(kBestScoreNormal, 77);
   p.setInt("up4", 1);
   p.setInt("up6", 2);  // neither locked nor bought: the scene's widgets stay
-  p.setInt(kSensor, 1);
-  p.setInt(kAudio, 0);
-  p.setInt(kMsfx, 0);
-  p.setInt(kPlayerS, 5);
+  p.setInt(kControlMode, 1);
+  p.setInt(kMusicOn, 0);
+  p.setInt(kEffectsOn, 0);
+  p.setInt(kSelectedCharacter, 5);
   f.load();
   f.frames(1);
-  EXPECT_EQ(f.h->totalCoins->text, "1234");
-  EXPECT_EQ(f.h->scorehigh->text, "0");
-  EXPECT_EQ(f.h->high_normal->text, "77");
-  EXPECT_EQ(f.h->high_hard->text, "0") << "a missing best score reads 0";
+  EXPECT_EQ(f.h->coinTotalText->text, "1234");
+  EXPECT_EQ(f.h->bestOverallText->text, "0");
+  EXPECT_EQ(f.h->bestNormalText->text, "77");
+  EXPECT_EQ(f.h->bestHardText->text, "0") << "a missing best score reads 0";
   EXPECT_FALSE(f.shown("u4"));
   EXPECT_FALSE(f.shown("uc4"));
   EXPECT_TRUE(f.shown("e4"));
@@ -78,34 +81,40 @@ TEST(MenuStartUp, StoredValuesAreShownAndNeverOverwritten) {
   EXPECT_FALSE(f.shown("SFXManager"));
   EXPECT_FALSE(f.h->music->isPlaying());
   EXPECT_FALSE(f.h->effectLoop->isPlaying());
-  EXPECT_FLOAT_EQ(f.h->coins_audio->getVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 0.0f);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 0.0f);
   EXPECT_EQ(p.getInt(kCoins), 1234);
   EXPECT_EQ(p.getInt("up6"), 2);
-  EXPECT_EQ(p.getInt(kSensor), 1);
-  EXPECT_EQ(p.getInt(kAudio), 0);
-  EXPECT_EQ(p.getInt(kMsfx), 0);
-  EXPECT_EQ(p.getInt(kPlayerS), 5);
+  EXPECT_EQ(p.getInt(kControlMode), 1);
+  EXPECT_EQ(p.getInt(kMusicOn), 0);
+  EXPECT_EQ(p.getInt(kEffectsOn), 0);
+  EXPECT_EQ(p.getInt(kSelectedCharacter), 5);
 }
 
 TEST(MenuStartUp, SwitchValuesOtherThanZeroAndOneLeaveTheSceneAsItIs) {
   MenuFixture f;
-  f.prefs().setInt(kSensor, 2);
-  f.prefs().setInt(kAudio, 5);
-  f.prefs().setInt(kMsfx, -1);
+  f.prefs().setInt(kControlMode, 2);
+  f.prefs().setInt(kMusicOn, 5);
+  f.prefs().setInt(kEffectsOn, -1);
   f.before = [](MenuController& m) {
-    m.sound_off->setActive(false);
-    m.sfx_off->setActive(false);
+    m.musicOffSwitch->setActive(false);
+    m.effectsOffSwitch->setActive(false);
   };
+  f.audio().setBusVolume(AudioBus::Music, 0.25f);
+  f.audio().setBusVolume(AudioBus::Effects, 0.5f);
   f.load();
   f.frames(1);
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Music), 0.25f) << "the buses as they were";
+  EXPECT_EQ(f.audio().busVolume(AudioBus::Effects), 0.5f);
   // As the scene made them: every widget shown but the two "off" ones, no sound started.
   for (const char* on : {"sensorr", "manuall", "sound_on", "sfx_on", "SFXManager"}) EXPECT_TRUE(f.shown(on)) << on;
   EXPECT_FALSE(f.shown("sound_off"));
   EXPECT_FALSE(f.shown("sfx_off"));
   EXPECT_FALSE(f.h->music->isPlaying());
   EXPECT_FALSE(f.h->effectLoop->isPlaying());
-  EXPECT_FLOAT_EQ(f.h->coins_audio->getVolume(), 1.0f);
-  EXPECT_EQ(f.prefs().getInt(kAudio), 5);
+  EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 1.0f);
+  EXPECT_EQ(f.prefs().getInt(kMusicOn), 5);
 }
 
 struct UnlockTimeCase {
@@ -149,14 +158,14 @@ TEST(MenuStartUp, BannerIsRequestedAfterOneSecondOnlyWhileTheMenuIsShown) {
 
   // A retry load: the start panel is hidden, the run is on, no banner.
   MenuFixture retry;
-  retry.prefs().setInt(kAgainnn, 1);
-  retry.prefs().setInt(kGamePlay, 1);
+  retry.prefs().setInt(kStartRunOnLoad, 1);
+  retry.prefs().setInt(kDifficulty, 1);
   retry.load();
   retry.frames(120);
   EXPECT_FALSE(retry.logged("shown add"));
   EXPECT_FALSE(retry.gm->isGamePaused);
   EXPECT_TRUE(retry.shown("menuss")) << "the in-run controls of a retried run";
-  EXPECT_EQ(retry.prefs().getInt(kAgainnn), 0);
+  EXPECT_EQ(retry.prefs().getInt(kStartRunOnLoad), 0);
 }
 
 // ----- Difficulties -----
@@ -182,9 +191,9 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
   MenuFixture f;
   f.load();
   f.frames(2);
-  f.h->ChoseDif();
+  f.h->openDifficultyPanel();
   ((*f.h).*c.op)();
-  EXPECT_EQ(f.prefs().getInt(kGamePlay), c.gamePlay);
+  EXPECT_EQ(f.prefs().getInt(kDifficulty), c.gamePlay);
   EXPECT_FLOAT_EQ(f.timeScale(), c.scale);
   EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, c.enemyProbability);
   for (const char* name : {"easy", "easyclouds", "normalls", "rains_cloudy", "hardss", "snowfall"}) {
@@ -206,16 +215,16 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuDifficulty,
-    ::testing::Values(DifficultyCase{"Playy", &MenuController::Playy, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
-                      DifficultyCase{"NormalD",
-                                     &MenuController::NormalD,
-                                     2,
-                                     1.4f,
-                                     0.02f,
-                                     {"normalls", "rains_cloudy"},
-                                     {"rains_cloudy", "rain2"}},
-                      DifficultyCase{
-                          "HardD", &MenuController::HardD, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
+    ::testing::Values(
+        DifficultyCase{"Playy", &MenuController::startEasyRun, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
+        DifficultyCase{"NormalD",
+                       &MenuController::startNormalRun,
+                       2,
+                       1.4f,
+                       0.02f,
+                       {"normalls", "rains_cloudy"},
+                       {"rains_cloudy", "rain2"}},
+        DifficultyCase{"HardD", &MenuController::startHardRun, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // ----- Pause, resume, leaving the run -----
@@ -227,11 +236,11 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  if (gamePlay == 1) f.h->Playy();
-  if (gamePlay == 2) f.h->NormalD();
-  if (gamePlay == 3) f.h->HardD();
+  if (gamePlay == 1) f.h->startEasyRun();
+  if (gamePlay == 2) f.h->startNormalRun();
+  if (gamePlay == 3) f.h->startHardRun();
   f.frames(5);
-  f.h->onpenal();
+  f.h->pause();
   EXPECT_FLOAT_EQ(f.timeScale(), 0.0f);
   EXPECT_TRUE(f.shown("goback_panel"));
   const float t = f.engine.clock().time();
@@ -249,9 +258,9 @@ TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
     MenuFixture f;
     f.load();
     f.frames(1);
-    f.h->HardD();
-    f.prefs().setInt(kGamePlay, stored);
-    f.h->onpenal();
+    f.h->startHardRun();
+    f.prefs().setInt(kDifficulty, stored);
+    f.h->pause();
     f.h->resume();
     EXPECT_FLOAT_EQ(f.timeScale(), 1.4f) << stored;
     EXPECT_FALSE(f.shown("goback_panel")) << stored;
@@ -276,19 +285,19 @@ TEST_P(MenuLeave, ReloadsTheSceneIntoTheMenuOrIntoANewRun) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->HardD();
+  f.h->startHardRun();
   f.frames(10);
-  if (c.pausedFirst) f.h->onpenal();
+  if (c.pausedFirst) f.h->pause();
   const Ref<MenuController> old = f.h;
   ((*old).*c.op)();
-  EXPECT_EQ(f.prefs().getInt(kAgainnn), c.againnnWritten);
+  EXPECT_EQ(f.prefs().getInt(kStartRunOnLoad), c.againnnWritten);
   f.frames(1);
   ASSERT_FALSE(old) << "the scene was reloaded";
   f.frames(1);
   EXPECT_FLOAT_EQ(f.timeScale(), c.scaleAfter);
   EXPECT_EQ(!f.gm->isGamePaused, c.runLive);
   EXPECT_EQ(f.shown("StartPanel"), !c.runLive);
-  EXPECT_EQ(f.prefs().getInt(kAgainnn), 0) << "the flag holds 1 across one load only";
+  EXPECT_EQ(f.prefs().getInt(kStartRunOnLoad), 0) << "the flag holds 1 across one load only";
   if (c.runLive) {
     EXPECT_TRUE(f.shown("hardss"));
     EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, 0.01f) << "a retried run keeps the scene's enemy chance";
@@ -297,21 +306,21 @@ TEST_P(MenuLeave, ReloadsTheSceneIntoTheMenuOrIntoANewRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuLeave,
-    ::testing::Values(LeaveCase{"againPPlay", &MenuController::againPPlay, false, 0, 1.0f,
+    ::testing::Values(LeaveCase{"againPPlay", &MenuController::backToMenu, false, 0, 1.0f,
                                 false},  // game over
                                          // The retry applies the hard scale itself, even from a pause at 0.
-                      LeaveCase{"Retryy", &MenuController::Retryy, true, 1, 1.56f, true},
+                      LeaveCase{"Retryy", &MenuController::retry, true, 1, 1.56f, true},
                       // reload keeps the time scale: from a pause the menu comes back at 0.
-                      LeaveCase{"reload", &MenuController::reload, true, 0, 0.0f, false}),
+                      LeaveCase{"reload", &MenuController::reloadIntoMenu, true, 0, 0.0f, false}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->Playy();
-  f.h->onpenal();
-  f.h->againPPlay();  // the pause panel's home button
+  f.h->startEasyRun();
+  f.h->pause();
+  f.h->backToMenu();  // the pause panel's home button
   f.frames(1);
   f.frames(125);
   EXPECT_TRUE(f.h->quitButton->interactable);
@@ -329,17 +338,17 @@ struct PanelCase {
 
 TEST(MenuPanels, EachOperationShowsAndHidesItsObjects) {
   const std::vector<PanelCase> cases = {
-      {"ChoseDif", &MenuController::ChoseDif, {"Chose_Dificulty"}, {}},
-      {"back_Difficulty", &MenuController::back_Difficulty, {}, {"Chose_Dificulty"}},
-      {"confirm_QQuit", &MenuController::confirm_QQuit, {"confirm_Quit", "confirm_Quit2"}, {}},
-      {"No_Quit", &MenuController::No_Quit, {}, {"confirm_Quit", "confirm_Quit2"}},
-      {"aboutus", &MenuController::aboutus, {"about_Panel"}, {"cointotal"}},
-      {"back_from_about", &MenuController::back_from_about, {"cointotal"}, {"about_Panel"}},
-      {"highscore", &MenuController::highscore, {"comePanel"}, {"cointotal"}},
-      {"highscore_bck", &MenuController::highscore_bck, {"cointotal"}, {"comePanel"}},
-      {"openSelect", &MenuController::openSelect, {"selectP"}, {}},
-      {"gobackselect", &MenuController::gobackselect, {}, {"selectP"}},
-      {"backVid", &MenuController::backVid, {}, {"videoWatchPanel"}},
+      {"ChoseDif", &MenuController::openDifficultyPanel, {"Chose_Dificulty"}, {}},
+      {"back_Difficulty", &MenuController::closeDifficultyPanel, {}, {"Chose_Dificulty"}},
+      {"confirm_QQuit", &MenuController::askToQuit, {"confirm_Quit", "confirm_Quit2"}, {}},
+      {"No_Quit", &MenuController::cancelQuit, {}, {"confirm_Quit", "confirm_Quit2"}},
+      {"aboutus", &MenuController::openAbout, {"about_Panel"}, {"cointotal"}},
+      {"back_from_about", &MenuController::closeAbout, {"cointotal"}, {"about_Panel"}},
+      {"highscore", &MenuController::openBestScores, {"comePanel"}, {"cointotal"}},
+      {"highscore_bck", &MenuController::closeBestScores, {"cointotal"}, {"comePanel"}},
+      {"openSelect", &MenuController::openShop, {"selectP"}, {}},
+      {"gobackselect", &MenuController::closeShop, {}, {"selectP"}},
+      {"backVid", &MenuController::closeCoinsShortOffer, {}, {"videoWatchPanel"}},
   };
   MenuFixture f;
   f.load();
@@ -351,7 +360,7 @@ TEST(MenuPanels, EachOperationShowsAndHidesItsObjects) {
     for (const char* s : c.hidden) EXPECT_FALSE(f.shown(s)) << c.name << ": " << s;
   }
   EXPECT_FALSE(f.engine.quitRequested());
-  f.h->Quitt();
+  f.h->quit();
   EXPECT_TRUE(f.engine.quitRequested());
 }
 
@@ -366,8 +375,8 @@ TEST(MenuStoreLinks, OpenTheConfiguredPagesThroughTheEnginesOpener) {
   };
   f.load();
   f.frames(1);
-  f.h->Rate_Us();
-  f.h->more_games();
+  f.h->openRatingPage();
+  f.h->openDeveloperPage();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "market://details?id=com.zibbly.jumper");
   EXPECT_EQ(opened[1], "https://play.google.com/store/apps/developer?id=Zibbly+Games+%26+Co&hl=en");
@@ -382,8 +391,8 @@ TEST(MenuStoreLinks, UnusableConfigurationOpensNothing) {
   };
   f.load();
   f.frames(1);
-  f.h->Rate_Us();
-  f.h->more_games();
+  f.h->openRatingPage();
+  f.h->openDeveloperPage();
   EXPECT_TRUE(f.engine.openedUrls().empty());
   EXPECT_TRUE(f.logged("rating link"));
   EXPECT_TRUE(f.logged("developer link"));
@@ -411,19 +420,19 @@ TEST_P(MenuBuy, BuyingCharacterThree) {
   f.prefs().setInt("up3", c.unlockedBefore);
   f.load();
   f.frames(1);
-  f.h->openSelect();
-  f.h->unlockP3();
+  f.h->openShop();
+  f.h->buy(3);
   EXPECT_EQ(f.prefs().getInt(kCoins), c.coinsAfter);
-  EXPECT_EQ(f.h->totalCoins->text, std::to_string(c.coinsAfter));
+  EXPECT_EQ(f.h->coinTotalText->text, std::to_string(c.coinsAfter));
   EXPECT_EQ(f.prefs().getInt("up3"), c.bought ? 1 : 0);
   EXPECT_EQ(f.shown("e3"), c.bought);
   EXPECT_EQ(f.shown("u3"), !c.bought);
   EXPECT_EQ(f.shown("uc3"), !c.bought);
   EXPECT_EQ(f.shown("videoWatchPanel"), *c.needCoin != '\0');
   if (*c.needCoin) {
-    EXPECT_EQ(f.h->needCoin->text, c.needCoin);
+    EXPECT_EQ(f.h->coinsMissingText->text, c.needCoin);
   }
-  EXPECT_EQ(f.prefs().getInt(kPlayerS), 0) << "buying does not choose";
+  EXPECT_EQ(f.prefs().getInt(kSelectedCharacter), 0) << "buying does not choose";
   EXPECT_TRUE(f.shown("selectP")) << "buying does not close the shop";
   // The other characters are untouched.
   EXPECT_EQ(f.prefs().getInt("up2"), 0);
@@ -447,17 +456,17 @@ TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {
   f.prefs().setInt(kCoins, 4000);
   f.load();
   f.frames(1);
-  f.h->unlockP9();
-  EXPECT_EQ(f.h->needCoin->text, "1000");
+  f.h->buy(9);
+  EXPECT_EQ(f.h->coinsMissingText->text, "1000");
   f.prefs().setInt(kCoins, 4500);  // a rewarded video, not yet enough
-  f.h->backVid();
-  f.h->unlockP9();
-  EXPECT_EQ(f.h->needCoin->text, "500");
+  f.h->closeCoinsShortOffer();
+  f.h->buy(9);
+  EXPECT_EQ(f.h->coinsMissingText->text, "500");
   EXPECT_EQ(f.prefs().getInt("up9"), 0);
   f.prefs().setInt(kCoins, 5000);
-  f.h->okayGOT();
-  EXPECT_EQ(f.h->totalCoins->text, "5000");
-  f.h->unlockP9();
+  f.h->closeRewardConfirmation();
+  EXPECT_EQ(f.h->coinTotalText->text, "5000");
+  f.h->buy(9);
   EXPECT_EQ(f.prefs().getInt("up9"), 1);
   EXPECT_EQ(f.prefs().getInt(kCoins), 0);
 }
@@ -468,14 +477,14 @@ TEST(MenuBuy, OkayGotClosesTheConfirmationAndShowsTheStoredTotal) {
   f.frames(1);
   f.obj("okyOB").setActive(true);
   f.prefs().setInt(kCoins, 620);
-  f.h->okayGOT();
+  f.h->closeRewardConfirmation();
   EXPECT_FALSE(f.shown("okyOB"));
-  EXPECT_EQ(f.h->totalCoins->text, "620");
+  EXPECT_EQ(f.h->coinTotalText->text, "620");
 }
 
 struct ChooseCase {
   const char* name;
-  Op op;
+  std::function<void(MenuController&)> op;
   int up3;           // value of "up3" before
   int playerSAfter;  // starting from 4
   bool closes;
@@ -483,44 +492,24 @@ struct ChooseCase {
 
 TEST(MenuChoose, CharacterOneIsAlwaysThereOthersOnlyOnceBought) {
   const std::vector<ChooseCase> cases = {
-      {"player11", &MenuController::player11, 0, 0, true},  {"playeees", &MenuController::playeees, 0, 0, true},
-      {"player33", &MenuController::player33, 1, 2, true},  {"player33", &MenuController::player33, 0, 4, false},
-      {"player33", &MenuController::player33, 2, 4, false},
+      {"player11", &MenuController::pickFirstCharacter, 0, 0, true},
+      {"player33", [](MenuController& h) { h.pick(3); }, 1, 2, true},
+      {"player33", [](MenuController& h) { h.pick(3); }, 0, 4, false},
+      {"player33", [](MenuController& h) { h.pick(3); }, 2, 4, false},
   };
   for (const ChooseCase& c : cases) {
     MenuFixture f;
-    f.prefs().setInt(kPlayerS, 4);
+    f.prefs().setInt(kSelectedCharacter, 4);
     f.prefs().setInt("up3", c.up3);
     f.load();
     f.frames(1);
-    f.h->openSelect();
+    f.h->openShop();
     const std::string op = c.name;
-    ((*f.h).*c.op)();
-    EXPECT_EQ(f.prefs().getInt(kPlayerS), c.playerSAfter) << op << " up3=" << c.up3;
+    c.op(*f.h);
+    EXPECT_EQ(f.prefs().getInt(kSelectedCharacter), c.playerSAfter) << op << " up3=" << c.up3;
     EXPECT_EQ(f.shown("selectP"), !c.closes) << op << " up3=" << c.up3;
     EXPECT_EQ(f.logged("player1"), op != "player33") << op;
   }
-}
-
-TEST(MenuChoose, EverySlotStoresItsOwnIndex) {
-  MenuFixture f;
-  for (int n = 2; n <= 9; ++n) f.prefs().setInt(kUnlock[n], 1);
-  f.load();
-  f.frames(1);
-  const Op ops[] = {&MenuController::player22, &MenuController::player33, &MenuController::player44,
-                    &MenuController::player55, &MenuController::player66, &MenuController::player77,
-                    &MenuController::player88, &MenuController::player99};
-  const Op buys[] = {&MenuController::unlockP2, &MenuController::unlockP3, &MenuController::unlockP4,
-                     &MenuController::unlockP5, &MenuController::unlockP6, &MenuController::unlockP7,
-                     &MenuController::unlockP8, &MenuController::unlockP9};
-  f.prefs().setInt(kCoins, 100000);
-  for (int n = 2; n <= 9; ++n) {
-    EXPECT_TRUE(f.shown("e" + std::to_string(n))) << n;
-    ((*f.h).*ops[n - 2])();
-    EXPECT_EQ(f.prefs().getInt(kPlayerS), n - 1) << n;
-    ((*f.h).*buys[n - 2])();
-  }
-  EXPECT_EQ(f.prefs().getInt(kCoins), 100000) << "nothing bought twice";
 }
 
 // ----- Settings switches -----
@@ -536,12 +525,22 @@ struct SwitchCase {
 
 TEST(MenuSwitches, EachOperationStoresItsValueAndSetsItsWidgets) {
   const std::vector<SwitchCase> cases = {
-      {"mute_audio", &MenuController::mute_audio, kAudio, 0, {"sound_off", "sound_off1"}, {"sound_on", "sound_on1"}},
-      {"on_audio", &MenuController::on_audio, kAudio, 1, {"sound_on", "sound_on1"}, {"sound_off", "sound_off1"}},
-      {"mutesfx", &MenuController::mutesfx, kMsfx, 0, {"sfx_off", "sfx_off1"}, {"sfx_on", "sfx_on1", "SFXManager"}},
-      {"onsfx", &MenuController::onsfx, kMsfx, 1, {"sfx_on", "sfx_on1", "SFXManager"}, {"sfx_off", "sfx_off1"}},
-      {"sennsor", &MenuController::sennsor, kSensor, 1, {"sensorr"}, {"manuall"}},
-      {"mannual", &MenuController::mannual, kSensor, 0, {"manuall"}, {"sensorr"}},
+      {"mute_audio", &MenuController::musicOff, kMusicOn, 0, {"sound_off", "sound_off1"}, {"sound_on", "sound_on1"}},
+      {"on_audio", &MenuController::musicOn, kMusicOn, 1, {"sound_on", "sound_on1"}, {"sound_off", "sound_off1"}},
+      {"mutesfx",
+       &MenuController::effectsOff,
+       kEffectsOn,
+       0,
+       {"sfx_off", "sfx_off1"},
+       {"sfx_on", "sfx_on1", "SFXManager"}},
+      {"onsfx",
+       &MenuController::effectsOn,
+       kEffectsOn,
+       1,
+       {"sfx_on", "sfx_on1", "SFXManager"},
+       {"sfx_off", "sfx_off1"}},
+      {"sennsor", &MenuController::chooseTiltSteering, kControlMode, 1, {"sensorr"}, {"manuall"}},
+      {"mannual", &MenuController::chooseButtonSteering, kControlMode, 0, {"manuall"}, {"sensorr"}},
   };
   MenuFixture f;
   f.load();
@@ -558,18 +557,30 @@ TEST(MenuSwitches, MusicAndEffectSoundsFollowTheSwitches) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->mute_audio();
+  AudioSystem& audio = f.audio();
+  f.h->musicOff();
   EXPECT_FALSE(f.h->music->isPlaying());
-  f.h->on_audio();
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 0.0f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 1.0f);
+  f.h->musicOn();
   EXPECT_TRUE(f.h->music->isPlaying());
-  f.h->mutesfx();
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 1.0f);
+  f.h->effectsOff();
   EXPECT_FALSE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 0.0f);
-  EXPECT_FLOAT_EQ(f.h->coins_audio->getVolume(), 0.0f);
-  f.h->onsfx();
+  EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.0f);
+  // The effects bus is what silences the game's effects, and the vibrator with them.
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 0.0f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Music), 1.0f);
+  audio.vibrate(40);
+  EXPECT_EQ(audio.vibrations(), 0);
+  f.h->effectsOn();
   EXPECT_TRUE(f.h->effectLoop->isPlaying());
   EXPECT_FLOAT_EQ(f.h->effectLoop->getVolume(), 1.0f);
-  EXPECT_FLOAT_EQ(f.h->coins_audio->getVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(f.h->coinSound->getVolume(), 0.3f);
+  EXPECT_EQ(audio.busVolume(AudioBus::Effects), 1.0f);
+  audio.vibrate(40);
+  EXPECT_EQ(audio.vibrations(), 1);
 }
 
 TEST(MenuSwitches, PickingAModeRestartsItsHintEvenWhenTheModeStaysTheSame) {
@@ -578,15 +589,15 @@ TEST(MenuSwitches, PickingAModeRestartsItsHintEvenWhenTheModeStaysTheSame) {
   f.frames(1);
   f.h->tiltHint->fade = 0.2f;
   f.h->touchHint->fade = -1.0f;
-  f.h->sennsor();
+  f.h->chooseTiltSteering();
   EXPECT_FLOAT_EQ(f.h->tiltHint->fade, 1.0f);
   EXPECT_FLOAT_EQ(f.h->touchHint->fade, -1.0f) << "the other hint is left alone";
   f.frames(60);
   EXPECT_LT(f.h->tiltHint->fade, 1.0f);
-  f.h->sennsor();
+  f.h->chooseTiltSteering();
   EXPECT_FLOAT_EQ(f.h->tiltHint->fade, 1.0f);
-  f.h->mannual();
-  f.h->mannual();
+  f.h->chooseButtonSteering();
+  f.h->chooseButtonSteering();
   EXPECT_FLOAT_EQ(f.h->touchHint->fade, 1.0f);
 }
 

@@ -44,6 +44,7 @@ struct MenuFixture : TestEngine {
   }
   void load() { engine.loadSceneNow(kGameSceneName); }
   PrefStore& prefs() { return engine.prefs(); }
+  AudioSystem& audio() { return *engine.system<AudioSystem>(); }
   float timeScale() const { return engine.clock().timeScale(); }
 
   GameObject& obj(const std::string& name) {
@@ -75,24 +76,24 @@ struct MenuFixture : TestEngine {
     GameObject& playerObj = plain("Player");
     playerObj.addComponent<SpriteRenderer>();
     auto& player = playerObj.addComponent<Player>();
-    player.manual_buttons = plain("ManualButtons", false);
+    player.manualButtons = plain("ManualButtons", false);
     playerObj.setActive(false);
     auto& g = plain("GameManager").addComponent<GameManager>();
-    g.defaultTile = plain("Tile", false);
-    g.defaultItem = plain("Item", false);
-    g.defaultEnemy = plain("Enemy", false);
+    g.tileTemplate = plain("Tile", false);
+    g.itemTemplate = plain("Item", false);
+    g.enemyTemplate = plain("Enemy", false);
     g.energyTemplate = plain("Energy", false);
-    g.button_mnual = player.manual_buttons;
+    g.manualButtons = player.manualButtons;
     g.runCoins = plain("gCoins", false);
     g.gameOverCoins = plain("deadCoins", false);
     g.runPlate = plain("plac");
     g.runOverlay = plain("endedd");
-    g.scoreText = textObj("scoree");
-    g.bestText = textObj("highs");
+    g.cardScore = textObj("scoree");
+    g.cardBest = textObj("highs");
     g.scoreLabel = textObj("scoreLabel");
     g.player = player;
     g.floor = floor;
-    g.ScreenDistance = 3.6f;
+    g.placementHalfWidth = 3.6f;
     g.settings.platform(PlatformKind::Normal) = {1, 1.5f, 1.5f};
     g.settings.enemyProbability = 0.01f;  // the scene's value
     player.game = g;
@@ -125,8 +126,8 @@ struct MenuFixture : TestEngine {
     gc.hud = hud;
     gc.snow = snowFx;
     gc.game = g;
-    gc.StartPanel = startPanel;
-    gc.GameOverPanel = plain("GameOverPanel", false);
+    gc.startPanel = startPanel;
+    gc.gameOverPanel = plain("GameOverPanel", false);
     g.panels = gc;
     gui = gc;
 
@@ -150,25 +151,25 @@ struct MenuFixture : TestEngine {
     m.farRain = rain2;
     m.snow = snowFx;
     m.game = g;
-    m.Chose_Dificulty = plain("Chose_Dificulty", false);
-    m.confirm_Quit = plain("confirm_Quit", false);
-    m.confirm_Quit2 = plain("confirm_Quit2", false);
-    m.info_Desk = plain("info_Desk", false);
-    m.about_Panel = plain("about_Panel", false);
-    m.okyOB = plain("okyOB", false);
-    m.manuall = plain("manuall");
-    m.sensorr = plain("sensorr");
-    m.menuss = plain("menuss", false);
+    m.difficultyPanel = plain("Chose_Dificulty", false);
+    m.quitDimmer = plain("confirm_Quit", false);
+    m.quitDialog = plain("confirm_Quit2", false);
+    m.runInfo = plain("info_Desk", false);
+    m.aboutPanel = plain("about_Panel", false);
+    m.rewardConfirmation = plain("okyOB", false);
+    m.buttonModeMarker = plain("manuall");
+    m.tiltModeMarker = plain("sensorr");
+    m.pauseControls = plain("menuss", false);
     m.runCoins = g.runCoins;
-    m.videoWatchPanel = plain("videoWatchPanel", false);
-    m.cointotal = plain("cointotal", false);
-    m.coinCount = plain("coinCount");
-    m.selectP = plain("selectP", false);
-    m.scorehigh = textObj("scorehigh");
-    m.needCoin = textObj("needCoin");
-    m.high_normal = textObj("high_normal");
-    m.high_hard = textObj("high_hard");
-    m.totalCoins = textObj("totalCoins");
+    m.coinsShortOffer = plain("videoWatchPanel", false);
+    m.coinTotalDisplay = plain("cointotal", false);
+    m.coinGainCounter = plain("coinCount");
+    m.shopPanel = plain("selectP", false);
+    m.bestOverallText = textObj("scorehigh");
+    m.coinsMissingText = textObj("needCoin");
+    m.bestNormalText = textObj("high_normal");
+    m.bestHardText = textObj("high_hard");
+    m.coinTotalText = textObj("totalCoins");
     m.panels = gc;
     m.hud = hud;
     for (int n = 2; n <= 9; ++n) {
@@ -187,15 +188,16 @@ struct MenuFixture : TestEngine {
     };
     m.music = source("audd", "music", 0.35f);
     m.effectLoop = source("enem", "menu_effect", 0.5f);
-    m.coins_audio = source("coins_audio", "coin", 1.0f);
+    m.coinSound = source("coins_audio", "coin", 1.0f);
     for (auto [field, name] :
-         {std::pair{&m.sound_on, "sound_on"}, std::pair{&m.sound_off, "sound_off"}, std::pair{&m.sfx_on, "sfx_on"},
-          std::pair{&m.sfx_off, "sfx_off"}, std::pair{&m.sound_on1, "sound_on1"},
-          std::pair{&m.sound_off1, "sound_off1"}, std::pair{&m.sfx_on1, "sfx_on1"}, std::pair{&m.sfx_off1, "sfx_off1"}})
+         {std::pair{&m.musicOnSwitch, "sound_on"}, std::pair{&m.musicOffSwitch, "sound_off"},
+          std::pair{&m.effectsOnSwitch, "sfx_on"}, std::pair{&m.effectsOffSwitch, "sfx_off"},
+          std::pair{&m.pauseMusicOnSwitch, "sound_on1"}, std::pair{&m.pauseMusicOffSwitch, "sound_off1"},
+          std::pair{&m.pauseEffectsOnSwitch, "sfx_on1"}, std::pair{&m.pauseEffectsOffSwitch, "sfx_off1"}})
       *field = plain(name);
-    m.sfx_manager = plain("SFXManager");
-    m.goback_panel = plain("goback_panel", false);
-    m.comePanel = plain("comePanel", false);
+    m.effectsPlayer = plain("SFXManager");
+    m.pausePanel = plain("goback_panel", false);
+    m.bestScoresPanel = plain("comePanel", false);
     h = m;
     if (before) before(m);
   }

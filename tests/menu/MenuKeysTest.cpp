@@ -40,7 +40,7 @@ TEST(MenuKeys, PauseKeysPauseAndResumeARunAndDoNothingElsewhere) {
   EXPECT_FALSE(k.paused()) << "no pause button on the menu";
   EXPECT_EQ(k.timeScale(), 1.0f);
 
-  k.engine.callHandler(handlers::kPlayy);
+  k.engine.callHandler(handlers::kStartEasyRun);
   k.frames(5);
   struct Step {
     Key key;
@@ -74,7 +74,7 @@ TEST(MenuKeys, EnterAndAGamepadsAPressEachPanelsMainChoice) {
     EXPECT_TRUE(gm.isGamePaused);
     k.tap(confirm);  // the gentlest sky
     EXPECT_FALSE(gm.isGamePaused);
-    EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kGamePlay), 1);
+    EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kDifficulty), 1);
 
     k.tap(Key::P);
     k.tap(confirm);  // resume

@@ -186,14 +186,14 @@ TEST(MenuScene, TheSettingsButtonOpensThePanelAndSlidesTheSwitchesIn) {
   // brings "sound_off" in from below, to the same row.
   EXPECT_LT(f.obj("sound_off").position().y, -960.0f);
   f.click("sound_on");
-  EXPECT_EQ(f.engine.prefs().getInt(kAudio), 0);
+  EXPECT_EQ(f.engine.prefs().getInt(kMusicOn), 0);
   EXPECT_TRUE(f.shown("sound_off"));
   f.step(12);
   EXPECT_FLOAT_EQ(f.obj("sound_off").position().y, SettingsSlideIn::kMusicRowY);
   f.click("sound_off");
-  EXPECT_EQ(f.engine.prefs().getInt(kAudio), 1);
+  EXPECT_EQ(f.engine.prefs().getInt(kMusicOn), 1);
   f.click("sensor");
-  EXPECT_EQ(f.engine.prefs().getInt(kSensor), 1);
+  EXPECT_EQ(f.engine.prefs().getInt(kControlMode), 1);
   EXPECT_TRUE(f.shown("sensorr"));
   f.click("closeSettings");
   EXPECT_FALSE(f.shown("settingsPanel"));
@@ -226,16 +226,37 @@ TEST(MenuScene, BuyingAndChoosingFromTheShopMovesTheBadge) {
   EXPECT_TRUE(f.shown("e3"));
   EXPECT_FALSE(f.shown("uc3"));
   f.click("e3");
-  EXPECT_EQ(f.engine.prefs().getInt(kPlayerS), 2);
+  EXPECT_EQ(f.engine.prefs().getInt(kSelectedCharacter), 2);
   EXPECT_FALSE(f.shown("selectP"));
   EXPECT_EQ(f.comp<Image>("current_pl").sprite.name, "left_red");
   // With no coins left, the next character opens the video offer.
   f.click("openSelect");
   f.click("uc4");
   EXPECT_TRUE(f.shown("videoWatchPanel"));
-  EXPECT_EQ(f.menu().needCoin->text, "5000");
+  EXPECT_EQ(f.menu().coinsMissingText->text, "5000");
   f.click("backVid");
   EXPECT_FALSE(f.shown("videoWatchPanel"));
+}
+
+TEST(MenuScene, EachShopHandlerActsOnItsOwnSlot) {
+  MenuScene f;
+  f.engine.prefs().setInt(kCoins, 8 * 5000);
+  f.load();
+  f.step(2);
+  for (int n = 2; n <= 9; ++n) {
+    const std::string digit = std::to_string(n);
+    ASSERT_TRUE(f.engine.callHandler("unlockP" + digit));
+    EXPECT_EQ(f.engine.prefs().getInt(kUnlock[n]), 1) << n;
+    EXPECT_EQ(f.engine.prefs().getInt(kCoins), (9 - n) * 5000) << n;
+    ASSERT_TRUE(f.engine.callHandler("player" + digit + digit));
+    EXPECT_EQ(f.engine.prefs().getInt(kSelectedCharacter), n - 1) << n;
+  }
+  // Character 1 answers to both of its names.
+  for (const char* first : {"player11", "playeees"}) {
+    f.engine.prefs().setInt(kSelectedCharacter, 5);
+    ASSERT_TRUE(f.engine.callHandler(first));
+    EXPECT_EQ(f.engine.prefs().getInt(kSelectedCharacter), 0) << first;
+  }
 }
 
 TEST(MenuScene, TheFirstRunShowsTheHintsOfTheModePickedInTheMenu) {
@@ -250,7 +271,7 @@ TEST(MenuScene, TheFirstRunShowsTheHintsOfTheModePickedInTheMenu) {
     EXPECT_EQ(f.shown("pic1"), tilt);
     EXPECT_EQ(f.shown("lc1"), !tilt);
     EXPECT_EQ(f.shown("rc1"), !tilt);
-    EXPECT_EQ(f.engine.prefs().getInt(tilt ? kSd : kTd), 0);
+    EXPECT_EQ(f.engine.prefs().getInt(tilt ? kTiltHintsDue : kButtonHintsDue), 0);
   }
 }
 
@@ -261,7 +282,7 @@ TEST(MenuScene, TheRewardConfirmationIsTheAdsControllersAndUpdatesTheMenusTotal)
   AdsController& ads = f.comp<AdsController>("Ads");
   EXPECT_EQ(ads.rewardConfirmation.get(), &f.obj("okyOB"));
   EXPECT_EQ(ads.rewardOffer.get(), &f.obj("videoWatchPanel"));
-  EXPECT_EQ(ads.coinTotal.get(), f.menu().totalCoins.get());
+  EXPECT_EQ(ads.coinTotal.get(), f.menu().coinTotalText.get());
   EXPECT_EQ(f.menu().ads.get(), &ads);
 }
 
@@ -279,7 +300,7 @@ TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
   f.click("openSelect");
   f.click("uc2");
   ASSERT_TRUE(f.shown("videoWatchPanel"));
-  EXPECT_EQ(f.menu().needCoin->text, "1");
+  EXPECT_EQ(f.menu().coinsMissingText->text, "1");
   f.click("UserChoseToWatchAd");
   ASSERT_NE(network.showing(), nullptr);
   f.step(45);  // the countdown, in real time
@@ -290,7 +311,7 @@ TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
   EXPECT_TRUE(f.shown("okyOB"));
   EXPECT_FALSE(f.shown("videoWatchPanel")) << "the offer closes with its reward";
   EXPECT_FALSE(f.shown("about_Panel")) << "the ad's close button took the tap";
-  EXPECT_EQ(f.menu().totalCoins->text, "5499");
+  EXPECT_EQ(f.menu().coinTotalText->text, "5499");
   f.click("okayGOT");
   EXPECT_FALSE(f.shown("okyOB"));
   f.click("uc2");

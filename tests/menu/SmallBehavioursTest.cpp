@@ -48,12 +48,12 @@ struct SlideFixture : Bare {
         widgets.emplace_back(o, target);
         return Ref<GameObject>(o);
       };
-      t.sound_on = widget("sound_on", 280, -65.6f);
-      t.sound_off = widget("sound_off", 280, -65.6f);
-      t.sfx_on = widget("sfx_on", 280, -188);
-      t.sfx_off = widget("sfx_off", 280, -188);
-      t.sensor = widget("sensor", 170, -329.4f);
-      t.manul = widget("manul", 330, -329.4f);
+      t.musicOn = widget("sound_on", 280, -65.6f);
+      t.musicOff = widget("sound_off", 280, -65.6f);
+      t.effectsOn = widget("sfx_on", 280, -188);
+      t.effectsOff = widget("sfx_off", 280, -188);
+      t.tiltMode = widget("sensor", 170, -329.4f);
+      t.buttonMode = widget("manul", 330, -329.4f);
       tw = t;
     });
   }
@@ -62,7 +62,7 @@ struct SlideFixture : Bare {
 TEST(SettingsSlideIn, EachWidgetLandsOnItsRowAfterTwoTenthsOfASecond) {
   SlideFixture f;
   f.frames(1);
-  f.tw->setting_press();
+  f.tw->slideIn();
   bool overshot = false;
   for (int i = 0; i < 11; ++i) {
     f.frames(1);
@@ -81,14 +81,14 @@ TEST(SettingsSlideIn, EachWidgetLandsOnItsRowAfterTwoTenthsOfASecond) {
 TEST(SettingsSlideIn, PressingAgainWhileMovingOrAfterStillEndsOnTheTargets) {
   SlideFixture f;
   f.frames(1);
-  f.tw->setting_press();
+  f.tw->slideIn();
   f.frames(3);
-  f.tw->setting_press();
+  f.tw->slideIn();
   f.frames(1);
-  f.tw->setting_press();
+  f.tw->slideIn();
   f.frames(30);
   for (auto& [w, target] : f.widgets) EXPECT_FLOAT_EQ(w->position().y, target) << w->name();
-  f.tw->setting_press();  // from the target to the target: no move
+  f.tw->slideIn();  // from the target to the target: no move
   for (int i = 0; i < 13; ++i) {
     f.frames(1);
     EXPECT_FLOAT_EQ(f.widgets[2].first->position().y, -188.0f);

@@ -27,7 +27,7 @@ struct CoinRun : HazardFixture {
       t.addComponent<Collider2D>().radius = 0.22f;
       coinT = t;
       auto& f = s.createObject("Coins").addComponent<CoinField>();
-      f.coin = t;
+      f.coinTemplate = t;
       f.player = player;
       field = f;
 
@@ -42,9 +42,9 @@ struct CoinRun : HazardFixture {
       auto& c = player->addComponent<PickupCollector>();
       c.shield = shield;
       c.coinSound = chime;
-      c.electric_audio = hum;
-      c.totalCoins = total;
-      c.inGameAfter = inGame;
+      c.shieldSound = hum;
+      c.gameOverCoinText = total;
+      c.runCoinText = inGame;
       c.game = g;
       pickups = c;
     });
@@ -95,16 +95,16 @@ TEST(CoinField, EachClimbAboveTheFieldLaysOneHundredTwentyInABandThreeTimesTalle
   EXPECT_EQ(r.laid().size(), 10u) << "at the top of the field: no refill";
   r.moveTo(19.7f);
   EXPECT_EQ(r.laid().size(), 130u);
-  EXPECT_NEAR(r.field->ypos, 58.9f, 1e-4f);
-  EXPECT_EQ(r.field->plpos, 19.7f);
+  EXPECT_NEAR(r.field->fieldTop, 58.9f, 1e-4f);
+  EXPECT_EQ(r.field->bandBottom, 19.7f);
   int inBand = 0;
-  for (GameObject* c : r.laid()) inBand += c->position().y >= 19.7f && c->position().y <= r.field->ypos;
+  for (GameObject* c : r.laid()) inBand += c->position().y >= 19.7f && c->position().y <= r.field->fieldTop;
   EXPECT_EQ(inBand, 120);
-  r.moveTo(r.field->ypos);
+  r.moveTo(r.field->fieldTop);
   EXPECT_EQ(r.laid().size(), 130u);
   r.moveTo(59.0f);
   EXPECT_EQ(r.laid().size(), 250u);
-  EXPECT_NEAR(r.field->ypos, 176.8f, 1e-3f);
+  EXPECT_NEAR(r.field->fieldTop, 176.8f, 1e-3f);
 }
 
 TEST(CoinField, PickingUpTheTemplateCoinDoesNotEndTheField) {
@@ -119,7 +119,7 @@ TEST(CoinField, PickingUpTheTemplateCoinDoesNotEndTheField) {
   r.moveTo(25);
   EXPECT_EQ(r.laid().size(), 130u);
   const auto errors = r.engine.scene().hookErrors();
-  r.field->manycoins();
+  r.field->layScatteredCoins();
   EXPECT_EQ(r.laid().size(), 140u);
   EXPECT_EQ(r.engine.scene().hookErrors(), errors);
 }
@@ -128,7 +128,7 @@ TEST(CoinField, ManyCoinsLaysTenAnywhereUpToTwoThousand) {
   CoinRun r;
   r.start();
   const auto before = r.laid();
-  r.field->manycoins();
+  r.field->layScatteredCoins();
   const auto after = r.laid();
   ASSERT_EQ(after.size(), before.size() + 10);
   for (GameObject* c : after) {
@@ -171,7 +171,7 @@ TEST(PickupCollector, AfterTheRunHasEndedACoinIsTakenAndCountedButNotStored) {
   r.engine.prefs().setInt(prefkeys::kCoins, 7);
   r.total->text = "keep";
   r.inGame->text = "keep";
-  r.gm->dead = true;
+  r.gm->isGameOver = true;
   Collider2D& c = r.coinAt({1, 5, 0});
   Ref<GameObject> coin(c.gameObject());
   r.pickups->onTriggerBegin(c);
@@ -200,10 +200,10 @@ TEST(PickupCollector, ACoinSoundYoungerThanASixthOfASecondIsNotRestarted) {
   }
 }
 
-TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsSoundOnlyWhenEffectsAreOn) {
-  for (auto [msfx, sound] : {std::pair{1, 1}, std::pair{0, 0}}) {
+TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsHumHeardOnlyWhileTheEffectsBusIs) {
+  for (float bus : {1.0f, 0.0f}) {
     CoinRun r;
-    r.engine.prefs().setInt(prefkeys::kMsfx, msfx);
+    r.audio().setBusVolume(AudioBus::Effects, bus);
     r.start();
     r.frames(60);
     Collider2D& item = r.energyItem();
@@ -211,7 +211,8 @@ TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsSoundOnlyWhenEffectsAreO
     r.pickups->onTriggerBegin(item);
     r.frames(1);
     EXPECT_TRUE(r.shield->activeSelf());
-    EXPECT_EQ(r.audio().playCount("shield"), sound) << msfx;
+    EXPECT_EQ(r.audio().playCount("shield"), 1) << bus;
+    EXPECT_EQ(r.heard("shield"), bus);
     EXPECT_EQ(itemObj, nullptr);
     EXPECT_EQ(r.pickups->coinsTaken, 0) << "energy is not a coin";
     EXPECT_FALSE(r.engine.prefs().has(prefkeys::kCoins));
@@ -220,7 +221,7 @@ TEST(PickupCollector, AnEnergyItemRaisesTheShieldWithItsSoundOnlyWhenEffectsAreO
 
 TEST(PickupCollector, TheShieldLastsSevenPointOneFourSecondsAfterTheLatestEnergyItem) {
   CoinRun r;
-  r.engine.prefs().setInt(prefkeys::kMsfx, 1);
+  r.engine.prefs().setInt(prefkeys::kEffectsOn, 1);
   r.start();
   r.pickups->onTriggerBegin(r.energyItem());
   r.frames(300);  // 5 s: a second item restarts the timer

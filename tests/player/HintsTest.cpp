@@ -34,10 +34,10 @@ struct HintFixture : TestEngine {
         o.setActive(false);
         return Ref<GameObject>(o);
       };
-      lc1 = l.lc1 = hint("lc1", l.lc);
-      rc1 = l.rc1 = hint("rc1", l.rc);
-      sensor1 = l.sensor1 = hint("sensor1", l.sensor);
-      pic1 = l.pic1 = hint("pic1", l.pic);
+      lc1 = l.leftTouchHint = hint("lc1", l.leftTouchFade);
+      rc1 = l.rightTouchHint = hint("rc1", l.rightTouchFade);
+      sensor1 = l.tiltWordsHint = hint("sensor1", l.tiltWordsFade);
+      pic1 = l.tiltPictureHint = hint("pic1", l.tiltPictureFade);
       hints = l;
     });
     engine.loadSceneNow("S");
@@ -68,14 +68,14 @@ TEST_P(HintsAtRunStart, ShowTheModesHintsOnlyWhenDue) {
   const HintCase& c = GetParam();
   HintFixture f;
   PrefStore& p = f.engine.prefs();
-  if (c.sensor != -1) p.setInt(kSensor, c.sensor);
-  if (c.sd != -1) p.setInt(kSd, c.sd);
-  if (c.td != -1) p.setInt(kTd, c.td);
+  if (c.sensor != -1) p.setInt(kControlMode, c.sensor);
+  if (c.sd != -1) p.setInt(kTiltHintsDue, c.sd);
+  if (c.td != -1) p.setInt(kButtonHintsDue, c.td);
   f.load();
   f.frames(1);
   EXPECT_EQ(f.shown(), c.shown);
-  EXPECT_EQ(p.has(kSd) ? p.getInt(kSd) : -1, c.sdAfter);
-  EXPECT_EQ(p.has(kTd) ? p.getInt(kTd) : -1, c.tdAfter);
+  EXPECT_EQ(p.has(kTiltHintsDue) ? p.getInt(kTiltHintsDue) : -1, c.sdAfter);
+  EXPECT_EQ(p.has(kButtonHintsDue) ? p.getInt(kButtonHintsDue) : -1, c.tdAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HintsAtRunStart,
@@ -93,19 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Table, HintsAtRunStart,
 
 TEST(HintFade, AllFourGroupsFadeOverTenSecondsOfGameTimeThenAreLeftAlone) {
   HintFixture f;
-  f.engine.prefs().setInt(kSensor, 1);
-  f.engine.prefs().setInt(kSd, 0);  // nothing due: the fade still runs
+  f.engine.prefs().setInt(kControlMode, 1);
+  f.engine.prefs().setInt(kTiltHintsDue, 0);  // nothing due: the fade still runs
   f.load();
   f.frames(300);
-  for (auto* g : {&f.hints->lc, &f.hints->rc, &f.hints->sensor, &f.hints->pic}) EXPECT_NEAR((*g)->alpha, 0.5f, 0.01f);
+  for (auto* g :
+       {&f.hints->leftTouchFade, &f.hints->rightTouchFade, &f.hints->tiltWordsFade, &f.hints->tiltPictureFade})
+    EXPECT_NEAR((*g)->alpha, 0.5f, 0.01f);
   f.frames(300);
-  EXPECT_NEAR(f.hints->pic->alpha, 0.0f, 0.01f);
+  EXPECT_NEAR(f.hints->tiltPictureFade->alpha, 0.0f, 0.01f);
   f.frames(610);  // past 20 s: the value has passed -1
-  const float last = f.hints->lc->alpha;
+  const float last = f.hints->leftTouchFade->alpha;
   EXPECT_LT(last, -0.99f);
-  f.hints->lc->alpha = 0.7f;  // someone else's opacity is no longer touched
+  f.hints->leftTouchFade->alpha = 0.7f;  // someone else's opacity is no longer touched
   f.frames(10);
-  EXPECT_FLOAT_EQ(f.hints->lc->alpha, 0.7f);
+  EXPECT_FLOAT_EQ(f.hints->leftTouchFade->alpha, 0.7f);
 }
 
 TEST(HintFade, FollowsTheTimeScaleAndStandsStillAtZero) {
@@ -113,11 +115,11 @@ TEST(HintFade, FollowsTheTimeScaleAndStandsStillAtZero) {
   f.load();
   f.engine.clock().setTimeScale(2.0f);
   f.frames(150);  // 5 s of game time
-  EXPECT_NEAR(f.hints->lc->alpha, 0.5f, 0.01f);
+  EXPECT_NEAR(f.hints->leftTouchFade->alpha, 0.5f, 0.01f);
   f.engine.clock().setTimeScale(0.0f);
-  const float paused = f.hints->rc->alpha;
+  const float paused = f.hints->rightTouchFade->alpha;
   f.frames(100);
-  EXPECT_FLOAT_EQ(f.hints->rc->alpha, paused);
+  EXPECT_FLOAT_EQ(f.hints->rightTouchFade->alpha, paused);
 }
 
 TEST(FadingLabel, StartsAgainFromFullOpacityWhenItsValueIsSetToOne) {
@@ -164,15 +166,15 @@ TEST(CharacterBadge, FollowsTheStoredCharacterOnTheNextFrame) {
   f.load();
   f.frames(1);
   EXPECT_EQ(f.image->sprite.name, "left_P1") << "missing reads 0, the first character";
-  f.engine.prefs().setInt(kPlayerS, 2);
+  f.engine.prefs().setInt(kSelectedCharacter, 2);
   f.frames(1);
   EXPECT_EQ(f.image->sprite.name, "left_red");
   EXPECT_EQ(f.badge->rightSprite.name, "right_red");
-  f.engine.prefs().setInt(kPlayerS, 7);
+  f.engine.prefs().setInt(kSelectedCharacter, 7);
   f.frames(1);
   EXPECT_EQ(f.image->sprite.name, "oie_18113246N1y4KJTG (1)");
   for (int outside : {9, -1}) {
-    f.engine.prefs().setInt(kPlayerS, outside);
+    f.engine.prefs().setInt(kSelectedCharacter, outside);
     f.frames(1);
     EXPECT_EQ(f.image->sprite.name, "oie_18113246N1y4KJTG (1)") << "index " << outside << " keeps the last sprite";
   }
@@ -183,7 +185,7 @@ TEST(CharacterBadge, FollowsTheStoredCharacterOnTheNextFrame) {
 
 TEST(CharacterBadge, AnIndexOutsideTheRosterFromTheStartKeepsTheScenesPicture) {
   BadgeFixture f;
-  f.engine.prefs().setInt(kPlayerS, 12);
+  f.engine.prefs().setInt(kSelectedCharacter, 12);
   f.load();
   f.frames(2);
   EXPECT_EQ(f.image->sprite.name, "scene_default");

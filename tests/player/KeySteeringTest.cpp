@@ -23,10 +23,10 @@ struct KeyRun : GameFixture {
   /// An easy run in this control mode, under way long enough that the
   /// steering's start-up limit no longer binds.
   explicit KeyRun(int sensor) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
     load();
     frames(30);
-    engine.callHandler(handlers::kPlayy);
+    engine.callHandler(handlers::kStartEasyRun);
     frames(150);
   }
   GameObject& player() { return obj(pooltags::kPlayerName); }

@@ -28,8 +28,8 @@ struct PlayerRun : GameFixture {
   Rigidbody2D* body = nullptr;
   GameManager* gm = nullptr;
   void start(int sensor = 1, int playerS = 0) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
-    engine.prefs().setInt(prefkeys::kPlayerS, playerS);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
+    engine.prefs().setInt(prefkeys::kSelectedCharacter, playerS);
     load();
     frames(2);
     gm = &comp<GameManager>("GameManager");
@@ -114,12 +114,12 @@ TEST(Player, BackKeyEndsTheRunOnlyWhilePlaying) {
   // again (the end's beat switches it off): a second end would store this score.
   r.engine.input().keyReleased(Key::Escape);
   r.frames(80);
-  const int best = r.engine.prefs().getInt(prefkeys::kBestScore);
+  const int best = r.engine.prefs().getInt(prefkeys::kBestScoreOverall);
   gm.score = best + 500;
   r.obj("Player").setActive(true);
   r.engine.input().keyPressed(Key::Escape);
   r.frames(1);
-  EXPECT_EQ(r.engine.prefs().getInt(prefkeys::kBestScore), best);
+  EXPECT_EQ(r.engine.prefs().getInt(prefkeys::kBestScoreOverall), best);
 }
 
 TEST(Player, SelectedCharacterSpritesAndControlMode) {
@@ -157,10 +157,10 @@ TEST(Player, SwitchOnPicksBlueForNamesWithJ2) {
   for (const Case& c : cases) {
     PlayerRun r;
     r.start();
-    r.player->switchOn(c.name);
+    r.player->showJumpEffect(c.name);
     EXPECT_EQ(r.obj("jumpBlue").activeSelf(), c.blue) << c.name;
     EXPECT_EQ(r.obj("jumpOrange").activeSelf(), !c.blue) << c.name;
-    r.player->switchOff(c.name);
+    r.player->hideJumpEffect(c.name);
     EXPECT_FALSE(r.obj("jumpBlue").activeSelf());
     EXPECT_FALSE(r.obj("jumpOrange").activeSelf());
   }

@@ -20,7 +20,7 @@ struct Steering : GameFixture {
   PlayerSteering* controls = nullptr;
   GameObject* player = nullptr;
   void start(int sensor) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
     load();
     frames(2);
     comp<GameManager>("GameManager").resumeGame();
@@ -121,7 +121,7 @@ TEST(Steering, TheCameraFollowsAChildOfTheCharacterSoAShakeNeverMovesTheCharacte
   s.engine.clock().setTimeScale(0);
   s.frames(1);
   const Vec3 at = s.player->position();
-  follow.startRoutine(follow.CamShake());
+  follow.startRoutine(follow.shake());
   float swing = 0;
   for (int i = 0; i < 12; ++i) {
     s.frames(1);
@@ -210,8 +210,8 @@ TEST(PlayerCamera, ShakeSwingsTheTargetTenFramesAndEndsNearZero) {
     CameraRig r;
     r.build({0, 0, -10});
     r.target->setLocalPosition({0, 3, 0});
-    r.follow->flip = flip;
-    r.follow->startRoutine(r.follow->CamShake());
+    r.follow->shakeDownward = flip;
+    r.follow->startRoutine(r.follow->shake());
     std::vector<float> ys{r.target->localPosition().y};
     for (int i = 0; i < 12; ++i) {
       r.frames(1);
@@ -220,7 +220,7 @@ TEST(PlayerCamera, ShakeSwingsTheTargetTenFramesAndEndsNearZero) {
     const float expect[] = {0.9f, -0.8f, 0.7f, -0.6f, 0.5f, -0.4f, 0.3f, -0.2f, 0.1f, 0.0f};
     for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(ys[i], flip ? -expect[i] : expect[i], 1e-5f) << i;
     EXPECT_NEAR(ys.back(), 0.0f, 1e-5f);
-    EXPECT_EQ(r.follow->flip, flip);
+    EXPECT_EQ(r.follow->shakeDownward, flip);
     EXPECT_EQ(r.engine.scheduler().activeCount(), 0u);
   }
 }

@@ -30,7 +30,7 @@ TEST_P(GameManagerWeights, WholeNumberDrawPicksTheFirstKindWhoseRunningSumReache
     for (std::size_t k = 0; k < kPlatformKindCount; ++k) g.settings.platforms[k].probabilityWeight = c.w[k];
   });
   for (int n = 0; n < 12 && c.kinds[n] != -2; ++n) {
-    const auto kind = f.gm->getTileBasedOnRandomNumber(n);
+    const auto kind = f.gm->kindForDraw(n);
     EXPECT_EQ(kind ? static_cast<int>(*kind) : -1, c.kinds[n]) << c.label << " n=" << n;
   }
 }
@@ -120,9 +120,9 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   RunFixture f;
   f.build();
   PrefStore& prefs = f.engine.prefs();
-  prefs.setInt(prefkeys::kGamePlay, 2);
-  prefs.setInt(prefkeys::kBestScore2, 7);
-  prefs.setInt(prefkeys::kBestScore, 200);
+  prefs.setInt(prefkeys::kDifficulty, 2);
+  prefs.setInt(prefkeys::kBestScoreNormal, 7);
+  prefs.setInt(prefkeys::kBestScoreOverall, 200);
   f.frames(1);
   const float top = f.gm->placementHeight();
   GameObject& t0 = f.obj("Tile0");
@@ -130,21 +130,21 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   EXPECT_EQ(f.gm->score, 5);
   EXPECT_TRUE(t0.activeSelf());
   EXPECT_FLOAT_EQ(t0.position().y, top);
-  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 7) << "5 does not beat 7";
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreNormal), 7) << "5 does not beat 7";
   EXPECT_EQ(f.scoreText->text, "5");
   EXPECT_EQ(f.bestText->text, "7");
   f.gm->addInactiveTile(f.obj("Tile1"));
-  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore2), 10);
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreNormal), 10);
   EXPECT_EQ(f.bestText->text, "10");
-  EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), 200) << "a normal run raises bestScore only at its end";
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreOverall), 200) << "a normal run raises bestScore only at its end";
 }
 
 TEST(GameManager, EachDifficultyRaisesOnlyItsOwnBestScore) {
-  const char* keys[] = {prefkeys::kBestScore, prefkeys::kBestScore2, prefkeys::kBestScore3};
+  const char* keys[] = {prefkeys::kBestScoreOverall, prefkeys::kBestScoreNormal, prefkeys::kBestScoreHard};
   for (int gamePlay : {1, 2, 3}) {
     RunFixture f;
     f.build();
-    f.engine.prefs().setInt(prefkeys::kGamePlay, gamePlay);
+    f.engine.prefs().setInt(prefkeys::kDifficulty, gamePlay);
     f.frames(1);
     f.gm->addInactiveTile(f.obj("Tile0"));
     for (int k = 0; k < 3; ++k)
@@ -161,11 +161,11 @@ TEST(GameManager, EndGameRaisesBestScoreOnlyAboveWhatIsStored) {
   for (const Case& c : cases) {
     RunFixture f;
     f.build();
-    if (c.stored >= 0) f.engine.prefs().setInt(prefkeys::kBestScore, c.stored);
+    if (c.stored >= 0) f.engine.prefs().setInt(prefkeys::kBestScoreOverall, c.stored);
     f.frames(1);
     f.gm->score = 35;
     f.gm->endGame();
-    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), c.want) << c.stored;
+    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScoreOverall), c.want) << c.stored;
   }
 }
 
@@ -203,9 +203,9 @@ TEST(GameManager, AnItemOrEnemyIsPlacedOnlyWhenTheDrawIsStrictlyBelowItsChance) 
       f.frames(1);
       Random next = f.engine.random();
       next.range(0.0f, f.gm->totalProbabilityWeight());
-      next.range(-f.gm->ScreenDistance, f.gm->ScreenDistance);
+      next.range(-f.gm->placementHalfWidth, f.gm->placementHalfWidth);
       next.range(1.5f, 1.5f);
-      next.range(-f.gm->ScreenDistance, f.gm->ScreenDistance);
+      next.range(-f.gm->placementHalfWidth, f.gm->placementHalfWidth);
       const float itemDraw = next.range(0.0f, 1.0f);
       const float enemyDraw = next.range(0.0f, 1.0f);
       const float draw = item ? itemDraw : enemyDraw;
@@ -225,9 +225,9 @@ TEST(GameManager, NoDifficultySkipsTheBestScoreButEndGameStillRaisesBestScore) {
   f.scoreText->text = "keep";
   f.gm->addInactiveTile(f.obj("Tile0"));
   EXPECT_EQ(f.scoreText->text, "keep");
-  EXPECT_FALSE(f.engine.prefs().has(prefkeys::kBestScore));
+  EXPECT_FALSE(f.engine.prefs().has(prefkeys::kBestScoreOverall));
   f.gm->endGame();
-  EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), 5);
+  EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScoreOverall), 5);
 }
 
 TEST(GameManager, DifficultyStepNeedsStrictlyMoreThanTenSecondsSinceTheLast) {
@@ -253,9 +253,9 @@ TEST(GameManager, EndGameHintsAreDueAgainOnlyBelowOneHundred) {
     f.frames(1);
     f.gm->score = score;
     f.gm->endGame();
-    EXPECT_EQ(f.engine.prefs().has(prefkeys::kSd), score < 100) << score;
-    EXPECT_EQ(f.engine.prefs().has(prefkeys::kTd), score < 100) << score;
-    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScore), score);
+    EXPECT_EQ(f.engine.prefs().has(prefkeys::kTiltHintsDue), score < 100) << score;
+    EXPECT_EQ(f.engine.prefs().has(prefkeys::kButtonHintsDue), score < 100) << score;
+    EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScoreOverall), score);
   }
 }
 
@@ -266,7 +266,6 @@ TEST(GameManager, EndGameShowsGameOverStopsTheCameraAndPutsItBack) {
   f.camera->setPosition({0.5f, 40, -10});
   f.gm->endGame();
   EXPECT_TRUE(f.gm->isGameOver);
-  EXPECT_TRUE(f.gm->dead);
   EXPECT_TRUE(f.gameOverPanel->activeSelf());
   EXPECT_FALSE(f.camera->getComponent<PlayerCamera>()->enabled());
   EXPECT_EQ(f.camera->position(), (Vec3{0, 6.6f, -10}));
@@ -319,16 +318,16 @@ TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
     int score;
     const char* best;  // what the card shows
   } cases[] = {
-      {2, prefkeys::kBestScore2, 250, 0, "250"},  // ended before the first recycle
-      {3, prefkeys::kBestScore3, 40, 90, "90"},
-      {1, prefkeys::kBestScore, 120, 60, "120"},
+      {2, prefkeys::kBestScoreNormal, 250, 0, "250"},  // ended before the first recycle
+      {3, prefkeys::kBestScoreHard, 40, 90, "90"},
+      {1, prefkeys::kBestScoreOverall, 120, 60, "120"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     RunFixture f;
     f.build();
     PrefStore& prefs = f.engine.prefs();
-    prefs.setInt(prefkeys::kGamePlay, c.gamePlay);
+    prefs.setInt(prefkeys::kDifficulty, c.gamePlay);
     prefs.setInt(c.key, c.stored);
     f.frames(1);
     f.gm->score = c.score;
@@ -336,14 +335,14 @@ TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
     f.gm->endGame();
     EXPECT_EQ(f.scoreText->text, std::to_string(c.score));
     EXPECT_EQ(f.bestText->text, c.best);
-    const int bestScore = prefs.getInt(prefkeys::kBestScore);
+    const int bestScore = prefs.getInt(prefkeys::kBestScoreOverall);
     for (int i = 0; i < 3; ++i) f.gm->addInactiveTile(f.obj("Tile" + std::to_string(i)));
     EXPECT_TRUE(f.obj("Tile2").activeSelf()) << "recycling goes on";
     EXPECT_EQ(f.gm->score, c.score);
     EXPECT_EQ(f.scoreText->text, std::to_string(c.score));
     EXPECT_EQ(f.bestText->text, c.best);
     EXPECT_EQ(prefs.getInt(c.key), std::max(c.stored, c.score));
-    EXPECT_EQ(prefs.getInt(prefkeys::kBestScore), bestScore);
+    EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreOverall), bestScore);
   }
 }
 

@@ -47,8 +47,8 @@ TEST(PanelController, ADirectRestartStartsTheStoredDifficultyAtItsPaceWithItsSky
     SCOPED_TRACE(gamePlay);
     Panels f;
     f.engine.clock().setTimeScale(0.5f);
-    f.prefs().setInt(prefkeys::kAgainnn, 1);
-    f.prefs().setInt(prefkeys::kGamePlay, gamePlay);
+    f.prefs().setInt(prefkeys::kStartRunOnLoad, 1);
+    f.prefs().setInt(prefkeys::kDifficulty, gamePlay);
     f.load();
     f.frames(2);
     const DifficultyRow* row = difficultyFromStored(gamePlay);
@@ -63,7 +63,7 @@ TEST(PanelController, ADirectRestartStartsTheStoredDifficultyAtItsPaceWithItsSky
     EXPECT_TRUE(f.obj("Player").activeSelf());
     EXPECT_FALSE(f.shown(objnames::kStartPanel));
     for (const char* on : {"gc", "gCoins", "menu content"}) EXPECT_TRUE(f.shown(on)) << on;
-    EXPECT_EQ(f.prefs().getInt(prefkeys::kAgainnn), 0) << "the flag holds across one load only";
+    EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 0) << "the flag holds across one load only";
   }
 }
 
@@ -73,12 +73,12 @@ TEST(PanelController, TheFirstLaunchOpensOnTheStartPanelAndStoresTheFlagAsZero) 
   f.frames(1);
   EXPECT_TRUE(f.shown(objnames::kStartPanel));
   EXPECT_TRUE(f.gm().isGamePaused);
-  EXPECT_TRUE(f.prefs().has(prefkeys::kAgainnn));
-  EXPECT_EQ(f.prefs().getInt(prefkeys::kAgainnn), 0);
+  EXPECT_TRUE(f.prefs().has(prefkeys::kStartRunOnLoad));
+  EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 0);
   // And quitting during a run leaves it at 0 for the next launch.
-  f.prefs().setInt(prefkeys::kAgainnn, 1);
+  f.prefs().setInt(prefkeys::kStartRunOnLoad, 1);
   f.engine.shutdown();
-  EXPECT_EQ(f.prefs().getInt(prefkeys::kAgainnn), 0);
+  EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 0);
 }
 
 TEST(PanelController, ActionsByNameAndTheLineForAnyOtherName) {
@@ -86,19 +86,19 @@ TEST(PanelController, ActionsByNameAndTheLineForAnyOtherName) {
     Panels f;
     f.load();
     f.frames(1);
-    f.gui().Action(objnames::kRestart);
-    EXPECT_EQ(f.prefs().getInt(prefkeys::kAgain), 1);
+    f.gui().performAction(objnames::kReloadButton);
+    EXPECT_EQ(f.prefs().getInt(prefkeys::kReloadActionUsed), 1);
     f.frames(2);
     EXPECT_TRUE(f.shown(objnames::kStartPanel)) << "the reloaded scene opens on the menu";
     EXPECT_TRUE(f.gm().isGamePaused);
   }
   {
     Panels f;
-    f.prefs().setInt(prefkeys::kGamePlay, 3);
+    f.prefs().setInt(prefkeys::kDifficulty, 3);
     f.load();
     f.frames(1);
-    f.gui().Action(objnames::kRestartBtn);
-    EXPECT_EQ(f.prefs().getInt(prefkeys::kAgainnn), 1);
+    f.gui().performAction(objnames::kRetryButton);
+    EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 1);
     f.frames(2);
     EXPECT_FALSE(f.gm().isGamePaused) << "straight into a run";
     EXPECT_FLOAT_EQ(f.engine.clock().timeScale(), 1.56f);
@@ -107,10 +107,10 @@ TEST(PanelController, ActionsByNameAndTheLineForAnyOtherName) {
     Panels f;
     f.load();
     f.frames(1);
-    f.gui().Action("Nothing");
+    f.gui().performAction("Nothing");
     EXPECT_TRUE(f.logged("No Action defined for Nothing"));
     EXPECT_FALSE(f.engine.quitRequested());
-    f.gui().Action(objnames::kBackBtn);
+    f.gui().performAction(objnames::kQuitButton);
     EXPECT_TRUE(f.engine.quitRequested());
   }
 }
@@ -121,18 +121,18 @@ TEST(PanelButton, TheRestartButtonGoesStraightIntoARunAtTheStoredPace) {
   for (int gamePlay : {1, 3}) {
     SCOPED_TRACE(gamePlay);
     Panels f;
-    f.prefs().setInt(prefkeys::kGamePlay, gamePlay);
+    f.prefs().setInt(prefkeys::kDifficulty, gamePlay);
     f.load();
     f.frames(1);
-    f.gui().Action(objnames::kPlayBtn);
+    f.gui().performAction(objnames::kPlayButton);
     f.frames(1);
     f.gm().endGame();
     f.frames(90);
     ASSERT_TRUE(f.shown(objnames::kGameOverPanel));
-    EXPECT_FALSE(f.prefs().has(prefkeys::kInterst));
-    f.comp<PanelButton>(objnames::kRestartBtn).onPressed();
-    EXPECT_EQ(f.prefs().getInt(prefkeys::kInterst), 1);
-    EXPECT_EQ(f.prefs().getInt(prefkeys::kAgainnn), 1);
+    EXPECT_FALSE(f.prefs().has(prefkeys::kButtonPressed));
+    f.comp<PanelButton>(objnames::kRetryButton).onPressed();
+    EXPECT_EQ(f.prefs().getInt(prefkeys::kButtonPressed), 1);
+    EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 1);
     EXPECT_FALSE(f.shown("gc"));
     f.frames(2);
     EXPECT_FALSE(f.gm().isGameOver) << "a new run";
@@ -146,14 +146,14 @@ TEST(PanelButton, PlayShowsTheDisplayAndBackersLogsTwiceAndQuits) {
   f.load();
   f.frames(1);
   f.obj("gc").setActive(false);
-  f.button(objnames::kPlayBtn).onPressed();
-  EXPECT_EQ(f.prefs().getInt(prefkeys::kInterst), 1);
+  f.button(objnames::kPlayButton).onPressed();
+  EXPECT_EQ(f.prefs().getInt(prefkeys::kButtonPressed), 1);
   EXPECT_FALSE(f.gm().isGamePaused);
   EXPECT_FALSE(f.shown(objnames::kStartPanel));
   EXPECT_TRUE(f.shown("gc"));
   EXPECT_TRUE(f.logged("clicked here"));
   EXPECT_FALSE(f.engine.quitRequested());
-  f.button(objnames::kBackers).onPressed();
+  f.button(objnames::kQuitAndLogButton).onPressed();
   EXPECT_TRUE(f.logged("No Action defined for backers"));
   EXPECT_TRUE(f.logged("Quited"));
   EXPECT_TRUE(f.engine.quitRequested());
@@ -167,7 +167,7 @@ struct Beat : Panels {
   void startRun() {
     load();
     frames(2);
-    gui().Action(objnames::kPlayBtn);
+    gui().performAction(objnames::kPlayButton);
     frames(30);
     rest = engine.mainCamera()->gameObject().position();
   }
@@ -228,7 +228,7 @@ TEST(RunEndBeat, TheEndOfARunIsSeenBeforeTheCardShows) {
 TEST(RunEndBeat, AnEndFromThePausePlaysItsBeatAndPutsThePauseAway) {
   Beat f;
   f.startRun();
-  ASSERT_TRUE(f.engine.callHandler(handlers::kOnpenal));
+  ASSERT_TRUE(f.engine.callHandler(handlers::kPause));
   f.frames(1);
   ASSERT_TRUE(f.shown("goback_panel"));
   f.gm().endGame();
@@ -245,7 +245,7 @@ TEST(RunEndBeat, AnAdOverTheGameHoldsTheBeatUntilItIsClosed) {
   Beat f;
   f.startRun();
   f.frames(10);  // the interstitial has loaded
-  f.comp<AdsController>("Ads").GameOver();
+  f.comp<AdsController>("Ads").showInterstitial();
   f.gm().endGame();
   AdNetwork& net = *f.engine.system<AdNetwork>();
   ASSERT_TRUE(net.showing());

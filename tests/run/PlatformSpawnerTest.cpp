@@ -24,13 +24,13 @@ struct SpawnRun : TestEngine {
       GameObject& o = s.createObject("Spawner");
       o.setPosition({1.5f, -2, 7});
       auto& sp = o.addComponent<PlatformSpawner>();
-      sp.spawnrate = rate;
+      sp.spawnEvery = rate;
       sp.xRange = xRange;
       sp.yRange = yRange;
       for (int i = 0; i < templates; ++i) {
         GameObject& t = s.createObject("T" + std::to_string(i), &holder);
         t.setActive(activeTemplates);
-        sp.platforms.push_back(Ref<GameObject>(t));
+        sp.templates.push_back(Ref<GameObject>(t));
       }
       spawner = sp;
     });

@@ -20,7 +20,7 @@ struct TileRun : GameFixture {
   Rigidbody2D* playerBody = nullptr;
   Collider2D* playerCol = nullptr;
   void start() {
-    engine.prefs().setInt(prefkeys::kSensor, 1);
+    engine.prefs().setInt(prefkeys::kControlMode, 1);
     load();
     frames(2);
     gm = &comp<GameManager>("GameManager");
@@ -74,7 +74,7 @@ TEST(Tile, ANormalPlatformWearsItsDrawnLookFromTheStart) {
     if (!tile || !o->activeInHierarchy() || tile->kind != PlatformKind::Normal) continue;
     ++normals;
     const std::string& worn = o->getComponent<SpriteRenderer>()->sprite.name;
-    EXPECT_EQ(worn, tile->mySprites.at(0).name) << o->name();
+    EXPECT_EQ(worn, tile->looks.at(0).name) << o->name();
     if (worn != "tile_normal") ++otherLooks;
   }
   EXPECT_GE(normals, 5);
@@ -86,7 +86,7 @@ TEST(Tile, NormalPlatformBreaksOnlyWhenItWearsTheBrokenLook) {
     TileRun r;
     r.start();
     Tile& tile = r.place("Tile6", 0);
-    tile.mySprites.at(0) = tile.mySprites.at(static_cast<std::size_t>(look));
+    tile.looks.at(0) = tile.looks.at(static_cast<std::size_t>(look));
     r.playerBody->setVelocity({0, -1});
     tile.onTriggerBegin(*r.playerCol);
     EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 16.0f / tuning::kPlayerMass) << "an ordinary bounce";

@@ -41,10 +41,10 @@ struct Display : GameFixture {
   using GameFixture::GameFixture;
   /// The run started from the menu, as a player does.
   void startRun(int sensor = 0) {
-    engine.prefs().setInt(prefkeys::kSensor, sensor);
+    engine.prefs().setInt(prefkeys::kControlMode, sensor);
     load();
     frames(2);
-    ASSERT_TRUE(engine.callHandler(handlers::kPlayy));
+    ASSERT_TRUE(engine.callHandler(handlers::kStartEasyRun));
     frames(2);
   }
   SDL_FRect rect(const std::string& name) { return widget(name).screenRect(); }
@@ -77,7 +77,7 @@ TEST(InRunDisplay, ScoreAndCoinsSitOnTheirPlatesInsideTheScreenAtEverySize) {
     f.engine.setScreenSize(size);
     f.startRun();
     f.comp<GameManager>("GameManager").score = 12345;
-    f.comp<PickupCollector>("Player").inGameAfter->setText("9999");
+    f.comp<PickupCollector>("Player").runCoinText->setText("9999");
     f.frames(1);
     const SDL_FRect screen{0, 0, size.x, size.y};
     const SDL_FRect pause = f.rect("onpenal"), score = f.rect("scoreLabel"), coins = f.rect("coin plate");
@@ -106,7 +106,7 @@ TEST(InRunDisplay, WithTheBannerUpNothingOfTheRunLiesUnderIt) {
   f.frames(80);  // the menu asks for its banner after a second
   AdNetwork& net = *f.engine.system<AdNetwork>();
   ASSERT_TRUE(net.bannerShown());
-  ASSERT_TRUE(f.engine.callHandler(handlers::kPlayy));
+  ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
   f.frames(2);
   const float H = f.engine.screenSize().y;
   const float bannerTop = AdNetwork::layout(f.engine.screenSize()).banner.y;

@@ -179,7 +179,7 @@ TEST_F(AdsFixture, AWatchedVideoAddsExactly500Coins) {
     if (c.stored) prefs().setInt("coins", *c.stored);
     net->setReward({"coins", c.reportedAmount});
     runTo(kLoaded);
-    ads().UserChoseToWatchAd();
+    ads().showRewardedVideo();
     frames(kCountdown + 1);
     EXPECT_EQ(prefs().getInt("coins"), c.expected);
     EXPECT_EQ(obj("coin total").getComponent<Text>()->text, std::to_string(c.expected));
@@ -192,7 +192,7 @@ TEST_F(AdsFixture, AWatchedVideoAddsExactly500Coins) {
 TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndASecondPressAfterAWatchedVideoDoesNothing) {
   prefs().setInt("coins", 120);
   runTo(kLoaded);
-  ads().UserChoseToWatchAd();
+  ads().showRewardedVideo();
   frames(kCountdown / 2);
   closeTheAd();
   frames(kCountdown);
@@ -200,7 +200,7 @@ TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndASecondPressAfterAWatchedVid
   EXPECT_EQ(linesEqual("HandleRewardedAdClosed event received"), 1);
 
   // The same scene load: the spent video is not requested again.
-  ads().UserChoseToWatchAd();
+  ads().showRewardedVideo();
   frames(kCountdown + 60);
   EXPECT_EQ(net->showing(), nullptr);
   EXPECT_EQ(net->counts().rewardedShown, 1);
@@ -209,10 +209,10 @@ TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndASecondPressAfterAWatchedVid
   // And after a watched one, likewise.
   start(AdNetwork::Mode::Fill);
   runTo(kLoaded);
-  ads().UserChoseToWatchAd();
+  ads().showRewardedVideo();
   frames(kCountdown + 1);
   closeTheAd();
-  ads().UserChoseToWatchAd();
+  ads().showRewardedVideo();
   frames(kCountdown + 60);
   EXPECT_EQ(prefs().getInt("coins"), 500);
   EXPECT_EQ(net->counts().rewardedShown, 1);
@@ -221,16 +221,16 @@ TEST_F(AdsFixture, AVideoClosedEarlyGrantsNothingAndASecondPressAfterAWatchedVid
 TEST_F(AdsFixture, GameOverShowsALoadedInterstitialAndRequestsTheNext) {
   runTo(kLoaded);
   const auto first = ads().interstitial;
-  ads().GameOver();
+  ads().showInterstitial();
   EXPECT_EQ(net->showing(), first.get());
   EXPECT_NE(ads().interstitial, first) << "a new one is requested at once";
   EXPECT_EQ(ads().interstitial->state(), Ad::State::Loading);
   // A second end of a run before the new one has loaded shows nothing.
   closeTheAd();
-  ads().GameOver();
+  ads().showInterstitial();
   EXPECT_EQ(net->showing(), nullptr);
   frames(31);
-  ads().GameOver();
+  ads().showInterstitial();
   EXPECT_NE(net->showing(), nullptr);
   EXPECT_EQ(net->counts().interstitialsShown, 2);
 }
@@ -244,8 +244,8 @@ TEST_F(AdsFixture, LoadFailuresOnlyLogAndNothingIsRetried) {
   EXPECT_EQ(linesEqual("add loaded failed"), 1);
   EXPECT_EQ(linesEqual("HandleRewardedAdFailedToLoad event received with message: No fill"), 1);
   EXPECT_EQ(net->counts().loadsFailed, 2);
-  ads().GameOver();
-  ads().UserChoseToWatchAd();
+  ads().showInterstitial();
+  ads().showRewardedVideo();
   frames(60);
   EXPECT_EQ(net->showing(), nullptr);
   EXPECT_EQ(ads().interstitial, inter) << "no new request when nothing was shown";
@@ -255,12 +255,12 @@ TEST_F(AdsFixture, LoadFailuresOnlyLogAndNothingIsRetried) {
 
 TEST_F(AdsFixture, ShowAddLoadsTheBannerAndTheControllersEndTakesItDown) {
   frames(kFrame);
-  ads().showAdd();
+  ads().loadBanner();
   EXPECT_EQ(linesEqual("shown add"), 1);
   frames(31);
   EXPECT_TRUE(ads().bannerView->shown());
   EXPECT_EQ(linesEqual("add loaded success"), 2) << "the interstitial's and the banner's";
-  ads().showAdd();
+  ads().loadBanner();
   frames(31);
   EXPECT_EQ(net->counts().bannerLoads, 2);
   const auto banner = ads().bannerView;
@@ -286,9 +286,9 @@ TEST_F(AdsFixture, EventsForAControllerThatIsGoneAreDropped) {
 TEST_F(AdsFixture, WithoutANetworkThereAreNoAdsAndNoErrors) {
   start(AdNetwork::Mode::Fill, /*withNetwork=*/false);
   frames(kFrame);
-  ads().showAdd();
-  ads().GameOver();
-  ads().UserChoseToWatchAd();
+  ads().loadBanner();
+  ads().showInterstitial();
+  ads().showRewardedVideo();
   frames(60);
   EXPECT_TRUE(t->logged("no ad network in the engine"));
   EXPECT_EQ(t->engine.scene().hookErrors(), 0u);

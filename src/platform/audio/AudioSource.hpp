@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/audio/AudioBus.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Component.hpp"
 
@@ -28,6 +29,8 @@ class AudioSource : public Behaviour<AudioSource> {
   bool playOnEnable = false;
   /// Silences every sound of the source without stopping it (applies from the next frame).
   bool mute = false;
+  /// The bus the source's sounds are mixed on (applies from the next frame).
+  AudioBus bus = AudioBus::Effects;
 
   /// Restarts the main clip from 0 (unpaused). Replaces the main clip that
   /// was playing; one-shots go on.

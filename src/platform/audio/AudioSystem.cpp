@@ -70,9 +70,43 @@ int AudioSystem::playingVoices() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.used; }));
 }
 
-float AudioSystem::volumeOf(const Voice& v, const AudioSource& src) {
+float AudioSystem::volumeOf(const Voice& v, const AudioSource& src) const {
   if (src.mute) return 0.0f;
-  return clamp01(clamp01(src.volume) * v.volumeScale);
+  return clamp01(clamp01(src.volume) * v.volumeScale) * busGain(src.bus);
+}
+
+float AudioSystem::busGain(AudioBus bus) const {
+  const Bus& b = buses_[index(bus)];
+  return b.muted ? 0.0f : b.volume;
+}
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+  buses_[index(bus)].volume = clamp01(volume);
+  applyVolumes();
+}
+
+void AudioSystem::setBusMuted(AudioBus bus, bool muted) {
+  buses_[index(bus)].muted = muted;
+  applyVolumes();
+}
+
+void AudioSystem::applyVolumes() {
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voice(i);
+    if (!v.used) continue;
+    const AudioSource* src = resolveSource(v.source);
+    if (!src) continue;  // retired at the next frame's start
+    if (const float vol = volumeOf(v, *src); vol != v.applied) {
+      v.applied = vol;
+      backend_->setVolume(i, vol);
+    }
+  }
+}
+
+void AudioSystem::vibrate(int milliseconds) {
+  if (!(busGain(AudioBus::Effects) > 0.0f)) return;
+  ++vibrations_;
+  if (vibrator_) vibrator_(milliseconds);
 }
 
 void AudioSystem::frameStart(Engine& engine) {

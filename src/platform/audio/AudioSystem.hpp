@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/audio/AudioBackend.hpp"
+#include "platform/audio/AudioBus.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/engine/EngineSystem.hpp"
@@ -37,6 +39,11 @@ struct PlayEvent {
 /// time: sound runs on while the game is paused with a time scale of 0. A
 /// non-looping sound ends when its position reaches the clip's duration; a
 /// looping one wraps. Sounds of sources that are no longer live stop.
+///
+/// Each source plays on a bus (AudioSource::bus). What a voice is heard at
+/// is the source's volume, times a one-shot's own scale, times its bus's
+/// volume, or nothing while the bus is muted: a bus silences its sounds
+/// without stopping them, so they go on where they are when it is turned up.
 class AudioSystem : public EngineSystem {
  public:
   static constexpr int kVoices = AudioBackend::kVoices;
@@ -59,6 +66,25 @@ class AudioSystem : public EngineSystem {
   /// Loads a clip by resource name (once; later calls return the same clip).
   /// Throws AssetError naming the file if it is missing or unreadable.
   AudioClip loadClip(const std::string& name);
+
+  /// A bus's volume, 0..1 (clamped; NaN silent). Applies at once to every
+  /// sound on the bus, one-shots included.
+  void setBusVolume(AudioBus bus, float volume);
+  float busVolume(AudioBus bus) const { return buses_[index(bus)].volume; }
+  /// Silences a bus, or gives it its volume back; the volume is kept.
+  void setBusMuted(AudioBus bus, bool muted);
+  bool busMuted(AudioBus bus) const { return buses_[index(bus)].muted; }
+  /// What the bus multiplies its sounds by: its volume, or 0 while muted.
+  float busGain(AudioBus bus) const;
+
+  /// The device's vibrator (none by default): its buzzes are effects too,
+  /// so they follow the effects bus.
+  void setVibrator(std::function<void(int milliseconds)> vibrator) { vibrator_ = std::move(vibrator); }
+  /// A short buzz of the device, felt only while the effects bus is heard
+  /// (its gain above 0); otherwise nothing happens.
+  void vibrate(int milliseconds);
+  /// Buzzes given so far (for tests): the ones the effects bus let through.
+  int vibrations() const { return vibrations_; }
 
   const AudioBackend& backend() const { return *backend_; }
   /// The latest kPlayLogSize sounds started, oldest first.
@@ -101,8 +127,16 @@ class AudioSystem : public EngineSystem {
   int freeVoice(AudioSource& src);
   void start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale);
   void retire(int slot);
-  static float volumeOf(const Voice& v, const AudioSource& src);
+  float volumeOf(const Voice& v, const AudioSource& src) const;
+  /// Gives the backend every voice's volume that has changed.
+  void applyVolumes();
   Voice& voice(int slot) { return voices_[static_cast<std::size_t>(slot)]; }
+  static std::size_t index(AudioBus bus) { return static_cast<std::size_t>(bus); }
+
+  struct Bus {
+    float volume = 1.0f;
+    bool muted = false;
+  };
 
   std::unique_ptr<AudioBackend> backend_;
   AssetLibrary assets_;
@@ -112,6 +146,9 @@ class AudioSystem : public EngineSystem {
   std::uint64_t framesStarted_ = 0;
   std::vector<PlayEvent> log_;
   std::map<std::string, int> counts_;
+  std::array<Bus, kAudioBusCount> buses_{};
+  std::function<void(int)> vibrator_;
+  int vibrations_ = 0;
 };
 
 }  // namespace zibbly

@@ -16,8 +16,8 @@ struct RoutineHandle {
 
 /// The return type of a timed routine (a C++20 coroutine):
 ///
-///     Routine Enemy::crt() { co_await waitSeconds(1.0f); Game->endGame(); }
-///     startRoutine(crt());
+///     Routine Door::closeLater() { co_await waitSeconds(1.0f); close(); }
+///     startRoutine(closeLater());
 ///
 /// A routine waits with `co_await waitSeconds(n)` (n seconds of scaled game
 /// time), `co_await nextFrame()` or `co_await waitFor(otherRoutine)`. The

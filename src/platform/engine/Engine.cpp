@@ -186,11 +186,6 @@ std::optional<Vec2> Engine::locate(const std::string& name) {
   return cam->worldToScreen(obj->position()).xy();
 }
 
-void Engine::vibrate(int milliseconds) {
-  ++vibrations_;
-  if (vibrator_) vibrator_(milliseconds);
-}
-
 void Engine::openUrl(const std::string& url) {
   openedUrls_.push_back(url);
   log_->info("open url {}", url);

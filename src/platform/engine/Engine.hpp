@@ -139,12 +139,6 @@ class Engine {
   void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
   /// URLs asked for so far (for tests and the report).
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-  /// A short buzz of the device, where it has a vibrator (set by the
-  /// application; nothing by default).
-  void vibrate(int milliseconds);
-  void setVibrator(std::function<void(int milliseconds)> vibrator) { vibrator_ = std::move(vibrator); }
-  /// Buzzes asked for so far (for tests).
-  int vibrations() const { return vibrations_; }
 
  private:
   void handlePresses();
@@ -172,8 +166,6 @@ class Engine {
   bool quitRequested_ = false;
   bool shutDown_ = false;
   std::function<void(const std::string&)> urlOpener_;
-  std::function<void(int)> vibrator_;
-  int vibrations_ = 0;
   std::map<std::string, std::function<void()>> handlers_;
   std::vector<std::string> openedUrls_;
 };

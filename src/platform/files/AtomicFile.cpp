@@ -24,7 +24,8 @@ bool fail(std::string* error, const std::string& why) {
 bool writeFileAtomically(const std::filesystem::path& target, const AtomicWrite& how,
                          const std::function<bool(int fd)>& write, std::string* error) {
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string temp = (dir / (target.filename().string() + "." + std::string(kTempLetters, 'X') + how.tempSuffix)).string();
+  std::string temp =
+      (dir / (target.filename().string() + "." + std::string(kTempLetters, 'X') + how.tempSuffix)).string();
   // mkostemps opens with O_CREAT | O_EXCL: a name that exists, a symlink
   // included, is never opened; it tries other letters instead.
   const int fd = ::mkostemps(temp.data(), static_cast<int>(how.tempSuffix.size()), O_CLOEXEC);

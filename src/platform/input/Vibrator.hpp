@@ -3,7 +3,7 @@
 
 namespace zibbly {
 
-/// The device's vibrator for Engine::setVibrator: navigator.vibrate() in the
+/// The device's vibrator for AudioSystem::setVibrator: navigator.vibrate() in the
 /// browser build, where the browser offers it; natively none (empty).
 std::function<void(int milliseconds)> deviceVibrator();
 

@@ -230,6 +230,62 @@ TEST_F(AudioSourceTest, VolumeAndMuteApplyToEverySoundOfTheSource) {
   EXPECT_FLOAT_EQ(silent_->voice(3).volume, 1.0f) << "a loud scale is capped at full volume";
 }
 
+TEST_F(AudioSourceTest, ABusScalesAndSilencesItsSoundsAtOnceWithoutStoppingThem) {
+  const AudioClip jump = clip("jump", 1.0);
+  AudioSource& music = source("Music", clip("music", 60.0));
+  music.bus = AudioBus::Music;
+  music.volume = 0.5f;
+  AudioSource& fx = source("Player", clip("hum", 5.0));
+  music.play();                // voice 0
+  fx.play();                   // voice 1
+  fx.playOneShot(jump, 0.5f);  // voice 2
+
+  audio_->setBusVolume(AudioBus::Effects, 0.5f);
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.5f) << "at once, not a frame late";
+  EXPECT_FLOAT_EQ(silent_->voice(2).volume, 0.25f) << "a one-shot too";
+  EXPECT_FLOAT_EQ(silent_->voice(0).volume, 0.5f) << "the other bus is untouched";
+
+  audio_->setBusMuted(AudioBus::Effects, true);
+  EXPECT_EQ(silent_->voice(1).volume, 0.0f);
+  EXPECT_EQ(silent_->voice(2).volume, 0.0f);
+  fx.playOneShot(jump);  // voice 3: started on a silent bus, silent from its first sample
+  EXPECT_EQ(silent_->voice(3).volume, 0.0f);
+  frames(30);
+  EXPECT_TRUE(fx.isPlaying()) << "a muted bus stops nothing";
+  EXPECT_NEAR(fx.time(), 0.5f, kTol);
+  EXPECT_FLOAT_EQ(audio_->busVolume(AudioBus::Effects), 0.5f) << "the mute keeps the volume";
+  audio_->setBusMuted(AudioBus::Effects, false);
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 0.5f);
+
+  // A source that moves to another bus follows it from the next frame, one-shots and all.
+  fx.bus = AudioBus::Music;
+  frames(1);
+  EXPECT_FLOAT_EQ(silent_->voice(1).volume, 1.0f);
+  EXPECT_FLOAT_EQ(silent_->voice(3).volume, 1.0f);
+  audio_->setBusVolume(AudioBus::Music, 0.0f);
+  for (int v : {0, 1, 2, 3}) EXPECT_EQ(silent_->voice(v).volume, 0.0f) << v;
+
+  for (auto [set, expect] : {std::pair{3.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}}) {
+    audio_->setBusVolume(AudioBus::Effects, set);
+    EXPECT_EQ(audio_->busVolume(AudioBus::Effects), expect) << set;
+  }
+}
+
+TEST_F(AudioSourceTest, BuzzesAreFeltOnlyWhileTheEffectsBusIsHeard) {
+  std::vector<int> felt;
+  audio_->setVibrator([&](int ms) { felt.push_back(ms); });
+  audio_->vibrate(40);
+  audio_->setBusMuted(AudioBus::Effects, true);
+  audio_->vibrate(41);
+  audio_->setBusMuted(AudioBus::Effects, false);
+  audio_->setBusVolume(AudioBus::Music, 0.0f);
+  audio_->vibrate(42);
+  audio_->setBusVolume(AudioBus::Effects, 0.0f);
+  audio_->vibrate(43);
+  EXPECT_EQ(felt, (std::vector<int>{40, 42}));
+  EXPECT_EQ(audio_->vibrations(), 2);
+}
+
 TEST_F(AudioSourceTest, PlayLogIsBoundedAndCountsAreTotals) {
   const AudioClip tap = clip("tap", 1.0);
   AudioSource& music = source("Music", clip("music", 60.0));

@@ -90,9 +90,9 @@ TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsMovedAsideAndWhatIsEarnedAfte
     store.setInt("coins", store.getInt("coins") + 1);
     store.setInt("bestScore", 3);
     store.setInt("msfx", 0);
-    EXPECT_EQ(listed(store), (std::vector<std::string>{"bestScore=3", "coins=1", "extra=x", "msfx=0",
-                                                       "zb.aside.bestScore=88.5", "zb.aside.coins=5000",
-                                                       "zb.aside.up2=7"}));
+    EXPECT_EQ(listed(store),
+              (std::vector<std::string>{"bestScore=3", "coins=1", "extra=x", "msfx=0", "zb.aside.bestScore=88.5",
+                                        "zb.aside.coins=5000", "zb.aside.up2=7"}));
   }
   EXPECT_EQ(rowOf(file, "coins"), "0|1|NULL|NULL");
   EXPECT_EQ(rowOf(file, "zb.aside.coins"), "2|NULL|NULL|5000");

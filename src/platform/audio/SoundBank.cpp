@@ -1,0 +1,19 @@
+#include "platform/audio/SoundBank.hpp"
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace zibbly {
+
+void SoundBank::play(std::size_t index) {
+  const AudioClip& clip = clips.at(index);
+  auto* source = gameObject().getComponent<AudioSource>();
+  if (!source) throw MissingReferenceError("SoundBank on '" + gameObject().name() + "' needs an AudioSource");
+  source->playOneShot(clip);
+}
+
+void SoundBank::stopAll() {
+  if (auto* source = gameObject().getComponent<AudioSource>()) source->stop();
+}
+
+}  // namespace zibbly
