@@ -51,7 +51,7 @@ AudioClip AudioSystem::loadClip(const std::string& name) {
   const std::string file = fileOf(name);
   const std::string shown = assets_.found() ? assets_.pathOf(file).string() : file;
   const auto bytes = assets_.read(file);
-  if (!bytes) throw AssetError("missing sound '" + shown + "'");
+  if (!bytes) throw AssetError("sound '" + shown + "' " + assets_.problemWith(file).value_or("cannot be read"));
   const WavInfo info = WavInfo::read(*bytes, shown);
   const std::uint32_t id = nextClipId++;
   if (const std::string err = backend_->load(id, *bytes); !err.empty())
