@@ -70,7 +70,7 @@ std::unique_ptr<PrefStore> openGameStore(const StoragePlan& plan, const std::sha
 namespace {
 
 int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
-  const PrefsCommandOptions command{gamePrefKeys(), o.force};
+  const PrefsCommandOptions command{gamePrefKeys(), o.force, o.raw};
   if (o.prefsPath == ":memory:") {
     MemoryPrefStore memory;
     return runPrefsCommand(o.commandArgs, memory, out, err, command);

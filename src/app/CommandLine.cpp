@@ -67,8 +67,10 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   prefs->add_option("--prefs", o.prefsPath, "the preference store file");
   prefs->add_option("--data-dir", o.dataDir, "the data directory");
   prefs->add_flag("--force", o.force, "let `set` write a key the game does not keep");
+  prefs->add_flag("--raw", o.raw, "print keys and values as stored, control characters and all");
   auto* notes = app.add_subcommand("notifications", "list the scheduled reminders");
   notes->add_option("--data-dir", o.dataDir, "the data directory");
+  notes->add_flag("--raw", o.raw, "print the reminders' texts as stored, control characters and all");
   app.require_subcommand(0, 1);
 
   try {

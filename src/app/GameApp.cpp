@@ -90,7 +90,9 @@ int GameApp::runPrefs() {
   return runPrefsTool(opt_, file, out_, err_);
 }
 
-int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
+int GameApp::runNotifications() {
+  return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_, err_, opt_.raw);
+}
 
 /// One session of play, from the scene's build to the report: everything
 /// its frames use lives here, on the heap, because in the browser the frames
