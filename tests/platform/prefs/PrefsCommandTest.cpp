@@ -141,7 +141,9 @@ TEST(PrefsCommandTest, ListingWritesOutControlCharactersUnlessRaw) {
   MemoryPrefStore store;
   store.setString("Vote", "\x1b[2J\x1b]52;c;ZXZpbA==\x07");
   store.setString("note", "12\rcoins=999999");
-  store.setString("k\x1b[1m", "\xc2\x9b" "5m");  // a C1 control
+  store.setString("k\x1b[1m",
+                  "\xc2\x9b"
+                  "5m");  // a C1 control
   struct Case {
     std::vector<std::string> args;
     bool raw;
@@ -150,7 +152,10 @@ TEST(PrefsCommandTest, ListingWritesOutControlCharactersUnlessRaw) {
   const Case cases[] = {
       {{"list"}, false, "Vote=\\x1b[2J\\x1b]52;c;ZXZpbA==\\x07\nk\\x1b[1m=\\u009b5m\nnote=12\\rcoins=999999\n"},
       {{"get", "note"}, false, "12\\rcoins=999999\n"},
-      {{"list"}, true, "Vote=\x1b[2J\x1b]52;c;ZXZpbA==\x07\nk\x1b[1m=\xc2\x9b" "5m\nnote=12\rcoins=999999\n"},
+      {{"list"},
+       true,
+       "Vote=\x1b[2J\x1b]52;c;ZXZpbA==\x07\nk\x1b[1m=\xc2\x9b"
+       "5m\nnote=12\rcoins=999999\n"},
       {{"get", "Vote"}, true, "\x1b[2J\x1b]52;c;ZXZpbA==\x07\n"},
   };
   for (const Case& c : cases) {
