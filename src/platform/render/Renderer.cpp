@@ -164,19 +164,22 @@ void Renderer::attach(Engine& engine) {
   textures_->setLogger(log_);
   texts_->setLogger(log_);
   texts_->setFonts(engine.sprites().assets());
-  if (window_) setWindowIcon(engine.sprites().assets());
+  if (window_) setWindowIcon(engine.sprites());
   prefetchDue_ = true;
   updateGeometry(true);
 }
 
-void Renderer::setWindowIcon(const AssetLibrary& assets) {
+void Renderer::setWindowIcon(SpriteLibrary& sprites) {
   // Large enough for a title bar and a task switcher; the window manager
   // scales it. Rasterised once, then read back from the sprite cache.
   constexpr int kIconPx = 128;
   constexpr const char* kIcon = "sprites/icon_0.svg";
+  // Only a picture whose size the sprite library can read goes to SDL_image:
+  // it leaks what it parsed of an SVG that has no size (16 bytes).
+  const bool sized = sprites.tryLoad("icon_0").has_value();
   // The sprites' own disk cache: a new file is written by its writer thread,
   // not here while the window opens.
-  const std::optional<std::string> svg = assets.read(kIcon);
+  const std::optional<std::string> svg = sized ? sprites.assets().read(kIcon) : std::nullopt;
   SurfacePtr icon = svg ? textures_->diskCache().rasterise("icon_0", *svg, kIconPx) : nullptr;
   if (!icon) {
     warnOnce("icon", std::string("no window icon (") + kIcon + "): " + SDL_GetError());

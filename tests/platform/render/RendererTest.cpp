@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -635,6 +639,32 @@ TEST(RenderWindow, DrawsResizesAndReadsBackThroughTheWindowPath) {
   const auto file = h.assets().root() / "window.png";
   EXPECT_TRUE(r.saveScreenshot(file));
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The window's icon is the game's own SVG; one that cannot be drawn (it has
+// no size) leaves the window without an icon, says so, and loses no memory:
+// SDL_image keeps what it parsed of such a file.
+TEST(RenderWindow, AnIconThatCannotBeDrawnIsSaidAndLeaksNothing) {
+  struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } dummyVideo;
+  for (const char* icon : {"not an svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>"}) {
+    SCOPED_TRACE(icon);
+    std::unique_ptr<Renderer> made;
+    try {
+      made = Renderer::createWindowed("Zibbly test", 540, 960);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no window here: " << e.what();
+    }
+    RenderHarness h;
+    h.assets().write("icon_0", icon);
+    made->attach(h.engine());
+    EXPECT_NE(h.logText().find("no window icon"), std::string::npos) << h.logText();
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+#endif
 }
 
 }  // namespace
