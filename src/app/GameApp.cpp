@@ -19,6 +19,7 @@
 #include "platform/app/InputReplayer.hpp"
 #include "platform/app/MainLoop.hpp"
 #include "platform/app/PageHooks.hpp"
+#include "platform/app/QuitSignals.hpp"
 #include "platform/app/ScenarioScript.hpp"
 #include "platform/app/SdlInputSource.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -111,6 +112,9 @@ struct GameApp::Session {
 };
 
 int GameApp::runPlay() {
+  // Before SDL starts (it would take SIGINT and SIGTERM for a window only)
+  // and before the store opens: a signal from here on ends the session in order.
+  catchQuitSignals();
   auto s = std::make_shared<Session>();
   // Scenario and replay files are read and checked before anything starts.
   if (!opt_.script.empty()) s->script = ScenarioScript::load(opt_.script);
