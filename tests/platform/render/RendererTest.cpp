@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -585,6 +587,28 @@ TEST(RenderScreenshot, WritesAPngOfTheLastFrame) {
   EXPECT_EQ(png->h, 960);
   EXPECT_EQ(pixel(png.get(), 330, 420), kRed);
   EXPECT_EQ(pixel(png.get(), 10, 10), kBackground);
+}
+
+// The picture is written to a temporary of its own: a `.part` link planted
+// beside it is neither written through nor renamed over the picture.
+TEST(RenderScreenshot, APlantedPartLinkIsLeftAlone) {
+  RenderHarness h;
+  h.build([](Engine& e) { addSprite(e, "test_red", {1, 1, 0}); });
+  h.frame();
+  const auto file = h.assets().root() / "shot.png";
+  const auto victim = h.assets().root() / "victim.txt";
+  std::ofstream(victim) << "precious";
+  std::filesystem::create_symlink(victim, h.assets().root() / "shot.png.part");
+  ASSERT_TRUE(h.renderer().saveScreenshot(file));
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  SurfacePtr png(IMG_Load(file.string().c_str()));
+  EXPECT_TRUE(png) << IMG_GetError();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(h.assets().root() / "shot.png.part"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.assets().root())) ++files;
+  EXPECT_EQ(files, 5u) << "sprites, fonts, the victim, its link and the picture: no temporary left";
 }
 
 TEST(RenderScreenshot, UnwritablePathFailsAndLeavesNoFile) {
