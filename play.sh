@@ -3,7 +3,7 @@
 # Extra arguments go to the game (for example: ./play.sh --autopilot).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps
+scripts/install-deps play
 scripts/configure release
 cmake --build --preset release --target zibbly -j "$(nproc)"
 exec build/release/zibbly "$@"

@@ -12,8 +12,9 @@
 #
 # Names of sections run only those (all of them by default).
 # Instruction counts come from callgrind (they hold under noise); wall times
-# are medians with their quartiles. --quick takes fewer samples. The build
-# used is build/release, or ZIBBLY_BENCH_BUILD=DIR.
+# are medians with their quartiles (a frame's: of each run's mean frame).
+# --quick takes fewer samples (start-ups: still 11). The build used is
+# build/release, or ZIBBLY_BENCH_BUILD=DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,12 +70,16 @@ box2d_per_frame() {
   awk -v t="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/cg.log")" -v c="$(field frames)" \
     'BEGIN {printf "%.0f", t / c}'
 }
-# Median wall time (us) of a probe mode, over `reps` native runs: "median p25 p75".
+# Wall time (us) of a probe mode: each of `reps` native runs gives the mean
+# of its pieces, and this is the median of those means with their
+# quartiles: "median p25 p75". The mean, since a running frame holds one
+# or two fixed steps: its median is a one-step frame whatever the time
+# scale, while the floor counts the steps a frame takes on average.
 wall() {
   : >"$work/wall.txt"
   for _ in $(seq "$reps"); do
     "$probe" "$@" >"$work/probe.txt"
-    field wall_us_median >>"$work/wall.txt"
+    field wall_us_mean >>"$work/wall.txt"
   done
   stats "$work/wall.txt"
 }
@@ -113,7 +118,7 @@ if wanted frames; then
   row "  Box2D's own steps, late / early" "$lateown" "$own" "$(ratio "$lateown" "$own")"
 
   echo
-  echo "== frames: wall time per frame, us (median of $reps run medians; quartiles) =="
+  echo "== frames: wall time per frame, us (median of $reps runs' means; quartiles) =="
   read -r em e1 e3 <<<"$(wall frames "$frames" "$frames" engine "$seed")"
   read -r bm b1 b3 <<<"$(wall bare "$frames" "$statics")"
   bfloor=$(awk -v b="$bm" -v s="$steps" 'BEGIN {printf "%.2f", b * s}')
@@ -151,8 +156,11 @@ if wanted memory; then
 fi
 
 if wanted startup; then
+  # A start takes a fraction of a second and the machine's noise is of that
+  # order: never fewer than 11 runs, even --quick.
+  starts=$((reps < 11 ? 11 : reps))
   echo
-  echo "== start-up to the first menu frame, ms, under Xvfb 540x960 (median; quartiles; $reps interleaved runs) =="
+  echo "== start-up to the first menu frame, ms, under Xvfb 540x960 (median; quartiles; $starts interleaved runs) =="
   display=
   for n in $(seq 90 120); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
@@ -175,7 +183,7 @@ if wanted startup; then
   "$game" --data-dir "$warmdir" --software --frames 30 >/dev/null 2>&1
   "$game" --data-dir "$warmdir" --frames 30 >/dev/null 2>&1
   for cfg in soft gl; do : >"$work/bare_$cfg"; : >"$work/warm_$cfg"; : >"$work/first_$cfg"; done
-  for _ in $(seq "$reps"); do
+  for _ in $(seq "$starts"); do
     for cfg in soft gl; do
       flag=()
       bareArg=()

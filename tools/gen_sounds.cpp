@@ -1,12 +1,15 @@
-// gen_sounds: synthesizes every sound effect and the music loop of Zibbly and
-// writes them as 16-bit PCM mono 22050 Hz WAV files (the mixer resamples them
-// to its own rate; half the CD rate keeps the folder small for a browser to
-// download, and none of these sounds has anything to say above 10 kHz).
+// gen_sounds: synthesizes every sound effect and the music loop of Zibbly,
+// mono at 22050 Hz (the mixer resamples them to its own rate; none of these
+// sounds has anything to say above 10 kHz), and encodes each as Ogg Vorbis
+// with Debian's oggenc (vorbis-tools): the browser downloads them all before
+// the first visit starts, and the music alone is a minute long.
 //
 //   usage: gen_sounds [output-directory]     (default: assets/sounds)
 //
-// Standard library only. The output is deterministic: every noise source uses a
-// fixed seed, so running the tool twice gives byte-identical files.
+// Each sound is written as a 16-bit WAV first, then encoded beside it and the
+// WAV removed. The output is deterministic: every noise source uses a fixed
+// seed, and each file's Ogg stream a fixed serial number, so running the tool
+// twice with the same libvorbis gives byte-identical files.
 //
 // Building blocks: oscillators (sine, soft-edged square, triangle, band-limited
 // saw), white noise, one-pole low/high-pass filters, ADSR and exponential
@@ -29,6 +32,11 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -239,9 +247,17 @@ Buffer halveRate(const Buffer& b, bool loop) {
   return out;
 }
 
+// Silence around a one-shot, in samples at the output rate: Vorbis spreads
+// its coding noise over the block a sound's edge falls in, so a sound that
+// began at its first sample would begin with that noise. After 10 ms of
+// silence the first block is silent, and after 20 ms the last: the decoded
+// file starts and ends at zero (measured on every effect at qualities 3 to 5).
+constexpr int kOneShotLeadIn = 220;
+constexpr int kOneShotTail = 441;
+
 // Finishing for one-shots: a 15 Hz high-pass removes DC, the rate is halved,
 // then short fades at both ends guarantee the sound starts and stops at zero
-// without a click.
+// without a click, and a silent margin goes around it for the encoder.
 void finishOneShot(Buffer& b, double peakDb, double drive, double fadeInMs, double fadeOutMs) {
   HighPass hp;
   for (double& x : b) x = hp.process(x, 15.0);
@@ -267,6 +283,8 @@ void finishOneShot(Buffer& b, double peakDb, double drive, double fadeInMs, doub
   }
   for (int i = 0; i < n; ++i)
     b[static_cast<std::size_t>(i)] -= sum / weight * std::sin(std::numbers::pi * (i + 0.5) / n);
+  b.insert(b.begin(), kOneShotLeadIn, 0.0);
+  b.insert(b.end(), kOneShotTail, 0.0);
 }
 
 // Finishing for loops: the rate is halved circularly; DC removal by
@@ -884,6 +902,22 @@ Buffer makeMusic() {
   return mix;
 }
 
+// ---------------------------------------------------------------------------
+// Ogg Vorbis output: the WAV through oggenc, run directly (no shell).
+
+bool encode(const std::filesystem::path& wav, const std::filesystem::path& ogg, int quality, int serial) {
+  const std::string q = std::to_string(quality), s = std::to_string(serial);
+  std::vector<std::string> args = {"oggenc",   "--quiet",    "--quality", q, "--serial", s, "--discard-comments",
+                                   "--output", ogg.string(), wav.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "oggenc", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -891,27 +925,35 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
 
+  // Vorbis quality (-1 .. 10) per sound: the effects at 4, where their
+  // attacks stay crisp; the music and the beds at 0, a modest bitrate for a
+  // minute of music under the effects.
   struct Output {
     const char* name;
     Buffer (*make)();
+    int quality;
   };
   const Output outputs[] = {
-      {"jump.wav", makeJump},           {"flight.wav", makeFlight},        {"platform_fall.wav", makePlatformFall},
-      {"coin.wav", makeCoin},           {"shield.wav", makeShield},        {"crush.wav", makeCrush},
-      {"explosion.wav", makeExplosion}, {"enemy_loop.wav", makeEnemyLoop}, {"menu_effect.wav", makeMenuEffect},
-      {"click.wav", makeClick},         {"music.wav", makeMusic},
+      {"jump", makeJump, 4},           {"flight", makeFlight, 4},        {"platform_fall", makePlatformFall, 4},
+      {"coin", makeCoin, 4},           {"shield", makeShield, 0},        {"crush", makeCrush, 4},
+      {"explosion", makeExplosion, 4}, {"enemy_loop", makeEnemyLoop, 0}, {"menu_effect", makeMenuEffect, 0},
+      {"click", makeClick, 4},         {"music", makeMusic, 0},
   };
-  int failures = 0;
+  int failures = 0, serial = 1;
   for (const Output& o : outputs) {
     const Buffer b = o.make();
-    const std::filesystem::path path = dir / o.name;
-    if (writeWav(path, b)) {
-      std::printf("%-18s %6.3f s  peak %6.2f dBFS\n", o.name, static_cast<double>(b.size()) / kOutRate,
-                  20.0 * std::log10(std::max(peakOf(b), 1e-9)));
+    const std::filesystem::path wav = dir / (std::string(o.name) + ".wav");
+    const std::filesystem::path ogg = dir / (std::string(o.name) + ".ogg");
+    if (writeWav(wav, b) && encode(wav, ogg, o.quality, serial++)) {
+      std::printf("%-14s %6.3f s  peak %6.2f dBFS  q%d  %7ju bytes\n", o.name, static_cast<double>(b.size()) / kOutRate,
+                  20.0 * std::log10(std::max(peakOf(b), 1e-9)), o.quality,
+                  static_cast<std::uintmax_t>(std::filesystem::file_size(ogg, ec)));
     } else {
-      std::fprintf(stderr, "gen_sounds: cannot write %s\n", path.string().c_str());
+      std::fprintf(stderr, "gen_sounds: cannot write %s (is oggenc installed? scripts/install-deps)\n",
+                   ogg.string().c_str());
       ++failures;
     }
+    std::filesystem::remove(wav, ec);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // measure_sounds: measures the game's sounds as the player hears them, each
-// WAV's samples scaled by the volume the game gives its audio source, and
+// file decoded as the game decodes it (Ogg Vorbis, through the platform's
+// SoundFile) and scaled by the volume the game gives its audio source, and
 // checks the balance of the mix.
 //
 //   usage: measure_sounds [--check] [sounds-directory] [name=volume ...]
@@ -22,7 +23,7 @@
 // its wrap; a one-shot that does not start and end at silence; a sample at
 // full scale; or a worst mix reaching full scale.
 //
-// Standard library only; the same files always give the same figures.
+// The same files always give the same figures.
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.hpp"
+#include "platform/audio/SoundFile.hpp"
 #include "shared/SoundLevels.hpp"
 
 namespace {
@@ -53,49 +55,38 @@ struct Clip {
   int fullScale = 0;  // samples at the 16-bit limits
 };
 
-std::uint32_t le(const unsigned char* p, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-// Reads a 16-bit PCM WAV (any rate, channels averaged to mono).
-bool readWav(const std::filesystem::path& path, Clip& clip) {
+// Reads a sound as the game does (an Ogg Vorbis file, decoded whole),
+// channels averaged to mono.
+bool readSound(const std::filesystem::path& path, Clip& clip) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-    return false;
-  int channels = 0, bits = 0;
-  std::size_t pos = 12;
-  while (pos + 8 <= bytes.size()) {
-    const unsigned char* chunk = bytes.data() + pos;
-    const std::size_t size = le(chunk + 4, 4);
-    const std::size_t body = pos + 8;
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && body + 16 <= bytes.size()) {
-      if (le(bytes.data() + body, 2) != 1) return false;  // integer PCM only
-      channels = static_cast<int>(le(bytes.data() + body + 2, 2));
-      clip.rate = static_cast<int>(le(bytes.data() + body + 4, 4));
-      bits = static_cast<int>(le(bytes.data() + body + 14, 2));
-    } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (channels <= 0 || bits != 16) return false;
-      const std::size_t frames = std::min(size, bytes.size() - body) / (2u * static_cast<std::size_t>(channels));
-      clip.samples.assign(frames, 0.0);
-      for (std::size_t i = 0; i < frames; ++i) {
-        double sum = 0.0;
-        for (int c = 0; c < channels; ++c) {
-          const auto s = static_cast<std::int16_t>(
-              le(bytes.data() + body + 2 * (i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)), 2));
-          if (s == 32767 || s == -32768) ++clip.fullScale;
-          sum += s / 32768.0;
-        }
-        clip.samples[i] = sum / channels;
-      }
-      return true;
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  try {
+    zibbly::SoundFile sound = zibbly::SoundFile::open(std::move(bytes), path.string());
+    while (!sound.decode(1 << 16)) {
     }
-    pos = body + size + (size & 1);
+    if (!sound.error().empty()) {
+      std::fprintf(stderr, "measure_sounds: %s: %s\n", path.string().c_str(), sound.error().c_str());
+      return false;
+    }
+    const zibbly::PcmClip& pcm = *sound.samples();
+    const auto channels = static_cast<std::size_t>(pcm.channels);
+    clip.rate = pcm.rate;
+    clip.samples.assign(pcm.frames(), 0.0);
+    for (std::size_t i = 0; i < pcm.frames(); ++i) {
+      double sum = 0.0;
+      for (std::size_t c = 0; c < channels; ++c) {
+        const std::int16_t s = pcm.samples[i * channels + c];
+        if (s == 32767 || s == -32768) ++clip.fullScale;
+        sum += s / 32768.0;
+      }
+      clip.samples[i] = sum / static_cast<double>(channels);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "measure_sounds: %s\n", e.what());
+    return false;
   }
-  return false;
 }
 
 double db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-12)); }
@@ -385,8 +376,8 @@ int main(int argc, char** argv) {
   double musicLufs = 0.0;
   for (const Sound& s : kSounds) {
     Clip clip;
-    if (!readWav(dir / (std::string(s.name) + ".wav"), clip)) {
-      std::fprintf(stderr, "measure_sounds: cannot read %s.wav in %s\n", s.name, dir.string().c_str());
+    if (!readSound(dir / (std::string(s.name) + ".ogg"), clip)) {
+      std::fprintf(stderr, "measure_sounds: cannot read %s.ogg in %s\n", s.name, dir.string().c_str());
       return 2;
     }
     const double volume = overrides.contains(s.name) ? overrides[s.name] : s.volume;

@@ -36,7 +36,7 @@ zibbly_web_alias(SDL2_mixer::SDL2_mixer SDL2_mixer::SDL2_mixer-static)
 # folders are linked in: /usr/include as a whole would bring glibc's headers.
 set(ZIBBLY_HOST_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
 file(MAKE_DIRECTORY "${ZIBBLY_HOST_INCLUDE}")
-foreach(dir spdlog fmt CLI nlohmann)
+foreach(dir spdlog fmt CLI nlohmann stb)
   if(EXISTS "/usr/include/${dir}" AND NOT EXISTS "${ZIBBLY_HOST_INCLUDE}/${dir}")
     file(CREATE_LINK "/usr/include/${dir}" "${ZIBBLY_HOST_INCLUDE}/${dir}" SYMBOLIC)
   endif()
@@ -47,6 +47,12 @@ target_compile_definitions(zibbly_web_host_headers INTERFACE FMT_HEADER_ONLY)
 zibbly_web_alias(spdlog::spdlog zibbly_web_host_headers)
 zibbly_web_alias(CLI11::CLI11 zibbly_web_host_headers)
 zibbly_web_alias(nlohmann_json::nlohmann_json zibbly_web_host_headers)
+# Ogg Vorbis: stb_vorbis compiled from libstb-dev's header, the source
+# Debian's libstb builds for the native game. Its own code, its own warnings.
+add_library(zibbly_stb_vorbis STATIC "${CMAKE_SOURCE_DIR}/src/platform/web/StbVorbis.c")
+target_include_directories(zibbly_stb_vorbis SYSTEM PRIVATE "${ZIBBLY_HOST_INCLUDE}")
+target_compile_options(zibbly_stb_vorbis PRIVATE -w -O2)
+add_library(stb::vorbis ALIAS zibbly_stb_vorbis)
 # No SQLite and no threads in the browser: the store there is the browser's own.
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)

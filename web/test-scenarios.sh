@@ -18,7 +18,7 @@ if ! command -v emcc >/dev/null || ! command -v node >/dev/null || ! scripts/bui
 fi
 
 jobs="$(( $(nproc) < 8 ? $(nproc) : 8 ))"
-cmake --preset web >/dev/null
+scripts/configure web
 cmake --build --preset web --target zibbly -j "$jobs" >/dev/null
 web="$PWD/build/web/zibbly.js"
 

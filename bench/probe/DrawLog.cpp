@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <tuple>
+#include <utility>
 
 namespace zibbly::bench {
 namespace {
@@ -68,28 +68,79 @@ std::vector<DrawCall> DrawLog::visible() const {
   return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
 }
 
-FloorReplay::FloorReplay(int width, int height, const std::vector<DrawCall>& calls) {
+namespace {
+
+/// The pixels a copy puts on its clipped destination, as they are before
+/// blending (alpha and all), at the drawn size: the copy drawn again by
+/// `source` into a cleared target without blending or modulation.
+SDL_Surface* drawnPicture(SDL_Renderer* source, const DrawCall& c) {
+  SDL_Texture* target =
+      SDL_CreateTexture(source, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.dest.w, c.dest.h);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, c.dest.w, c.dest.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target || !out) {
+    SDL_DestroyTexture(target);
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(source);
+  SDL_BlendMode drawMode = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(source, &drawMode);
+  Uint8 dr = 0, dg = 0, db = 0, da = 0;
+  SDL_GetRenderDrawColor(source, &dr, &dg, &db, &da);
+  SDL_SetRenderTarget(source, target);
+  SDL_SetRenderDrawBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(source, 0, 0, 0, 0);
+  SDL_RenderClear(source);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.texture, 255);
+  // The whole copy, shifted so that its clipped part lands on the target.
+  const SDL_Rect at{c.unclipped.x - c.dest.x, c.unclipped.y - c.dest.y, c.unclipped.w, c.unclipped.h};
+  __real_SDL_RenderCopy(source, c.texture, c.hasSrc ? &c.src : nullptr, &at);
+  SDL_RenderReadPixels(source, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch);
+  SDL_SetTextureBlendMode(c.texture, c.blend);
+  SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
+  SDL_SetTextureAlphaMod(c.texture, c.mod.a);
+  SDL_SetRenderTarget(source, before);
+  SDL_SetRenderDrawBlendMode(source, drawMode);
+  SDL_SetRenderDrawColor(source, dr, dg, db, da);
+  SDL_DestroyTexture(target);
+  return out;
+}
+
+}  // namespace
+
+FloorReplay::FloorReplay(SDL_Renderer* source, int width, int height, const std::vector<DrawCall>& calls) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  std::map<std::tuple<int, int, bool>, SDL_Texture*> textures;
+  // An opaque copy costs the same whatever its pixels: one texture a size serves.
+  std::map<std::pair<int, int>, SDL_Texture*> opaque;
   for (const DrawCall& c : calls) {
     Prepared p{c, nullptr};
     pixels_ += static_cast<long>(c.dest.w) * c.dest.h;
     if (c.kind == DrawCall::Kind::Copy) {
-      auto key = std::make_tuple(c.dest.w, c.dest.h, c.opaque);
-      auto it = textures.find(key);
-      if (it == textures.end()) {
-        const Uint32 format = c.opaque ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.dest.w, c.dest.h, 32, format);
-        // Half-transparent pixels, so blending does its full work.
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 40, c.opaque ? 255 : 128));
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_Texture* t = nullptr;
+      if (c.opaque) {
+        auto it = opaque.find({c.dest.w, c.dest.h});
+        if (it == opaque.end()) {
+          SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.dest.w, c.dest.h, 32, surface_->format->format);
+          SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 120, 40));
+          t = SDL_CreateTextureFromSurface(renderer_, s);
+          SDL_FreeSurface(s);
+          SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+          owned_.push_back(t);
+          it = opaque.emplace(std::make_pair(c.dest.w, c.dest.h), t).first;
+        }
+        t = it->second;
+      } else if (SDL_Surface* picture = drawnPicture(source, c)) {
+        t = SDL_CreateTextureFromSurface(renderer_, picture);
+        SDL_FreeSurface(picture);
+        SDL_SetTextureBlendMode(t, c.blend);
+        SDL_SetTextureColorMod(t, c.mod.r, c.mod.g, c.mod.b);
+        SDL_SetTextureAlphaMod(t, c.mod.a);
         owned_.push_back(t);
-        it = textures.emplace(key, t).first;
       }
-      p.texture = it->second;
+      p.texture = t;
     }
     prepared_.push_back(p);
   }
@@ -104,10 +155,12 @@ FloorReplay::~FloorReplay() {
 void FloorReplay::drawFloor() {
   for (const Prepared& p : prepared_) {
     if (p.call.kind == DrawCall::Kind::Copy) {
-      __real_SDL_RenderCopy(renderer_, p.texture, nullptr, &p.call.dest);
+      if (p.texture) __real_SDL_RenderCopy(renderer_, p.texture, nullptr, &p.call.dest);
     } else {
-      SDL_SetRenderDrawBlendMode(renderer_, p.call.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, 30, 60, 90, p.call.opaque ? 255 : 128);
+      // The fill's own colour; an opaque one needs no blending.
+      const SDL_Color& c = p.call.colour;
+      SDL_SetRenderDrawBlendMode(renderer_, p.call.opaque ? SDL_BLENDMODE_NONE : p.call.blend);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       __real_SDL_RenderFillRect(renderer_, &p.call.dest);
     }
   }

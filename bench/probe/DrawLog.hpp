@@ -2,7 +2,11 @@
 // Records what the game asks SDL's renderer to draw (the probe is linked
 // with -Wl,--wrap for the calls below), and replays what of it is visible
 // as the fill-rate floor: each visible copy once, from a texture already at
-// its drawn size, opaque ones in the target's own format without blending.
+// its drawn size. A blended copy's texture holds the very pixels the frame
+// drew there, so its alpha is the picture's own (SDL's blitter skips clear
+// pixels and copies solid ones: a made-up alpha would cost what no real
+// frame does), with the frame's blend mode and modulation; opaque copies
+// come from a texture in the target's own format, drawn without blending.
 #include <SDL.h>
 
 #include <vector>
@@ -52,10 +56,12 @@ class DrawLog {
 };
 
 /// Draws `calls` into a fresh software renderer of the same size; the draw
-/// itself happens in SDL_RenderFlush, which `drawFloor` includes.
+/// itself happens in SDL_RenderFlush, which `drawFloor` includes. The
+/// pictures of blended copies are read back through `source`, the renderer
+/// that owns the calls' textures (left as it was found).
 class FloorReplay {
  public:
-  FloorReplay(int width, int height, const std::vector<DrawCall>& calls);
+  FloorReplay(SDL_Renderer* source, int width, int height, const std::vector<DrawCall>& calls);
   ~FloorReplay();
   FloorReplay(const FloorReplay&) = delete;
   FloorReplay& operator=(const FloorReplay&) = delete;

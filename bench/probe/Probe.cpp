@@ -3,8 +3,8 @@
 // --collect-atstart=no`
 // only the measured piece is collected (callgrind's client requests), so the
 // instruction count divided by the count printed here is the cost of one.
-// Run natively, each mode also prints the median and quartiles of the
-// piece's wall time.
+// Run natively, each mode also prints the median, quartiles and mean of
+// the piece's wall time.
 //
 //   zibbly_probe frames WARM COUNT engine|autopilot|box2d [SEED]
 //                                                     headless running frames after WARM frames of play;
@@ -65,8 +65,13 @@ class Meter {
     auto at = [&](double q) {
       return micros_.empty() ? 0.0 : micros_[static_cast<std::size_t>(q * static_cast<double>(micros_.size() - 1))];
     };
-    std::printf("count=%zu\nunit=%s\nper_piece=%g\nwall_us_median=%.3f\nwall_us_p25=%.3f\nwall_us_p75=%.3f\n",
-                micros_.size(), unit, perPiece, at(0.5), at(0.25), at(0.75));
+    double sum = 0.0;
+    for (double us : micros_) sum += us;
+    const double mean = micros_.empty() ? 0.0 : sum / static_cast<double>(micros_.size());
+    std::printf(
+        "count=%zu\nunit=%s\nper_piece=%g\nwall_us_median=%.3f\nwall_us_p25=%.3f\nwall_us_p75=%.3f\n"
+        "wall_us_mean=%.3f\n",
+        micros_.size(), unit, perPiece, at(0.5), at(0.25), at(0.75), mean);
   }
 
  private:
@@ -226,7 +231,7 @@ int draw(const std::string& screen, long warm, long count, const std::string& pa
                   (c.mod.r & c.mod.g & c.mod.b & c.mod.a) == 255 ? "" : " modulated");
     return 0;
   }
-  FloorReplay floor(log.targetW, log.targetH, shown);
+  FloorReplay floor(w.engine->system<Renderer>()->sdlRenderer(), log.targetW, log.targetH, shown);
   for (long i = 0; i < count; ++i) m.measure([&] { floor.drawFloor(); });
   m.print("frame");
   std::printf("draws=%zu\nvisible_draws=%zu\nvisible_pixels=%ld\n", log.calls.size(), shown.size(), floor.pixels());

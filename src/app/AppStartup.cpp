@@ -13,6 +13,7 @@
 #include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefStoreFile.hpp"
 #include "platform/prefs/PrefsCommand.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 
 namespace zibbly {
@@ -23,11 +24,14 @@ KnownPrefKeys gamePrefKeys() {
   namespace k = prefkeys;
   KnownPrefKeys keys;
   for (const char* name :
-       {k::kCoins, k::kSelectedCharacter, k::kControlMode, k::kMusicOn, k::kEffectsOn, k::kDifficulty,
-        k::kBestScoreOverall, k::kBestScoreNormal, k::kBestScoreHard, k::kStartRunOnLoad, k::kReloadActionUsed,
-        k::kButtonPressed, k::kTiltHintsDue, k::kButtonHintsDue})
+       {k::kCoins, k::kSelectedCharacter, k::kControlMode, k::kMusicOn, k::kEffectsOn, k::kDifficulty})
+    keys.push_back({name, PrefType::Int, {}});
+  for (const DifficultyRow& row : kDifficulties) keys.push_back({row.bestScoreKey, PrefType::Int, {}});
+  for (const char* name :
+       {k::kStartRunOnLoad, k::kReloadActionUsed, k::kButtonPressed, k::kTiltHintsDue, k::kButtonHintsDue})
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
+  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel}) keys.push_back({name, PrefType::Int, {}});
   // The sides the side choice stores.
   keys.push_back({k::kAllegiance, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
   return keys;

@@ -49,6 +49,7 @@ CLI::Validator notAnOption() {
 int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
   CLI::App app{"Zibbly: bounce up from platform to platform."};
   app.set_help_all_flag("--help-all");
+  app.set_version_flag("--version", std::string("zibbly ") + ZIBBLY_VERSION, "print the game's version");
   app.add_flag("--headless", o.headless, "no window, no sound; fixed 1/60 s frames");
   long frames = -1;
   app.add_option("--frames", frames, "stop after N frames")->check(wholeNumber(0L, std::numeric_limits<long>::max()));
@@ -93,6 +94,9 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
     return 0;
   } catch (const CLI::CallForAllHelp& e) {
     out << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     // CLI11 quotes the words it refuses: escaped, like every log line.

@@ -34,6 +34,9 @@ FrameLoop::Step FrameLoop::runOneFrame(double realDt) {
   } else if (in_.window) {
     in_.window->pump(engine_);
     if (in_.window->quitRequested()) engine_.quit();
+    // Minimised, the game is away as a phone's in the background: the run
+    // pauses and the sound stops, before the first frame it misses.
+    engine_.setApplicationPaused(in_.window->minimized());
     if (in_.window->minimized()) {
       // A minimised window pauses the whole game, as a phone suspends it.
       if (in_.recorder) in_.recorder->recordWithoutFrame(in_.window->frameEvents());

@@ -11,8 +11,10 @@
 #include "app/AppStartup.hpp"
 #include "app/Autopilot.hpp"
 #include "app/Backends.hpp"
+#include "app/BackgroundSound.hpp"
 #include "app/EscapingLogSink.hpp"
 #include "app/FrameLoop.hpp"
+#include "app/GameServices.hpp"
 #include "app/RunReport.hpp"
 #include "platform/app/DeviceMotion.hpp"
 #include "platform/app/InputRecorder.hpp"
@@ -35,7 +37,6 @@
 #include "platform/ui/UiSystem.hpp"
 #include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
-#include "scene/GameServices.hpp"
 #include "shared/PoolTags.hpp"
 
 namespace zibbly {
@@ -163,6 +164,7 @@ int GameApp::runPlay() {
   AudioSystem& audio = engine.addSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
   audio.setAssets(assets);
   if (!headless) audio.setVibrator(deviceVibrator());
+  if (!headless) engine.addSystem(std::make_unique<BackgroundSound>());
   engine.addSystem(std::make_unique<TweenSystem>());
   s->services = std::make_unique<GameServices>(
       engine, storage.dataDir, GameServices::Options{storage.remindersInMemory, opt_.ads, headless, nullptr});
@@ -170,6 +172,8 @@ int GameApp::runPlay() {
   if (backends.renderer) {
     s->draw = &engine.addSystem(std::move(backends.renderer));
     s->draw->attach(engine);
+    // Beside a game narrower than its window, and under the banner's strip.
+    s->draw->setBackdrop(engine.sprites().load("backdrop").name);
   }
   // A replay rebuilds the scene at the recorded screen size.
   if (s->replay)
@@ -224,7 +228,8 @@ int GameApp::runPlay() {
       err << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
     return failedShots.empty() ? 0 : 1;
   };
-  return runMainLoop(!headless, frame, done);
+  auto away = [s](bool gone) { s->engine->setApplicationPaused(gone); };
+  return runMainLoop(!headless, frame, done, away);
 }
 
 void GameApp::publishStatus(Session& s) {
@@ -257,7 +262,9 @@ SdlInputSource::Options GameApp::windowInput(Renderer& draw) const {
   io.toScreen = [&draw](int wx, int wy) { return draw.windowToViewport(wx, wy); };
   io.window = draw.window();
   io.onResized = [&draw](int w, int h) { draw.windowResized(w, h); };
-  io.accelerometer = deviceMotionReader();
+  DeviceMotion motion = deviceMotion();
+  io.accelerometer = std::move(motion.read);
+  io.motionState = std::move(motion.state);
   io.log = log_;
   return io;
 }

@@ -1,5 +1,8 @@
 #include "app/RunReport.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
 #include "hazards/RoamingEnemy.hpp"
@@ -20,7 +23,9 @@
 #include "player/Player.hpp"
 #include "player/SteeringHints.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
+#include "run/RunSetup.hpp"
 
 namespace zibbly {
 
@@ -45,7 +50,7 @@ void join(std::string& list, const std::string& name) { list += (list.empty() ? 
 
 // The names of these objects that are on screen, or (`own`) switched on
 // themselves whether their panel shows or not; unset references are skipped.
-std::string shown(std::initializer_list<const Ref<GameObject>*> objects, bool own = false) {
+std::string shown(const std::vector<const Ref<GameObject>*>& objects, bool own = false) {
   std::string out;
   for (const Ref<GameObject>* ref : objects)
     if (const GameObject* o = ref->get(); o && (own ? o->activeSelf() : o->activeInHierarchy())) join(out, o->name());
@@ -73,6 +78,8 @@ void menu(Engine& engine, JsonWriter& r) {
   static const Ref<GameObject> none;
   const MenuController* h = first<MenuController>(engine);
   const PanelController* panels = h ? h->panels.get() : nullptr;
+  const InRunDisplay* display = h ? h->display.get() : nullptr;
+  const RunSetup* setup = h ? h->setup.get() : nullptr;
   const SettingsSlideIn* settings = anyActiveOrNot<SettingsSlideIn>(engine);
   const SteeringHints* hints = anyActiveOrNot<SteeringHints>(engine);
   const CharacterBadge* badge = anyActiveOrNot<CharacterBadge>(engine);
@@ -81,8 +88,9 @@ void menu(Engine& engine, JsonWriter& r) {
     r.key("panels").value(
         shown({&h->startPanel, &h->difficultyPanel, &h->shopPanel, &h->coinsShortOffer, &h->rewardConfirmation,
                settings ? &settings->panel : &none, &h->bestScoresPanel, &h->aboutPanel, &h->quitDimmer, &h->quitDialog,
-               &h->pausePanel, panels ? &panels->gameOverPanel : &none, &h->coinTotalDisplay, &h->pauseControls,
-               &h->hud, &h->runInfo}));
+               &h->pausePanel, panels ? &panels->gameOverPanel : &none, &h->coinTotalDisplay,
+               display ? &display->pauseControls : &none, display ? &display->hud : &none,
+               display ? &display->runInfo : &none}));
     r.key("switches")
         .value(shown({&h->musicOnSwitch, &h->musicOffSwitch, &h->effectsOnSwitch, &h->effectsOffSwitch,
                       &h->pauseMusicOnSwitch, &h->pauseMusicOffSwitch, &h->pauseEffectsOnSwitch,
@@ -92,9 +100,12 @@ void menu(Engine& engine, JsonWriter& r) {
   if (hints)
     r.key("hints").value(
         shown({&hints->leftTouchHint, &hints->rightTouchHint, &hints->tiltWordsHint, &hints->tiltPictureHint}));
-  if (h)
-    r.key("scenery").value(shown(
-        {&h->backdrops[0], &h->backdrops[1], &h->backdrops[2], &h->weathers[0], &h->weathers[1], &h->weathers[2]}));
+  if (setup) {
+    std::vector<const Ref<GameObject>*> scenery;
+    for (const Ref<GameObject>& o : setup->backdrops) scenery.push_back(&o);
+    for (const Ref<GameObject>& o : setup->weathers) scenery.push_back(&o);
+    r.key("scenery").value(shown(scenery));
+  }
   std::string playing;
   for (const ParticleEffect* fx : engine.scene().liveComponents<ParticleEffect>())
     if (fx->isPlaying()) join(playing, fx->gameObject().name());
@@ -106,11 +117,10 @@ void menu(Engine& engine, JsonWriter& r) {
     for (std::size_t n = 2; n <= 9; ++n)
       if (const GameObject* e = h->selectButton.at(n).get(); e && e->activeSelf()) join(unlocked, e->name());
     r.key("unlockedWidgets").value(unlocked);
-    const std::pair<const char*, const Ref<Text>*> texts[] = {{"totalCoins", &h->coinTotalText},
-                                                              {"needCoin", &h->coinsMissingText},
-                                                              {"scorehigh", &h->bestOverallText},
-                                                              {"high_normal", &h->bestNormalText},
-                                                              {"high_hard", &h->bestHardText}};
+    std::vector<std::pair<const char*, const Ref<Text>*>> texts = {{"totalCoins", &h->coinTotalText},
+                                                                   {"needCoin", &h->coinsMissingText}};
+    for (const DifficultyRow& row : kDifficulties)
+      texts.emplace_back(row.bestScoreText, &h->bestScoreTexts.at(index(row.difficulty)));
     for (auto [key, text] : texts)
       if (const Text* t = text->get()) r.key(key).value(t->text);
     if (const Button* b = h->quitButton.get()) r.key("bbtClickable").value(b->interactable);

@@ -39,16 +39,16 @@ void JumpPowerup::onEnabled() {
 void JumpPowerup::onTriggerBegin(Collider2D& col) {
   GameObject& other = col.gameObject();
   if (!pooltags::isPlayer(other)) return;
-  if (kind == 2) {
-    game->score += kScoreBonus;
+  const auto slot = static_cast<std::size_t>(kind);
+  const ItemTraits& item = kinds.at(slot);
+  if (item.effect == ItemEffect::Score) {
+    game->score += item.points;
     game->addInactiveItem(gameObject());
     return;
   }
-  // The kind's entries are looked up first: a short list in the scene then
-  // fails the contact before the player is touched, rather than leaving it
-  // in a flight that never ends.
-  const auto slot = static_cast<std::size_t>(kind);
-  (void)flightSeconds.at(slot);
+  // The visual is looked up first: a short list in the scene then fails the
+  // contact before the player is touched, rather than leaving it in a flight
+  // that never ends.
   GameObject& visual = *flightVisuals.at(slot);
 
   sfx->play(SoundEffect::Flight);
@@ -74,7 +74,7 @@ void JumpPowerup::onLateUpdate() {
 }
 
 Routine JumpPowerup::endFlight() {
-  co_await waitSeconds(flightSeconds.at(static_cast<std::size_t>(kind)));
+  co_await waitSeconds(kinds.at(static_cast<std::size_t>(kind)).flightSeconds);
   GameObject& p = *player;
   bodyOf(p).setKinematic(false);
   shapeOf(p).setEnabled(true);

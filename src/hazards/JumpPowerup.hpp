@@ -5,6 +5,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/ItemKind.hpp"
 
 namespace zibbly {
 
@@ -13,33 +14,32 @@ class SoundBank;
 class SpriteRenderer;
 
 /// A pooled power-up item. Its tag ("ItemType0".."ItemType2") names its kind
-/// each time it is placed. Kinds 0 and 1 carry the player straight up at
-/// kFlightSpeed for flightSeconds[kind] seconds of game time, with the player's
-/// body kinematic and its contact shape off; kind 2 is worth 20 points and
-/// goes back to the pool at once. A waiting or spent item that has dropped
-/// more than one unit below the floor line goes back to the pool; a flying
-/// one never does.
+/// each time it is placed, and the kind's row says what a touch does: a
+/// flight carries the player straight up at kFlightSpeed for the row's
+/// seconds of game time, with the player's body kinematic and its contact
+/// shape off; a score item adds its points and goes back to the pool at once.
+/// A waiting or spent item that has dropped more than one unit below the
+/// floor line goes back to the pool; a flying one never does.
 class JumpPowerup : public Behaviour<JumpPowerup> {
  public:
   ZIBBLY_COMPONENT(JumpPowerup)
 
   /// World units per second, both flight kinds.
   static constexpr float kFlightSpeed = 12.0f;
-  /// Points of a score item (kind 2).
-  static constexpr int kScoreBonus = 20;
 
   /// True while a flight started by this item is on.
   bool flying = false;
   /// The object that touched the item (set at the contact).
   Ref<GameObject> player;
-  /// Flight seconds of kinds 0 and 1.
-  std::vector<float> flightSeconds;
   Ref<GameManager> game;
+  /// The number its tag names: the row of `kinds` it acts on.
   int kind = 0;
   Ref<SpriteRenderer> picture;
-  /// The picture of each kind (three).
+  /// What each kind is (the scene gives it kItemTraits), its picture, and
+  /// the visual a flight kind shows on the player during the flight (none
+  /// for the others), all in kind order.
+  std::vector<ItemTraits> kinds;
   std::vector<Sprite> pictures;
-  /// The flight visual of kinds 0 and 1, shown on the player during the flight.
   std::vector<Ref<GameObject>> flightVisuals;
   Ref<SoundBank> sfx;
 

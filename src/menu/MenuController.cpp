@@ -10,11 +10,12 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/HintFade.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
+#include "run/RunSetup.hpp"
 #include "services/AdsController.hpp"
 #include "services/StoreLinks.hpp"
 #include "shared/PrefKeys.hpp"
@@ -25,22 +26,12 @@ namespace zibbly {
 
 namespace {
 
-// The enemy chance a normal and a hard run start with (an easy run keeps the scene's).
-constexpr float kNormalEnemyChance = 0.02f;
-constexpr float kHardEnemyChance = 0.05f;
-
 void show(const Ref<GameObject>& o) { o->setActive(true); }
 void hide(const Ref<GameObject>& o) { o->setActive(false); }
 
 }  // namespace
 
 // ----- Start-up -----
-
-void MenuController::onCreated() {
-  // The panel controller resets "againnn" at the end of its own start, which
-  // may run before this one: keep the value the scene was loaded with.
-  startRunAtLoad_ = engine().prefs().getInt(prefkeys::kStartRunOnLoad);
-}
 
 void MenuController::onStart() {
   PrefStore& prefs = engine().prefs();
@@ -49,7 +40,6 @@ void MenuController::onStart() {
   hide(coinGainCounter);
   show(coinTotalDisplay);
   startRoutine(requestBannerLater());
-  if (startRunAtLoad_ == 1) show(pauseControls);
 
   if (!prefs.has(prefkeys::kControlMode)) prefs.setInt(prefkeys::kControlMode, 0);
   applyControlMode(prefs.getInt(prefkeys::kControlMode));
@@ -63,9 +53,8 @@ void MenuController::onStart() {
   coinTotalText->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
   if (!prefs.has(prefkeys::kSelectedCharacter)) prefs.setInt(prefkeys::kSelectedCharacter, 0);
 
-  bestOverallText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreOverall)));
-  bestNormalText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreNormal)));
-  bestHardText->setText(std::to_string(prefs.getInt(prefkeys::kBestScoreHard)));
+  for (const DifficultyRow& row : kDifficulties)
+    bestScoreTexts.at(index(row.difficulty))->setText(std::to_string(prefs.getInt(row.bestScoreKey)));
 
   if (!prefs.has(prefkeys::kMusicOn)) prefs.setInt(prefkeys::kMusicOn, 1);
   if (!prefs.has(prefkeys::kEffectsOn)) prefs.setInt(prefkeys::kEffectsOn, 1);
@@ -85,40 +74,11 @@ Routine MenuController::requestBannerLater() {
 
 // ----- Difficulties -----
 
-void MenuController::showDifficulty(Difficulty d) {
-  show(backdrops.at(index(d)));
-  show(weathers.at(index(d)));
-  engine().prefs().setInt(prefkeys::kDifficulty, static_cast<int>(d));
-  engine().clock().setTimeScale(rowOf(d).timeScale);
-}
-
-void MenuController::startEasyRun() {
-  showDifficulty(Difficulty::Easy);
-  startRun();
-}
-
-void MenuController::startNormalRun() {
-  showDifficulty(Difficulty::Normal);
-  rain->play();
-  farRain->play();
-  game->settings.enemyProbability = kNormalEnemyChance;
-  startRun();
-}
-
-void MenuController::startHardRun() {
-  showDifficulty(Difficulty::Hard);
-  game->settings.enemyProbability = kHardEnemyChance;
-  snow->play();
-  startRun();
-}
-
-void MenuController::startRun() {
-  show(runCoins);
+void MenuController::startRun(Difficulty d) {
+  setup->fromMenu(rowOf(d));
+  display->showRun(InRunDisplay::Start::FromMenu);
   panels->performAction(objnames::kPlayButton);
   hide(coinTotalDisplay);
-  show(pauseControls);
-  show(hud);
-  show(runInfo);
 }
 
 void MenuController::openDifficultyPanel() { show(difficultyPanel); }
@@ -131,10 +91,13 @@ void MenuController::pause() {
   show(pausePanel);
 }
 
+void MenuController::onApplicationPause(bool paused) {
+  const GameManager* run = setup ? setup->game.get() : nullptr;
+  if (paused && run && !run->isGamePaused && !run->isGameOver && !pausePanel->activeSelf()) pause();
+}
+
 void MenuController::resume() {
-  // A stored difficulty other than 1..3 resumes at the easy pace.
-  const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty));
-  engine().clock().setTimeScale((row ? *row : rowOf(Difficulty::Easy)).timeScale);
+  setup->resume();
   hide(pausePanel);
 }
 

@@ -14,9 +14,9 @@ class AdsController;
 class AudioSource;
 class Button;
 class Engine;
-class GameManager;
+class InRunDisplay;
 class PanelController;
-class ParticleEffect;
+class RunSetup;
 class Text;
 class HintFade;
 
@@ -40,29 +40,23 @@ class MenuController : public Behaviour<MenuController> {
   Ref<HintFade> tiltHint;   // hint label of tilt steering, restarted by chooseTiltSteering
   Ref<HintFade> touchHint;  // hint label of button steering, restarted by chooseButtonSteering
   Ref<Button> quitButton;   // not clickable during the first 2 seconds
-  /// Sky and weather of each difficulty, in the order of kDifficulties.
-  std::array<Ref<GameObject>, 3> backdrops, weathers;
-  Ref<ParticleEffect> rain, farRain, snow;
-  Ref<GameManager> game;
+  /// Puts the picked difficulty into effect.
+  Ref<RunSetup> setup;
+  Ref<InRunDisplay> display;
   Ref<GameObject> difficultyPanel;
   Ref<GameObject> quitDimmer, quitDialog;
-  Ref<GameObject> runInfo;
   Ref<GameObject> aboutPanel;
   Ref<GameObject> rewardConfirmation;
   Ref<GameObject> buttonModeMarker, tiltModeMarker;
-  Ref<GameObject> pauseControls;
-  Ref<GameObject> runCoins;
   Ref<GameObject> coinsShortOffer;
   Ref<GameObject> coinTotalDisplay;
   Ref<GameObject> coinGainCounter;
   Ref<GameObject> shopPanel;
-  Ref<Text> bestOverallText;
+  /// Each difficulty's stored best score, in the order of kDifficulties.
+  std::array<Ref<Text>, kDifficultyCount> bestScoreTexts;
   Ref<Text> coinsMissingText;
-  Ref<Text> bestNormalText;
-  Ref<Text> bestHardText;
   Ref<Text> coinTotalText;
   Ref<PanelController> panels;
-  Ref<GameObject> hud;
   // The shop's widgets of characters 2..9, indexed by shop slot (0 and 1
   // unused): the two shown while the character is locked (its padlock veil
   // "u<n>" and buy button "uc<n>") and its select button "e<n>", shown once
@@ -84,11 +78,10 @@ class MenuController : public Behaviour<MenuController> {
   std::string developerAccount;  // the developer's account name in the store
 
   // ----- Scene flow and difficulties -----
-  void startEasyRun();
+  /// Starts a run in place at a difficulty: "Playy", "NormalD", "HardD".
+  void startRun(Difficulty d);
   void openDifficultyPanel();
   void closeDifficultyPanel();
-  void startNormalRun();
-  void startHardRun();
   void pause();
   void resume();
   void backToMenu();
@@ -130,12 +123,13 @@ class MenuController : public Behaviour<MenuController> {
   /// Requests the banner after 1 second of game time if the menu is on screen.
   Routine requestBannerLater();
 
-  void onCreated() override;
   void onStart() override;
+  /// Away from the game (another tab or app in front, a minimised window, a
+  /// phone turned sideways), a run that is under way pauses as with the
+  /// pause button: the player comes back to the pause panel.
+  void onApplicationPause(bool paused) override;
 
  private:
-  void showDifficulty(Difficulty d);
-  void startRun();
   void showUnlocked(int n);
   /// The music switch's state: its widgets, the music, and the music bus.
   void applyMusic(int audio);
@@ -145,8 +139,6 @@ class MenuController : public Behaviour<MenuController> {
   void setBusOn(AudioBus bus, bool on);
   void applyControlMode(int sensor);
   void reloadScene();
-
-  int startRunAtLoad_ = 0;  // "againnn" as it was when the scene was loaded
 };
 
 }  // namespace zibbly

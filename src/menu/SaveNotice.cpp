@@ -14,7 +14,7 @@ namespace {
 // Beyond this many keys the notice says how many more: it has four lines.
 constexpr std::size_t kKeysNamed = 4;
 // Canvas units per line of the notice's text, and the plate's margin.
-constexpr float kLineHeight = 42.0f;
+constexpr float kLineHeight = 46.0f;
 constexpr float kPlateMargin = 18.0f;
 
 std::string listed(const std::vector<std::string>& keys) {
@@ -27,27 +27,27 @@ std::string listed(const std::vector<std::string>& keys) {
 }  // namespace
 
 std::string SaveNotice::textFor(const PrefStore& prefs) {
-  // Lines are kept to about 40 characters, which the plate holds, so each
-  // '\n' is one line of its height.
+  // Lines are kept to about 36 characters, which the plate holds at its
+  // size, so each '\n' is one line of its height.
   std::vector<std::string> parts;
   if (prefs.readOnly()) {
     const std::vector<std::string> keys = prefs.unsavedKeys();
     parts.push_back(keys.empty() ? "Progress cannot be saved:\nit will be lost on quitting"
-                                 : "Not saved yet: " + listed(keys) + "\n(lost on quitting unless it can be written)");
+                                 : "Not saved yet: " + listed(keys) + "\n(lost on quitting unless written)");
   }
   if (const auto repair = prefs.repairedAtOpen()) {
     const std::string name = repair->keptAs.filename().string();
     parts.push_back(repair->valuesCarried
-                        ? "Your save was unusable. It was kept as\n" + name + "\nand its values moved to a fresh one."
-                        : "Your save was damaged. It was moved to\n" + name + "\nand a fresh one was started.");
+                        ? "Your save was unusable. It went to\n" + name + "\nwith its values in a fresh one."
+                        : "Your save was damaged. It went to\n" + name + "\nand a fresh one was started.");
   }
   const std::vector<SetAsidePref> aside = prefs.setAside();
   if (!aside.empty()) {
     std::vector<std::string> keys;
     for (const SetAsidePref& a : aside) keys.push_back(a.key);
     parts.push_back("Saved " + listed(keys) + " could not be read:\n" +
-                    (aside.size() == 1 ? "kept as " + aside[0].keptAs : std::string("kept as zb.aside.*")) +
-                    ", counted afresh.");
+                    (aside.size() == 1 ? "it is kept as " + aside[0].keptAs : std::string("kept as zb.aside.*")) +
+                    "\nand counted anew.");
   }
   std::string text;
   for (const std::string& p : parts) text += (text.empty() ? "" : "\n") + p;

@@ -8,9 +8,10 @@
 namespace zibbly {
 
 void DeviceHint::onEnabled() {
-  const bool phone = engine().input().hasAccelerometer();
-  if (Text* t = gameObject().getComponent<Text>()) t->setText(phone ? phoneWords : keysWords);
-  const std::string& picture = phone ? phonePicture : keysPicture;
+  const Input& in = engine().input();
+  const bool phone = in.hasAccelerometer(), touch = phone && in.tiltByTouch();
+  if (Text* t = gameObject().getComponent<Text>()) t->setText(touch ? touchWords : phone ? phoneWords : keysWords);
+  const std::string& picture = touch ? touchPicture : phone ? phonePicture : keysPicture;
   if (Image* img = gameObject().getComponent<Image>(); img && !picture.empty()) img->setSprite(picture);
 }
 

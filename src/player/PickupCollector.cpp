@@ -7,9 +7,9 @@
 #include "platform/physics/Collider2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"
-#include "run/GameManager.hpp"
 #include "shared/CoinTotal.hpp"
 #include "shared/PoolTags.hpp"
+#include "shared/RunState.hpp"
 
 namespace zibbly {
 

@@ -6,7 +6,7 @@
 namespace zibbly {
 
 class AudioSource;
-class GameManager;
+class RunState;
 class Text;
 
 /// On the character: takes coins (count, sound, stored total, the two coin
@@ -33,7 +33,8 @@ class PickupCollector : public Behaviour<PickupCollector> {
   Ref<Text> gameOverCoinText, runCoinText;
   /// Coins taken since the scene was loaded.
   int coinsTaken = 0;
-  Ref<GameManager> game;
+  /// The run: coins are stored only until it is over.
+  Ref<RunState> game;
   /// The shield timer: 1 when raised, falling by kDrain a second; -1 when idle.
   float shieldTimer = 1;
 

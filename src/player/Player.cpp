@@ -9,9 +9,9 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/ControlMode.hpp"
-#include "run/GameManager.hpp"
 #include "shared/CharacterRoster.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/RunState.hpp"
 #include "shared/SoundEffect.hpp"
 
 namespace zibbly {
@@ -44,7 +44,7 @@ void Player::jump(float x) {
 void Player::onTriggerBegin(Collider2D& col) {
   const std::string& name = col.gameObject().name();
   if (name.find("platform") != std::string::npos) {
-    game->player->jump(1);
+    jump(1);
     return;
   }
   auto* body = gameObject().getComponent<Rigidbody2D>();

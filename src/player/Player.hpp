@@ -8,7 +8,7 @@
 
 namespace zibbly {
 
-class GameManager;
+class RunState;
 class SoundBank;
 class SpriteRenderer;
 
@@ -22,7 +22,8 @@ class Player : public Behaviour<Player> {
   static constexpr float kJumpImpulse = 16.0f;
 
   Ref<GameObject> manualButtons;
-  Ref<GameManager> game;
+  /// The run it plays in: its flags and its end.
+  Ref<RunState> game;
   Ref<GameObject> jumpBlue;
   Ref<GameObject> jumpOrange;
   bool tiltSteering = true;

@@ -44,7 +44,14 @@ void PlayerSteering::onUpdate() {
   const float limit = 0.5f * engine().clock().time();
   GameObject& self = gameObject();
 
-  if (tiltSteering) {
+  // A phone whose motion sensor is missing, refused or not yet reporting has
+  // no tilt to steer by: touch steers, and the arrows show, until it reports.
+  const bool byTouch = tiltSteering && in.tiltByTouch();
+  if (byTouch != steeringByTouch_) {
+    steeringByTouch_ = byTouch;
+    manualButtons->setActive(byTouch);
+  }
+  if (tiltSteering && !byTouch) {
     const float a = in.acceleration().x;
     const Vec3 p = self.localPosition();
     float x = moveTowards(p, p + Vec3{a, 0, 0}, limit).x;

@@ -12,6 +12,10 @@ class SpriteRenderer;
 /// Sideways steering of the character: by tilt, wrapping from one screen edge
 /// to the other, or by holding the pointer, stepping toward its side.
 ///
+/// In tilt mode on a phone whose motion sensor cannot be read (missing,
+/// refused, or not reporting yet: Input::tiltByTouch) the pointer steers as
+/// in manual mode and the on-screen buttons show, for as long as that lasts.
+///
 /// The steps are per frame (0.1 units in manual mode, the tilt in g in tilt
 /// mode), not scaled by frame time: the engine's fixed 60 Hz frame keeps
 /// them consistent. The step limit grows with game time since start-up, so it
@@ -32,6 +36,9 @@ class PlayerSteering : public Behaviour<PlayerSteering> {
 
   void onStart() override;
   void onUpdate() override;
+
+ private:
+  bool steeringByTouch_ = false;  // tilt mode, steered by touch for want of a sensor
 };
 
 }  // namespace zibbly

@@ -11,8 +11,11 @@
 #include "platform/ui/Text.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 
@@ -122,7 +125,7 @@ void GameManager::placeItem() {
   if (!(r < settings.itemAppearProbability)) return;
   Ref<GameObject> item = take(itemPool, "item");
   if (!item) return;
-  item->setTag(pooltags::kItemTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  item->setTag(itemTag(static_cast<ItemKind>(engine().random().rangeInt(0, static_cast<int>(kItemKindCount)))));
   item->setPosition({x, placementY, 0});
   item->setActive(true);
 }
@@ -133,7 +136,10 @@ void GameManager::placeEnemy() {
   if (!(r < settings.enemyProbability)) return;
   Ref<GameObject> enemy = take(enemyPool, "enemy");
   if (!enemy) return;
-  enemy->setTag(pooltags::kEnemyTagPrefix + std::to_string(engine().random().rangeInt(0, 3)));
+  // The tag names one of the roamers, whose look a roamer taken from the
+  // pool wears; a pooled Enemy draws a look of its own.
+  enemy->setTag(pooltags::kEnemyTagPrefix +
+                std::to_string(engine().random().rangeInt(0, static_cast<int>(kRoamers.size()))));
   enemy->setPosition({x, placementY, 0});
   enemy->setActive(true);
 }
@@ -146,9 +152,9 @@ void GameManager::placeNextStep() {
   // card's numbers and the stored best scores stay as the run left them.
   if (!isGameOver) {
     score += 5;
-    if (const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty))) {
-      raiseBest(row->bestScoreKey);
-      showScores(*row);
+    if (difficulty) {
+      raiseBest(difficulty->bestScoreKey);
+      showScores(*difficulty);
     }
   }
   raiseEnemyChanceAfter(10.0f);
@@ -207,10 +213,7 @@ void GameManager::endGame() {
     // time, together (one commit).
     prefs.commit(PrefWrites().setInt(prefkeys::kTiltHintsDue, 1).setInt(prefkeys::kButtonHintsDue, 1));
   }
-  runCoins->setActive(false);
-  gameOverCoins->setActive(true);
-  runPlate->setActive(false);
-  runOverlay->setActive(false);
+  display->showRunOver();
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
   if (auto* follow = cam->gameObject().getComponent<PlayerCamera>()) follow->setEnabled(false);
@@ -221,7 +224,7 @@ void GameManager::endGame() {
   raiseBest(prefkeys::kBestScoreOverall);
   // The card's numbers, also for a run that ended before its first recycle:
   // the score and the difficulty's stored best (for easy, as just raised).
-  if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kDifficulty))) showScores(*row);
+  if (difficulty) showScores(*difficulty);
   // The end of a run is a quiet moment for the store's maintenance.
   prefs.checkpoint();
 }
@@ -230,12 +233,6 @@ void GameManager::resetCamera() {
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");
   cam->gameObject().setPosition(cameraStart);
-}
-
-void GameManager::onLateUpdate() {
-  GameObject& label = scoreLabel->gameObject();
-  label.setActive(!isGamePaused);
-  if (!isGamePaused) scoreLabel->setText(std::to_string(score));
 }
 
 }  // namespace zibbly

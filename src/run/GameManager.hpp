@@ -6,9 +6,11 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "run/GameSettings.hpp"
+#include "shared/RunState.hpp"
 
 namespace zibbly {
 
+class InRunDisplay;
 class PanelController;
 class Player;
 struct DifficultyRow;
@@ -18,38 +20,32 @@ class Text;
 /// course, recycles platforms that fell below the floor line into new
 /// placement steps at the top, keeps the score and the best scores, and ends
 /// the run.
-class GameManager : public Behaviour<GameManager> {
+class GameManager : public Behaviour<GameManager, RunState> {
  public:
   ZIBBLY_COMPONENT(GameManager)
 
   Ref<GameObject> manualButtons;
   Ref<GameObject> energyTemplate;
-  Ref<GameObject> runCoins;
-  Ref<GameObject> gameOverCoins;
-  Ref<GameObject> runPlate;
-  Ref<GameObject> runOverlay;
+  /// The in-run display, which the end of the run swaps for the card's coins.
+  Ref<InRunDisplay> display;
   Ref<Text> cardScore;
   Ref<Text> cardBest;
   Ref<PanelController> panels;
   Ref<Player> player;
   float placementHalfWidth = 0;
-  bool isGamePaused = true;
-  /// Set once the run has ended: coins are no longer stored and the score
-  /// stands; nothing clears it (a new run loads the scene afresh).
-  bool isGameOver = false;
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;
+  /// The difficulty of the run being played, set by RunSetup when it starts;
+  /// none before that, or for a stored difficulty no row has.
+  const DifficultyRow* difficulty = nullptr;
   Ref<GameObject> tileTemplate;
   Ref<GameObject> itemTemplate;
   Ref<GameObject> enemyTemplate;
-  /// The score during the run: a text of the in-run display (on its plate),
-  /// shown while the run is not paused.
-  Ref<Text> scoreLabel;
 
   void pauseGame();
   void resumeGame();
-  void endGame();
+  void endGame() override;
   void placeNextStep();
   void addInactiveTile(GameObject& obj);
   void addInactiveItem(GameObject& obj);
@@ -66,7 +62,6 @@ class GameManager : public Behaviour<GameManager> {
   void resetCamera();
 
   void onStart() override;
-  void onLateUpdate() override;
 
   // Read-only views for tests, the run report and the autopilot.
   float placementHeight() const { return placementY; }
@@ -88,6 +83,9 @@ class GameManager : public Behaviour<GameManager> {
   void buildTilePool();
   void buildEnemyPool();
   void buildItemPool();
+  /// Scatters one energy item, the shield's. Energy items take a path of
+  /// their own, not the pooled items': placed only while the pool is built,
+  /// never recycled, taken by the character's PickupCollector.
   void placeEnergy();
   void placePlatform();
   void placeItem();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/SceneNames.hpp"
@@ -14,14 +15,14 @@ void PanelButton::onPressed() {
   engine().prefs().setInt(prefkeys::kButtonPressed, 1);
   const std::string name = gameObject().name();
   if (name == objnames::kRetryButton) {
-    hud->setActive(false);
+    display->hide();
     engine().prefs().setInt(prefkeys::kStartRunOnLoad, 1);
     engine().loadScene(kGameSceneName);
     return;
   }
   panels->performAction(name);
   if (name == objnames::kPlayButton) {
-    hud->setActive(true);
+    display->showRun(InRunDisplay::Start::PlayButton);
     engine().log().info("clicked here");
   }
   if (name == objnames::kQuitAndLogButton) {

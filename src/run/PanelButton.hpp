@@ -5,6 +5,7 @@
 
 namespace zibbly {
 
+class InRunDisplay;
 class PanelController;
 
 /// On a pressable button object: passes the object's name to the panel
@@ -14,7 +15,7 @@ class PanelButton : public Behaviour<PanelButton> {
   ZIBBLY_COMPONENT(PanelButton)
 
   Ref<PanelController> panels;
-  Ref<GameObject> hud;
+  Ref<InRunDisplay> display;
 
   void onPressed() override;
 };

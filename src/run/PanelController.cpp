@@ -4,9 +4,10 @@
 
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
-#include "platform/ui/ParticleEffect.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/RunEndBeat.hpp"
+#include "run/RunSetup.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/SceneNames.hpp"
@@ -19,17 +20,10 @@ void PanelController::onStart() {
   const int again = prefs.getInt(prefkeys::kStartRunOnLoad);
   if (again == 1) {
     // Direct restart: the run starts at once at the stored difficulty.
-    hud->setActive(true);
+    display->showRun(InRunDisplay::Start::DirectRestart);
     startPanel->setActive(false);
     menuContent->setActive(true);
-    runCoins->setActive(true);
-    if (const DifficultyRow* row = difficultyFromStored(prefs.getInt(prefkeys::kDifficulty))) {
-      engine().clock().setTimeScale(row->timeScale);
-      backdrops.at(index(row->difficulty))->setActive(true);
-      weathers.at(index(row->difficulty))->setActive(true);
-      // Only the snow starts itself here; the rain of a direct restart stays still.
-      if (row->difficulty == Difficulty::Hard) snow->play();
-    }
+    setup->forRestart(difficultyFromStored(prefs.getInt(prefkeys::kDifficulty)));
     game->resumeGame();
   } else if (again == 0) {
     startPanel->setActive(true);

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <string>
 
 #include "platform/core/Component.hpp"
@@ -9,8 +8,9 @@
 namespace zibbly {
 
 class GameManager;
-class ParticleEffect;
+class InRunDisplay;
 class RunEndBeat;
+class RunSetup;
 
 /// Decides at scene start whether the scene opens on the start panel or goes
 /// straight into a run at the stored difficulty ("againnn" = 1), owns the
@@ -19,10 +19,10 @@ class PanelController : public Behaviour<PanelController> {
  public:
   ZIBBLY_COMPONENT(PanelController)
 
-  /// Sky and weather of each difficulty, in the order of kDifficulties.
-  std::array<Ref<GameObject>, 3> backdrops, weathers;
-  Ref<GameObject> menuContent, runCoins, hud;
-  Ref<ParticleEffect> snow;
+  Ref<GameObject> menuContent;
+  /// Applies the stored difficulty of a direct restart.
+  Ref<RunSetup> setup;
+  Ref<InRunDisplay> display;
   Ref<GameManager> game;
   Ref<GameObject> startPanel;
   Ref<GameObject> gameOverPanel;

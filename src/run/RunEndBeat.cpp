@@ -38,7 +38,7 @@ Routine RunEndBeat::beat(std::function<void()> then) {
   if (!cam) throw MissingReferenceError("no main camera");
   GameObject& view = cam->gameObject();
   const Vec3 rest = view.position();
-  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  const float halfH = cam->halfHeight(), halfW = cam->halfWidth();
 
   SpriteRenderer& standIn = *tumble;
   standIn.sprite = look->sprite;

@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "menu/GameConfig.hpp"
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/engine/Engine.hpp"
 #include "scene/SceneRefs.hpp"
+#include "shared/GameConfig.hpp"
 
 namespace zibbly {
 

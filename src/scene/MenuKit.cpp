@@ -29,14 +29,14 @@ GameObject& dialog(Engine& e, GameObject& parent, const std::string& name, Vec2 
 
 Button& closeButton(Engine& e, GameObject& parent, const std::string& name, Vec2 centre, Vec2 size,
                     const std::string& handler) {
-  return ui::button(e, parent, name, "ui_close", {centre.x + size.x / 2 - 40, centre.y + size.y / 2 - 40},
+  return ui::button(e, parent, name, "ui_close", {centre.x + size.x / 2 - 55, centre.y + size.y / 2 - 55},
                     {kCloseButton, kCloseButton}, handler);
 }
 
 Button& captionedButton(Engine& e, GameObject& parent, const std::string& name, const char* sprite, Vec2 pos,
                         const std::string& handler, const std::string& caption) {
   Button& b = ui::button(e, parent, name, sprite, pos, {kRoundButton, kRoundButton}, handler);
-  ui::text(e, b.gameObject(), name + " caption", caption, {0, -kRoundButton / 2 - 30}, {260, 60}, 40);
+  ui::text(e, b.gameObject(), name + " caption", caption, {0, -kRoundButton / 2 - 30}, {260, 60}, kSmallestText);
   return b;
 }
 

@@ -32,10 +32,16 @@ inline constexpr std::uint32_t kMuted = 0x6B6480;  // captions on cards
 inline constexpr std::uint32_t kTitle = 0xFF7A3D;  // dialog titles
 inline constexpr std::uint32_t kGold = 0xFFD23F;   // coin numbers on the scene
 
-// Sizes of the round buttons.
+// Sizes of the round buttons. A thumb wants 44 CSS pixels; on a 360 x 640
+// phone, with the banner's strip kept, a canvas unit is 0.306 of one, so no
+// button is under 144 units (kSwitch: the settings' and the pause panel's
+// switches, the corner buttons).
 inline constexpr float kBigButton = 320;
 inline constexpr float kRoundButton = 170;
-inline constexpr float kCloseButton = 120;
+inline constexpr float kSwitch = 150;
+inline constexpr float kCloseButton = kSwitch;
+/// The smallest text: 12 CSS pixels on that phone.
+inline constexpr float kSmallestText = 40;
 
 // The keys of the pause and resume buttons.
 inline const std::vector<Key> kPauseKeys = {Key::P, Key::Space, Key::PadStart};

@@ -2,6 +2,7 @@
 // energy templates the run manager pools or clones, the flight visuals and
 // the shield on the player, the coin field and the roaming enemies.
 #include <string>
+#include <vector>
 
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
@@ -23,6 +24,8 @@
 #include "scene/SceneRefs.hpp"
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/SoundLevels.hpp"
 
@@ -45,22 +48,28 @@ void buildItems(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
   GameManager& gm = *refs.game;
 
-  // Flight visuals on the character, centred on it: the propeller cap in
-  // front, the rocket pack behind.
-  GameObject& propeller = inactive(scene, "flight propeller", refs.playerObj.get());
-  addSprite(e, propeller, "fx_flight0", 11);
-  GameObject& rocket = inactive(scene, "flight rocket", refs.playerObj.get());
-  addSprite(e, rocket, "fx_flight1", 9);
+  // Flight visuals on the character, centred on it (the propeller cap in
+  // front, the rocket pack behind); none for the other kinds.
+  std::vector<Ref<GameObject>> visuals;
+  for (const ItemTraits& kind : kItemTraits) {
+    if (kind.effect != ItemEffect::Flight) {
+      visuals.emplace_back();
+      continue;
+    }
+    GameObject& visual = inactive(scene, kind.flightVisual, refs.playerObj.get());
+    addSprite(e, visual, kind.flightSprite, kind.flightOrder);
+    visuals.emplace_back(visual);
+  }
 
   GameObject& itemT = inactive(scene, "Item");
   auto& picture = addSprite(e, itemT, "item_score", 3);
   addBox(itemT, {tuning::kItemBox, tuning::kItemBox});
   auto& item = itemT.addComponent<JumpPowerup>();
   item.game = gm;
-  item.flightSeconds = {tuning::kFlightSeconds[0], tuning::kFlightSeconds[1]};
   item.picture = picture;
-  for (const char* s : {"item_flight0", "item_flight1", "item_score"}) item.pictures.push_back(e.sprites().load(s));
-  item.flightVisuals = {Ref<GameObject>(propeller), Ref<GameObject>(rocket)};
+  item.kinds.assign(kItemTraits.begin(), kItemTraits.end());
+  for (const ItemTraits& kind : kItemTraits) item.pictures.push_back(e.sprites().load(kind.sprite));
+  item.flightVisuals = visuals;
   item.sfx = refs.sfx;
   gm.itemTemplate = itemT;
 }
@@ -93,11 +102,8 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   enemy.game = gm;
   enemy.picture = picture;
   enemy.patrolHalfWidth = tuning::kEnemyPatrolHalfWidth;
-  for (int k = 0; k < 6; ++k) {
-    enemy.pictures.push_back(e.sprites().load("enemy" + std::to_string(k)));
-    enemy.lookSpeeds.push_back(tuning::kEnemySpeed[k]);
-    enemy.lookDistances.push_back(tuning::kEnemyDistance[k]);
-  }
+  for (const EnemyLook& look : kEnemyLooks)
+    enemy.looks.push_back({e.sprites().load(look.sprite), look.speed, look.distance});
   gm.enemyTemplate = enemyT;
 
   // Roaming enemies: plain RoamingEnemy enemies standing in the course from the
@@ -106,25 +112,23 @@ void buildEnemies(Engine& e, SceneRefs& refs, GameObject& shield) {
   // manager's enemy pool and come back later among the pooled enemies. Where
   // each stands is drawn anew for every run.
   Random& rnd = e.random();
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < kRoamers.size(); ++k) {
+    const RoamerRow& row = kRoamers[k];
     const std::string n = std::to_string(k);
     GameObject& roamer = scene.createObject("Roamer" + n);
     roamer.setTag(pooltags::kEnemyTagPrefix + n);
-    const float room = tuning::kRoamerPatrolHalfWidth - tuning::kRoamerDistance[k];
+    const float room = tuning::kRoamerPatrolHalfWidth - row.look.distance;
     const float x = rnd.range(-room, room);
-    const float y = tuning::kRoamerHeights[k] + rnd.range(-tuning::kRoamerHeightJitter, tuning::kRoamerHeightJitter);
+    const float y = row.height + rnd.range(-tuning::kRoamerHeightJitter, tuning::kRoamerHeightJitter);
     roamer.setPosition({x, y, 0});
-    auto& look = addSprite(e, roamer, "mrenem" + n, 4);
+    auto& look = addSprite(e, roamer, row.look.sprite, 4);
     addCircle(roamer, tuning::kRoamerRadius);
     auto& m = roamer.addComponent<RoamingEnemy>();
     m.game = gm;
     m.picture = look;
     m.patrolHalfWidth = tuning::kRoamerPatrolHalfWidth;
-    for (int j = 0; j < 3; ++j) {
-      m.pictures.push_back(e.sprites().load("mrenem" + std::to_string(j)));
-      m.lookSpeeds.push_back(tuning::kRoamerSpeed[j]);
-      m.lookDistances.push_back(tuning::kRoamerDistance[j]);
-    }
+    for (const RoamerRow& each : kRoamers)
+      m.looks.push_back({e.sprites().load(each.look.sprite), each.look.speed, each.look.distance});
     GameObject& guard = scene.createObject("Roamer guard" + n);
     guard.addComponent<RoamerPush>().roamer = roamer;
   }

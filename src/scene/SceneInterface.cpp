@@ -1,6 +1,9 @@
 // The interface half of the game scene: the canvas, the in-run display, the
 // on-screen steering buttons, the start and game-over panels and the panel
 // controller. The menu inside the start panel is built by buildMenu.
+#include <array>
+#include <vector>
+
 #include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
@@ -12,13 +15,16 @@
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "player/PickupCollector.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelButton.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunEndBeat.hpp"
+#include "run/RunSetup.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
@@ -32,11 +38,6 @@
 namespace zibbly {
 
 namespace {
-
-void addWeather(GameObject& obj, ParticleEffect::Preset preset, bool playOnStart) {
-  auto& fx = obj.addComponent<ParticleEffect>(preset);
-  fx.playOnStart = playOnStart;
-}
 
 // A plate of the in-run display: a dark pill, nearly opaque so the course's
 // coins and platforms passing under it do not muddle the number on it.
@@ -54,11 +55,14 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
   GameManager& gm = *refs.game;
 
-  // Weather: clouds drift whenever the easy sky is shown; rain and snow are
-  // started by whoever picks the difficulty.
-  addWeather(*refs.weathers.at(index(Difficulty::Easy)), ParticleEffect::Preset::Clouds, true);
-  addWeather(*refs.weathers.at(index(Difficulty::Normal)), ParticleEffect::Preset::Rain, false);
-  addWeather(*refs.weathers.at(index(Difficulty::Hard)), ParticleEffect::Preset::Snow, false);
+  // Weather: what starts by itself plays whenever its sky is shown; the rest
+  // is started by RunSetup (the far layers come with the menu).
+  std::array<std::vector<Ref<ParticleEffect>>, kDifficultyCount> weatherEffects;
+  for (const DifficultyRow& row : kDifficulties) {
+    auto& fx = refs.weathers.at(index(row.difficulty))->addComponent<ParticleEffect>(row.weatherPreset);
+    fx.playOnStart = row.weatherStart == WeatherStart::ByItself;
+    weatherEffects.at(index(row.difficulty)).push_back(Ref<ParticleEffect>(fx));
+  }
 
   scene.createObject("EventSystem").addComponent<EventSystem>();
   GameObject& canvasObj = scene.createObject("Canvas");
@@ -73,6 +77,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   GameObject& hud = ui::node(e, canvasObj, "gc");
   refs.hud = hud;
   GameObject& coinBox = ui::node(e, hud, "gCoins", hudlayout::kCoinPlate.centre);
+  coinBox.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   plate(e, coinBox, "coin plate", {}, hudlayout::kCoinPlate.size);
   // A stack of coins on the plate: the display's own icon, not a course coin.
   const float iconX = -hudlayout::kCoinPlate.size.x / 2 + hudlayout::kPlatePadding + hudlayout::kCoinIcon / 2;
@@ -83,8 +88,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Text& runCoinCount = ui::text(e, coinBox, "inGameAfter", "0", {(numberLeft + numberRight) / 2, 4},
                                 {numberRight - numberLeft, hudlayout::kCoinIcon}, 72, Color::rgb(menukit::kGold));
   refs.pickups->runCoinText = runCoinCount;
-  // The score: the run manager shows it while the run is not paused.
+  // The score: shown while the run is not paused.
   Panel& scorePlate = plate(e, hud, "scoreLabel", hudlayout::kScorePlate.centre, hudlayout::kScorePlate.size);
+  scorePlate.gameObject().addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   Text& score = scorePlate.gameObject().addComponent<Text>();
   score.size = hudlayout::kScorePlate.size;
   score.text = "0";
@@ -92,16 +98,17 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   score.color = Color::rgb(0xFFFFFF);
   score.outline = Color::rgb(0x203040, 0.85f);
   scorePlate.gameObject().setActive(false);
-  gm.scoreLabel = score;
   GameObject& plac = ui::node(e, hud, "plac", {0, 0});
   GameObject& runOverlay = ui::node(e, hud, "endedd", {0, 0});
   hud.setActive(false);
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
+  manual.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   for (auto [name, sprite, x, keys] :
-       {std::tuple{"left button", "ui_left", -390.0f, std::vector{Key::Left, Key::A}},
-        std::tuple{"right button", "ui_right", 390.0f, std::vector{Key::Right, Key::D}}}) {
-    Image& img = ui::image(e, manual, name, sprite, {x, -780}, {200, 200});
+       {std::tuple{"left button", "ui_left", -hudlayout::kArrowX, std::vector{Key::Left, Key::A}},
+        std::tuple{"right button", "ui_right", hudlayout::kArrowX, std::vector{Key::Right, Key::D}}}) {
+    Image& img =
+        ui::image(e, manual, name, sprite, {x, hudlayout::kArrowY}, {hudlayout::kArrowSize, hudlayout::kArrowSize});
     img.color.a = 0.7f;
     img.raycastTarget = false;  // a cue only: any held pointer steers
     // Holding its keys is holding the pointer on it.
@@ -116,7 +123,10 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // The menu builder fills it: the menu content, then the play button and the dialogs.
   GameObject& start = ui::node(e, canvasObj, objnames::kStartPanel);
   refs.startPanel = start;
-  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(menukit::kGold));
+  ui::text(e, start, "title", "Zibbly", {0, 610}, {1000, 260}, 210, Color::rgb(menukit::kGold))
+      .gameObject()
+      .addComponent<UiAnchor>()
+      .edge = UiAnchor::Edge::Top;
   GameObject& menuContent = ui::node(e, start, "menu content");
   refs.menuContent = menuContent;
   start.setActive(false);  // the panel controller shows it when the scene opens on the menu
@@ -146,12 +156,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   // ----- The panel controller and the game-over buttons -----
   GameObject& guiObj = scene.createObject("GUIControl");
   auto& gui = guiObj.addComponent<PanelController>();
-  gui.backdrops = refs.backdrops;
-  gui.weathers = refs.weathers;
   gui.menuContent = menuContent;
-  gui.runCoins = coinBox;
-  gui.hud = hud;
-  gui.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
   gui.game = gm;
   gui.startPanel = start;
   gui.gameOverPanel = over;
@@ -166,10 +171,27 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   beat.sfx = refs.sfx;
   gui.beat = beat;
 
+  // ----- Putting a difficulty into effect, and the in-run display's rules -----
+  auto& setup = guiObj.addComponent<RunSetup>();
+  setup.backdrops = refs.backdrops;
+  setup.weathers = refs.weathers;
+  setup.weatherEffects = weatherEffects;
+  setup.game = gm;
+  gui.setup = setup;
+  refs.setup = setup;
+  auto& display = guiObj.addComponent<InRunDisplay>();
+  display.hud = hud;
+  display.duringRun = {Ref<GameObject>(coinBox), Ref<GameObject>(plac), Ref<GameObject>(runOverlay)};
+  display.afterRun = {Ref<GameObject>(deadCoins)};
+  display.score = score;
+  display.game = gm;
+  gui.display = display;
+  refs.display = display;
+
   auto listen = [&](Button& b) {
     auto& l = b.gameObject().addComponent<PanelButton>();
     l.panels = gui;
-    l.hud = hud;
+    l.display = display;
     Ref<PanelButton> ref(l);
     b.addListener([ref] { ref->onPressed(); });
   };
@@ -180,10 +202,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu);
 
   gm.manualButtons = manual;
-  gm.runCoins = coinBox;
-  gm.gameOverCoins = deadCoins;
-  gm.runPlate = plac;
-  gm.runOverlay = runOverlay;
+  gm.display = display;
   gm.cardScore = scoreText;
   gm.cardBest = highs;
   gm.panels = gui;

@@ -5,17 +5,18 @@
 // and the difficulty panel (the about and best-score panels hide it).
 #include <string>
 
-#include "menu/EventSystemChecker.hpp"
-#include "menu/GameConfig.hpp"
 #include "menu/MenuController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/ui/EventSystemChecker.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "run/GameManager.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunEndBeat.hpp"
+#include "run/RunSetup.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
@@ -24,6 +25,7 @@
 #include "scene/UiBuilder.hpp"
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/GameConfig.hpp"
 #include "shared/HandlerNames.hpp"
 #include "shared/SoundLevels.hpp"
 
@@ -41,7 +43,6 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   Scene& scene = e.scene();
   GameObject& canvas = *refs.canvas;
   GameObject& start = *refs.startPanel;
-  GameManager& gm = *refs.game;
   PanelController& gui = *refs.panels;
 
   GameObject& hObj = scene.createObject("allhandler");
@@ -54,27 +55,25 @@ void buildMenu(Engine& e, SceneRefs& refs) {
 
   h.startPanel = start;
   h.panels = gui;
-  h.game = gm;
-  h.hud = refs.hud;
-  h.backdrops = refs.backdrops;
-  h.weathers = refs.weathers;
-  h.runCoins = gm.runCoins;
+  h.setup = refs.setup;
+  h.display = refs.display;
   h.effectsPlayer = refs.sfxObject;
 
-  // ----- Weather: rain in two layers for the normal sky, snow for the hard one -----
-  GameObject& rains = *refs.weathers.at(index(Difficulty::Normal));
-  h.rain = rains.getComponent<ParticleEffect>();
-  GameObject& rain2 = scene.createObject("rain2", &rains);
-  auto& farRain = rain2.addComponent<ParticleEffect>(ParticleEffect::Preset::Rain);
-  farRain.playOnStart = false;
-  // A thinner, slower layer behind the first, so the rain has depth.
-  farRain.emissionRate *= 0.6f;
-  farRain.speedRange = farRain.speedRange * 0.7f;
-  farRain.particleSize = farRain.particleSize * 0.7f;
-  farRain.color.a *= 0.6f;
-  farRain.sortingOrder -= 1;
-  h.farRain = farRain;
-  h.snow = refs.weathers.at(index(Difficulty::Hard))->getComponent<ParticleEffect>();
+  // ----- Weather: a far layer behind the first where the difficulty has one -----
+  for (const DifficultyRow& row : kDifficulties) {
+    if (!row.farWeather) continue;
+    GameObject& near = *refs.weathers.at(index(row.difficulty));
+    GameObject& layer = scene.createObject(row.farWeather, &near);
+    auto& far = layer.addComponent<ParticleEffect>(row.weatherPreset);
+    far.playOnStart = false;
+    // Thinner, slower and smaller, so the weather has depth.
+    far.emissionRate *= 0.6f;
+    far.speedRange = far.speedRange * 0.7f;
+    far.particleSize = far.particleSize * 0.7f;
+    far.color.a *= 0.6f;
+    far.sortingOrder -= 1;
+    refs.setup->weatherEffects.at(index(row.difficulty)).push_back(Ref<ParticleEffect>(far));
+  }
 
   // ----- Sound: the music and the menu's effect loop -----
   GameObject& musicObj = scene.createObject("Music");
@@ -92,7 +91,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.effectLoop = effectLoop;
   h.coinSound = refs.coinSound;
 
-  menuparts::buildInRunDisplay(e, refs, h);
+  menuparts::buildInRunDisplay(e, refs);
   menuparts::buildMainMenu(e, refs, h);
   menuparts::buildDifficultyPanel(e, start, h);
   menuparts::buildShop(e, start, h);
@@ -106,6 +105,7 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   // ----- The coin total, on top of the menu and its shop -----
   {
     GameObject& total = ui::node(e, start, "cointotal");
+    total.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
     Panel& plate = ui::panel(e, total, "cointotal plate", {-320, 850}, {360, 120}, Color::rgb(kInk, 0.5f));
     plate.cornerRadius = 60;
     plate.shadowColor.a = 0;
@@ -117,8 +117,9 @@ void buildMenu(Engine& e, SceneRefs& refs) {
   h.coinGainCounter = inactive(coinCount);
 
   menuparts::buildPausePanel(e, canvas, h);
-  // Once a run has ended, neither the pause button nor its panel is pressed again.
-  gui.beat->hideAtStart = {h.pauseControls, h.pausePanel};
+  // Once a run has ended its pause panel is not pressed again (the pause
+  // button goes with the in-run display).
+  gui.beat->hideAtStart = {h.pausePanel};
 
   // ----- The ads controller's menu objects -----
   AdsController& ads = *refs.ads;
@@ -143,11 +144,10 @@ void bindMenuHandlers(Engine& e, MenuController& h) {
   auto bind = [&](const char* name, void (MenuController::*op)()) {
     e.bindHandler(name, [ref, op] { ((*ref).*op)(); });
   };
-  bind(handlers::kStartEasyRun, &MenuController::startEasyRun);
+  for (const DifficultyRow& row : kDifficulties)
+    e.bindHandler(row.handler, [ref, d = row.difficulty] { ref->startRun(d); });
   bind(handlers::kOpenDifficultyPanel, &MenuController::openDifficultyPanel);
   bind(handlers::kCloseDifficultyPanel, &MenuController::closeDifficultyPanel);
-  bind(handlers::kStartNormalRun, &MenuController::startNormalRun);
-  bind(handlers::kStartHardRun, &MenuController::startHardRun);
   bind(handlers::kPause, &MenuController::pause);
   bind(handlers::kResume, &MenuController::resume);
   bind(handlers::kBackToMenu, &MenuController::backToMenu);

@@ -11,6 +11,7 @@
 #include "scene/MenuKit.hpp"
 #include "scene/SceneMenuParts.hpp"
 #include "scene/UiBuilder.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/HandlerNames.hpp"
 
 namespace zibbly::menuparts {
@@ -18,34 +19,29 @@ namespace zibbly::menuparts {
 using namespace menukit;
 
 void buildDifficultyPanel(Engine& e, GameObject& start, MenuController& h) {
-  const Vec2 c{0, -60}, s{840, 900};
+  // One button a difficulty, 230 units apart from the top of the card down;
+  // the card grows downward for more than three.
+  const float more = static_cast<float>(kDifficultyCount) - 3;
+  const Vec2 c{0, -60 - 115 * more}, s{840, 900 + 230 * more};
   GameObject& d = dialog(e, start, "Chose_Dificulty", c, s, "Choose a sky");
   closeButton(e, d, "back_Difficulty", c, s, handlers::kCloseDifficultyPanel);
-  struct Row {
-    const char* name;
-    const char* handler;
-    const char* label;
-    const char* icon;
-    const char* note;
-    float y;
-    Color tint;  // the white cloud needs colour on the light card
-  };
-  for (const Row& r :
-       {Row{"Playy", handlers::kStartEasyRun, "Easy", "cloud", "sunny and calm", 130, Color::rgb(0x8FC8F0)},
-        Row{"NormalD", handlers::kStartNormalRun, "Normal", "raindrop", "rain, more enemies", -100, Color{}},
-        Row{"HardD", handlers::kStartHardRun, "Hard", "snowflake", "snow, fast and fierce", -330, Color{}}}) {
-    Button& sky = ui::labelButton(e, d, r.name, r.label, {40, r.y + 20}, {600, 170}, r.handler, 72);
-    if (r.handler == handlers::kStartEasyRun) KeyShortcut::addTo(sky.gameObject(), kConfirmKeys);  // the gentlest sky
-    Image& icon = ui::image(e, d, std::string(r.name) + " icon", r.icon, {-330, r.y + 20}, {120, 120});
+  for (const DifficultyRow& row : kDifficulties) {
+    const float y = 130 - 230 * static_cast<float>(index(row.difficulty));
+    const std::string name = row.handler;
+    Button& sky = ui::labelButton(e, d, name, row.label, {40, y + 20}, {600, 170}, row.handler, 72);
+    if (&row == &kDifficulties.front()) KeyShortcut::addTo(sky.gameObject(), kConfirmKeys);  // the gentlest sky
+    Image& icon = ui::image(e, d, name + " icon", row.icon, {-330, y + 20}, {120, 120});
     icon.raycastTarget = false;
-    icon.color = r.tint;
-    cardText(e, d, std::string(r.name) + " note", r.note, {40, r.y - 90}, {600, 50}, 38, Color::rgb(kMuted));
+    icon.color = Color::rgb(row.iconTint);
+    cardText(e, d, name + " note", row.note, {40, y - 90}, {600, 50}, kSmallestText, Color::rgb(kMuted));
   }
   h.difficultyPanel = inactive(d);
 }
 
 void buildBestScores(Engine& e, GameObject& start, MenuController& h) {
-  const Vec2 c{0, 0}, s{820, 860};
+  // One row a difficulty, 140 units apart; the card grows downward for more than three.
+  const float more = static_cast<float>(kDifficultyCount) - 3;
+  const Vec2 c{0, 0.0f - 70 * more}, s{820, 860 + 140 * more};
   GameObject& best = dialog(e, start, "comePanel", c, s, "Best scores");
   closeButton(e, best, "highscore_bck", c, s, handlers::kCloseBestScores);
   auto row = [&](const char* name, const char* label, float y) -> Text& {
@@ -56,9 +52,9 @@ void buildBestScores(Engine& e, GameObject& start, MenuController& h) {
     return t;
   };
   ui::image(e, best, "best trophy", "ui_trophy", {0, 170}, {140, 140}).raycastTarget = false;
-  h.bestOverallText = row("scorehigh", "Easy & all", 10);
-  h.bestNormalText = row("high_normal", "Normal", -130);
-  h.bestHardText = row("high_hard", "Hard", -270);
+  for (const DifficultyRow& d : kDifficulties)
+    h.bestScoreTexts.at(index(d.difficulty)) =
+        row(d.bestScoreText, d.bestScoreLabel, 10 - 140 * static_cast<float>(index(d.difficulty)));
   h.bestScoresPanel = inactive(best);
 }
 
@@ -74,8 +70,8 @@ void buildAbout(Engine& e, GameObject& start, MenuController& h) {
   ui::image(e, about, "about mascot", "right_P1", {0, -60}, {170, 187}).raycastTarget = false;
   captionedButton(e, about, "Rate_Us", "ui_star", {-150, -290}, handlers::kOpenRatingPage, "");
   captionedButton(e, about, "more_games", "ui_more", {150, -290}, handlers::kOpenDeveloperPage, "");
-  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, 38, Color::rgb(kMuted));
-  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, 38, Color::rgb(kMuted));
+  cardText(e, about, "rate caption", "Rate us", {-150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
+  cardText(e, about, "more caption", "More games", {150, -405}, {300, 60}, kSmallestText, Color::rgb(kMuted));
   h.aboutPanel = inactive(about);
 }
 
@@ -86,8 +82,8 @@ void buildQuitConfirmation(Engine& e, GameObject& start, MenuController& h) {
   GameObject& box = ui::node(e, start, "confirm_Quit2");
   ui::panel(e, box, "confirm_Quit2 card", {0, 30}, {800, 480}, Color::rgb(kCream));
   cardText(e, box, "confirm_Quit2 title", "Leave the game?", {0, 150}, {700, 110}, 72, Color::rgb(kTitle));
-  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, 130}, handlers::kQuit, 60);
-  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, 130}, handlers::kCancelQuit, 60);
+  ui::labelButton(e, box, "Quitt", "Quit", {-180, -70}, {300, kSwitch}, handlers::kQuit, 60);
+  ui::labelButton(e, box, "No_Quit", "Stay", {180, -70}, {300, kSwitch}, handlers::kCancelQuit, 60);
   h.quitDimmer = inactive(dim);
   h.quitDialog = inactive(box);
 }

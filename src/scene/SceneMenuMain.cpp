@@ -7,6 +7,7 @@
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/RemoveBelowView.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -14,11 +15,12 @@
 #include "platform/ui/KeyShortcut.hpp"
 #include "platform/ui/Panel.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiAnchor.hpp"
 #include "player/CharacterBadge.hpp"
 #include "player/DeviceHint.hpp"
 #include "player/SteeringHints.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PlatformSpawner.hpp"
-#include "run/RemoveBelowView.hpp"
 #include "scene/HudLayout.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
@@ -34,17 +36,19 @@ namespace zibbly::menuparts {
 
 using namespace menukit;
 
-void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
+void buildInRunDisplay(Engine& e, SceneRefs& refs) {
   GameObject& hud = *refs.hud;
   // Shown when a run starts from the menu; the score and coin plates are
   // the run's own (the interface builder's), so a retried run has them too.
-  h.runInfo = ui::node(e, hud, "info_Desk");
+  InRunDisplay& display = *refs.display;
+  display.runInfo = ui::node(e, hud, "info_Desk");
   GameObject& inRun = ui::node(e, hud, "menuss");
+  inRun.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   KeyShortcut::addTo(ui::button(e, inRun, "onpenal", "ui_pause", hudlayout::kPauseButton.centre,
                                 hudlayout::kPauseButton.size, handlers::kPause)
                          .gameObject(),
                      kPauseKeys);
-  h.pauseControls = inactive(inRun);
+  display.pauseControls = inactive(inRun);
 
   GameObject& hints = ui::node(e, hud, "hints");
   auto& hinter = hints.addComponent<SteeringHints>();
@@ -53,21 +57,25 @@ void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h) {
     img.raycastTarget = false;  // a hint never swallows a press
     return img.gameObject();
   };
-  // Above the steering buttons they explain, to each side of the character.
-  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -540}, {270, 270});
-  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -540}, {270, 270});
+  // Above the steering buttons they explain, to each side of the character,
+  // kept to the bottom edge with them.
+  GameObject& lc1 = hint("lc1", "hint_touch_left", {-330, -500}, {270, 270});
+  GameObject& rc1 = hint("rc1", "hint_touch_right", {330, -500}, {270, 270});
+  for (GameObject* o : {&lc1, &rc1}) o->addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   // The tilt hint stands high, clear of the character's start and its first
   // bounces, and speaks of the keys on a desktop.
   GameObject& pic1 = hint("pic1", "hint_tilt", hudlayout::kTiltPicture.centre, hudlayout::kTiltPicture.size);
   auto& picture = pic1.addComponent<DeviceHint>();
   picture.phonePicture = "hint_tilt";
   picture.keysPicture = e.sprites().load("hint_keys").name;
+  picture.touchPicture = e.sprites().load("hint_touch_right").name;
   GameObject& sensor1 = ui::node(e, hints, "sensor1", hudlayout::kTiltWords.centre);
   auto& words = ui::text(e, sensor1, "sensor1 text", hudlayout::kTiltByPhone, {}, hudlayout::kTiltWords.size, 54)
                     .gameObject()
                     .addComponent<DeviceHint>();
   words.phoneWords = hudlayout::kTiltByPhone;
   words.keysWords = hudlayout::kTiltByKeys;
+  words.touchWords = hudlayout::kTiltByTouch;
   hinter.leftTouchFade = lc1.addComponent<CanvasGroup>();
   hinter.rightTouchFade = rc1.addComponent<CanvasGroup>();
   hinter.tiltPictureFade = pic1.addComponent<CanvasGroup>();
@@ -96,25 +104,36 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
                             handlers::kOpenDifficultyPanel);
   KeyShortcut::addTo(play.gameObject(), kConfirmKeys);
 
+  // The row of round buttons keeps to the bottom edge, the info button to
+  // the top: a taller screen spreads the menu out.
+  auto atBottom = [](Button& b) -> Button& {
+    b.gameObject().addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
+    return b;
+  };
   // The settings button shows the panel, then slides the switches in.
-  captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings")
+  atBottom(captionedButton(e, content, "settings", "ui_settings", {-345, -600}, handlers::kOpenSettings, "Settings"))
       .onClick.push_back(handlers::kSlideSettingsIn);
-  captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenShop, "Shop");
-  captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kOpenBestScores, "Best");
+  atBottom(captionedButton(e, content, "openSelect", "ui_shop", {-115, -600}, handlers::kOpenShop, "Shop"));
+  atBottom(captionedButton(e, content, "highscore", "ui_trophy", {115, -600}, handlers::kOpenBestScores, "Best"));
   // The quit button waits 2 seconds after the menu comes up, so a tap meant
   // for the previous screen does not land on it.
-  h.quitButton = captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kAskToQuit, "Quit");
-  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {130, 130}, handlers::kOpenAbout);
+  h.quitButton =
+      atBottom(captionedButton(e, content, "confirm_QQuit", "ui_quit", {345, -600}, handlers::kAskToQuit, "Quit"));
+  ui::button(e, content, "aboutus", "ui_info", {440, 850}, {kSwitch, kSwitch}, handlers::kOpenAbout)
+      .gameObject()
+      .addComponent<UiAnchor>()
+      .edge = UiAnchor::Edge::Top;
 
   // Under the round buttons, while the save store has something to tell
   // (writes not kept, a damaged save set aside); it grows downward.
   GameObject& watch = ui::node(e, content, "save notice");
-  GameObject& notice = ui::node(e, watch, "saveNotice", {0, -808});
-  Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {960, 102}, Color::rgb(kInk, 0.75f));
+  watch.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
+  GameObject& notice = ui::node(e, watch, "saveNotice", {0, -812});
+  Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {1000, 110}, Color::rgb(kInk, 0.75f));
   plate.cornerRadius = 40;
   plate.shadowColor.a = 0;
   Text& words = ui::text(e, notice, "saveNotice text", "Progress cannot be saved:\nit will be lost on quitting", {},
-                         {920, 102}, 34);
+                         {960, 110}, 40);
   auto& saveNotice = watch.addComponent<SaveNotice>();
   saveNotice.notice = inactive(notice);
   saveNotice.message = words;

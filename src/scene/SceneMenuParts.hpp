@@ -13,7 +13,7 @@ struct SceneRefs;
 namespace menuparts {
 
 /// The in-run display: the score plate, the pause button and the steering hints.
-void buildInRunDisplay(Engine& e, SceneRefs& refs, MenuController& h);
+void buildInRunDisplay(Engine& e, SceneRefs& refs);
 /// The main menu on the start panel: the character badge, the play button and
 /// the round buttons under it (settings, shop, best scores, quit, about).
 void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h);

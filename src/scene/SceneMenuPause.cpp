@@ -26,10 +26,10 @@ void buildPausePanel(Engine& e, GameObject& canvas, MenuController& h) {
   // Home from a pause: againPPlay, which also brings the clock back to 1
   // (reload would keep the paused scale and the menu would stand still).
   captionedButton(e, pause, "pauseHome", "ui_home", {150, -120}, handlers::kBackToMenu, "");
-  cardText(e, pause, "retry caption", "Retry", {-150, -235}, {260, 60}, 40, Color::rgb(kMuted));
-  cardText(e, pause, "menu caption", "Menu", {150, -235}, {260, 60}, 40, Color::rgb(kMuted));
+  cardText(e, pause, "retry caption", "Retry", {-150, -235}, {260, 60}, kSmallestText, Color::rgb(kMuted));
+  cardText(e, pause, "menu caption", "Menu", {150, -235}, {260, 60}, kSmallestText, Color::rgb(kMuted));
   auto sw = [&](const char* name, const char* sprite, float x, const char* handler) -> GameObject& {
-    return ui::button(e, pause, name, sprite, {x, -350}, {120, 120}, handler).gameObject();
+    return ui::button(e, pause, name, sprite, {x, -350}, {kSwitch, kSwitch}, handler).gameObject();
   };
   h.pauseMusicOnSwitch = sw("sound_on1", "ui_music_on", -80, handlers::kMusicOff);
   h.pauseMusicOffSwitch = sw("sound_off1", "ui_music_off", -80, handlers::kMusicOn);

@@ -19,27 +19,27 @@ namespace zibbly::menuparts {
 using namespace menukit;
 
 void buildShop(Engine& e, GameObject& start, MenuController& h) {
-  const Vec2 c{0, -60}, s{1020, 1480};
+  const Vec2 c{0, -60}, s{1020, 1600};
   GameObject& shop = dialog(e, start, "selectP", c, s, "Characters");
   closeButton(e, shop, "gobackselect", c, s, handlers::kCloseShop);
   const float xs[3] = {-325, 0, 325};
-  const float ys[3] = {340, -75, -490};
+  const float ys[3] = {345, -85, -515};
   for (int slot = 1; slot <= 9; ++slot) {
     const Vec2 at{xs[(slot - 1) % 3], ys[(slot - 1) / 3]};
     const std::string n = std::to_string(slot);
     GameObject& card = ui::node(e, shop, "slot" + n, at);
-    ui::panel(e, card, "slot" + n + " card", {}, {300, 390}, Color::rgb(kSlot)).shadowOffset = {0, -8};
+    ui::panel(e, card, "slot" + n + " card", {}, {300, 420}, Color::rgb(kSlot)).shadowOffset = {0, -8};
     const auto entry = *CharacterRoster::bySlot(slot);
-    ui::image(e, card, "slot" + n + " character", entry.leftSprite, {0, 50}, {200, 220}).raycastTarget = false;
-    const Vec2 buttonAt{0, -130}, buttonSize{250, 90};
+    ui::image(e, card, "slot" + n + " character", entry.leftSprite, {0, 70}, {180, 198}).raycastTarget = false;
+    const Vec2 buttonAt{0, -125}, buttonSize{260, kSwitch};
     if (slot == 1) {
       ui::labelButton(e, card, "player11", "Select", buttonAt, buttonSize, handlers::kPickFirstCharacter, 46);
       continue;
     }
     // Locked: a veil with a padlock over the character, and the price on the buy button.
     GameObject& locked = ui::node(e, card, "u" + n);
-    ui::panel(e, locked, "u" + n + " veil", {0, 50}, {260, 250}, Color::rgb(kInk, 0.35f)).shadowColor.a = 0;
-    ui::image(e, locked, "u" + n + " lock", "ui_lock", {0, 50}, {120, 120}).raycastTarget = false;
+    ui::panel(e, locked, "u" + n + " veil", {0, 70}, {250, 230}, Color::rgb(kInk, 0.35f)).shadowColor.a = 0;
+    ui::image(e, locked, "u" + n + " lock", "ui_lock", {0, 70}, {120, 120}).raycastTarget = false;
     Button& buy = ui::labelButton(e, card, "uc" + n, "", buttonAt, buttonSize, handlers::kBuyCharacter[slot]);
     coinAmount(e, buy.gameObject(), "uc" + n + " price", std::to_string(MenuController::kPrice), {-30, 4}, 60,
                Color::rgb(0xFFFFFF));
@@ -74,7 +74,7 @@ void buildRewardConfirmation(Engine& e, GameObject& start, MenuController& h) {
              Color::rgb(kInk))
       .outline.a = 0;
   cardText(e, ok, "reward caption", "coins added to your total", {0, -60}, {700, 60}, 44, Color::rgb(kMuted));
-  ui::labelButton(e, ok, "okayGOT", "OK", {0, -200}, {360, 130}, handlers::kCloseRewardConfirmation, 64);
+  ui::labelButton(e, ok, "okayGOT", "OK", {0, -200}, {360, kSwitch}, handlers::kCloseRewardConfirmation, 64);
   h.rewardConfirmation = inactive(ok);
 }
 

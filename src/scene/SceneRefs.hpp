@@ -1,9 +1,10 @@
 #pragma once
 #include <array>
 
-#include "menu/GameConfig.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/Difficulty.hpp"
+#include "shared/GameConfig.hpp"
 
 namespace zibbly {
 
@@ -14,6 +15,8 @@ class SoundBank;
 class PlayerCamera;
 class PickupCollector;
 class AudioSource;
+class InRunDisplay;
+class RunSetup;
 
 /// The objects of the game scene that several parts of the builder wire together.
 struct SceneRefs {
@@ -39,8 +42,11 @@ struct SceneRefs {
   Ref<GameObject> gameOverPanel;
   Ref<GameObject> hud;  // shown while a run is on ("gc")
   Ref<GameObject> menuContent;
-  // Sky and weather per difficulty, in the order of kDifficulties (children of the camera).
-  std::array<Ref<GameObject>, 3> backdrops, weathers;
+  // Sky and weather per difficulty, in the order of kDifficulties (children of
+  // the camera), and what puts a difficulty into effect.
+  std::array<Ref<GameObject>, kDifficultyCount> backdrops, weathers;
+  Ref<RunSetup> setup;
+  Ref<InRunDisplay> display;
 };
 
 }  // namespace zibbly

@@ -4,12 +4,12 @@
 // reminder ("NotificationManager").
 #include <spdlog/spdlog.h>
 
-#include "menu/GameConfig.hpp"
 #include "platform/engine/Engine.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/SceneRefs.hpp"
 #include "services/AdsController.hpp"
 #include "services/NotificationManager.hpp"
+#include "shared/GameConfig.hpp"
 #include "shared/HandlerNames.hpp"
 
 namespace zibbly {

@@ -83,16 +83,8 @@ inline float largestRise(const GameSettings& s) {
 }
 
 // ----- Hazards and pickups -----
-// A flight rises at 12 units a second of game time: the propeller cap (kind 0)
-// for 1.2 s (14.4 units, nearly a screen) and the rocket pack (kind 1) for
-// 1.6 s (19.2 units). The view's lead limit (kCameraMaxLead) keeps the
-// character in sight for the whole way.
-inline constexpr float kFlightSeconds[2] = {1.2f, 1.6f};
-// The six looks of a pooled enemy: speed (units per second of game time) and
-// patrol distance to each side. All are slower than manual steering (6 units
-// a second), so a patrolling enemy can always be outrun.
-inline constexpr float kEnemySpeed[6] = {1.2f, 1.8f, 0.8f, 2.4f, 1.0f, 1.5f};
-inline constexpr float kEnemyDistance[6] = {1.2f, 1.8f, 0.6f, 2.2f, 0.9f, 1.5f};
+// The items' flights and the enemies' looks are rows of shared/ItemKind.hpp
+// and shared/EnemyLook.hpp.
 // Patrols keep inside the view, so nothing reaches in from off screen: an
 // enemy's centre stays within the view's half-width (4.5) less half its
 // picture (1.1 units wide for an enemy, 1.0 for a roamer). A patrol placed
@@ -105,18 +97,12 @@ inline constexpr float kEnemyBoxW = 0.72f, kEnemyBoxH = 0.62f;
 inline constexpr float kItemBox = 0.55f;
 inline constexpr float kCoinRadius = 0.22f;
 
-// Roaming enemies: set pieces about 110, 220 and 330 units up in every run
-// (a touch ends the run and the shield does not help), the first where
-// pooled enemies are still rare; faster and wider the higher they stand.
-// Each run draws where each stands: its height within kRoamerHeightJitter of
-// its mark, its x anywhere its sweep fits the band. Their band (4.0) is
-// inside the side limits (4.1) of their push, so the push never holds one,
-// even placed again from the run manager's enemy pool, which they join
-// below the floor line.
-inline constexpr float kRoamerHeights[3] = {110.0f, 220.0f, 330.0f};
+// Roaming enemies (shared/EnemyLook.hpp's kRoamers): each run draws where
+// each stands, its height within kRoamerHeightJitter of its mark, its x
+// anywhere its sweep fits the band. Their band (4.0) is inside the side
+// limits (4.1) of their push, so the push never holds one, even placed again
+// from the run manager's enemy pool, which they join below the floor line.
 inline constexpr float kRoamerHeightJitter = 15.0f;
-inline constexpr float kRoamerSpeed[3] = {1.0f, 1.6f, 2.2f};
-inline constexpr float kRoamerDistance[3] = {1.5f, 2.2f, 3.0f};
 inline constexpr float kRoamerRadius = 0.28f;
 
 // The coin template waits just above the start platform, so the first

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/CoverView.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
@@ -47,15 +48,15 @@ void buildWorld(Engine& e, SceneRefs& refs) {
     GameObject& o = scene.createObject(name, &camObj);
     o.setLocalPosition({0, 0, 10});
     addSprite(e, o, sprite, order, {9.0f, 16.0f});
+    o.addComponent<CoverView>();  // a phone taller than 9:16 sees more sky
     o.setActive(active);
     return o;
   };
   backdrop("menu scenery", "bg_menu", true, -110);
   // Each difficulty's sky, then its weather; the weather's particle effects
-  // are added with the interface kit.
-  const char* const skies[] = {"bg_easy", "bg_normal", "bg_hard"};
+  // are added with the interface kit, and RunSetup shows them.
   for (const DifficultyRow& row : kDifficulties)
-    refs.backdrops.at(index(row.difficulty)) = backdrop(row.backdrop, skies[index(row.difficulty)], false, -100);
+    refs.backdrops.at(index(row.difficulty)) = backdrop(row.backdrop, row.skySprite, false, -100);
   for (const DifficultyRow& row : kDifficulties) {
     GameObject& w = scene.createObject(row.weather, &camObj);
     w.setLocalPosition({0, 0, 10});
@@ -72,7 +73,8 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   // character bounces off it as long as the floor line is below it.
   GameObject& ground = scene.createObject("Start platform");
   ground.setPosition({0, -0.9f, 0});
-  addSprite(e, ground, "floor", 1, {9.0f, 1.0f});
+  // Earth under it, for a screen taller than 9:16 whose view starts lower.
+  addSprite(e, ground, "ground", 1, {9.0f, 5.0f});
   addBox(ground, {9.0f, 0.6f}, {0, 0.1f});
 
   // ----- Shared sound-effect player -----

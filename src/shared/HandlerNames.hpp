@@ -49,4 +49,9 @@ inline constexpr const char* kCloseSettings = "closeSettings";
 inline constexpr const char* kSlideSettingsIn = "setting_press";
 inline constexpr const char* kWatchRewardedVideo = "UserChoseToWatchAd";
 
+// The settings' tilt rows (the game's own, beyond the menu controller's).
+inline constexpr const char* kTiltLessSensitive = "tiltLessSensitive";
+inline constexpr const char* kTiltMoreSensitive = "tiltMoreSensitive";
+inline constexpr const char* kTiltLevelHere = "tiltLevelHere";
+
 }  // namespace zibbly::handlers

@@ -19,6 +19,13 @@ inline constexpr const char* kTiltHintsDue = "sd";         // tilt hints due (mi
 inline constexpr const char* kButtonHintsDue = "td";       // button hints due (missing or 1) / shown (0)
 inline constexpr const char* kAllegiance = "Vote";         // text: one of the sides below
 
+// The game's own keys, beyond the ones above: each begins with "zb.", so no
+// key of the original store is ever taken, and each is written only once the
+// player changes what it keeps (a store that never had it reads the same).
+inline constexpr const char* kOwnPrefix = "zb.";
+inline constexpr const char* kTiltSensitivity = "zb.tiltSensitivity";  // 1..5, see TiltSettings.hpp (missing: 3)
+inline constexpr const char* kTiltLevel = "zb.tiltLevel";  // the tilt held as level, in thousandths of g (missing: 0)
+
 /// The texts "Vote" holds: one of the two sides, or neither.
 inline constexpr const char* kSideOstrel = "Ostrel";
 inline constexpr const char* kSideBrindak = "Brindak";

@@ -1,6 +1,6 @@
 // The command line: numbers out of their range, and values that look like
-// options, are refused (exit 2) rather than taken as something else, and
-// `prefs` takes --force and --raw.
+// options, are refused (exit 2) rather than taken as something else, `prefs`
+// takes --force and --raw, and --version answers without starting anything.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,13 +12,14 @@
 namespace zibbly {
 namespace {
 
-int parse(std::vector<std::string> words, AppOptions& o, std::string* err = nullptr) {
+int parse(std::vector<std::string> words, AppOptions& o, std::string* err = nullptr, std::string* out = nullptr) {
   words.insert(words.begin(), "zibbly");
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
-  std::ostringstream out, errText;
-  const int status = parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, out, errText);
+  std::ostringstream outText, errText;
+  const int status = parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, outText, errText);
   if (err) *err = errText.str();
+  if (out) *out = outText.str();
   return status;
 }
 
@@ -72,6 +73,18 @@ TEST(CommandLineTest, PrefsSetTakesForceAndNegativeValues) {
   AppOptions raw;
   ASSERT_EQ(parse({"notifications", "--raw"}, raw), -1);
   EXPECT_TRUE(raw.raw);
+}
+
+TEST(CommandLineTest, VersionPrintsTheProjectsVersionAndStops) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--headless", "--version"}}) {
+    SCOPED_TRACE(words.back() + " after " + words.front());
+    AppOptions o;
+    std::string out, err;
+    EXPECT_EQ(parse(words, o, &err, &out), 0);
+    EXPECT_EQ(out, std::string("zibbly ") + ZIBBLY_VERSION + "\n");
+    EXPECT_EQ(err, "");
+  }
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST(E2ePrefs, EditsTheStoreTheGameUsesAndRejectsBadInputWithStatusTwo) {
   ASSERT_EQ(g.prefs("set coinz 5 --force"), 0) << g.err();
   ASSERT_EQ(g.prefs("get coinz"), 0);
   EXPECT_EQ(g.out(), "5\n");
+  // The game's own keys are known too, as whole numbers.
+  ASSERT_EQ(g.prefs("set zb.tiltSensitivity 4"), 0) << g.err();
+  ASSERT_EQ(g.prefs("set zb.tiltLevel -120"), 0) << g.err();
+  EXPECT_EQ(g.prefs("set zb.tiltLevel flat"), 2);
   ASSERT_EQ(g.prefs("delete coins"), 0);
   EXPECT_EQ(g.prefs("get coins"), 2);
   ASSERT_EQ(g.prefs("reset"), 0);

@@ -58,9 +58,8 @@ struct EnemyRun : HazardFixture {
       e.ads = a;
       e.game = g;
       e.picture = picture;
-      for (int k = 0; k < 6; ++k) e.pictures.push_back(Sprite{"enemy" + std::to_string(k)});
-      e.lookSpeeds = speeds;
-      e.lookDistances = distances;
+      for (std::size_t k = 0; k < 6; ++k)
+        e.looks.push_back({Sprite{"enemy" + std::to_string(k)}, speeds[k], distances[k]});
       g.enemyTemplate = t;
 
       GameObject& m = s.createObject("Roamer");
@@ -70,9 +69,8 @@ struct EnemyRun : HazardFixture {
       auto& mr = m.addComponent<RoamingEnemy>();
       mr.game = g;
       mr.picture = mp;
-      mr.pictures = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
-      mr.lookSpeeds = {speeds[0], speeds[1], speeds[2]};
-      mr.lookDistances = {distances[0], distances[1], distances[2]};
+      for (std::size_t k = 0; k < 3; ++k)
+        mr.looks.push_back({Sprite{"mrenem" + std::to_string(k)}, speeds[k], distances[k]});
       roamer = m;
     });
     frames(1);

@@ -25,6 +25,8 @@
 #include "scene/SceneTuning.hpp"
 #include "services/AdsController.hpp"
 #include "shared/Difficulty.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/SoundLevels.hpp"
 #include "support/GameFixture.hpp"
@@ -61,9 +63,10 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
   const int playerOrder = player.getComponent<SpriteRenderer>()->sortingOrder;
 
   const JumpPowerup& item = *s.gm->itemTemplate->getComponent<JumpPowerup>();
-  ASSERT_EQ(item.pictures.size(), 3u);
-  EXPECT_EQ(item.pictures[2].name, "item_score");
-  ASSERT_EQ(item.flightVisuals.size(), 2u);
+  ASSERT_EQ(item.pictures.size(), kItemKindCount);
+  EXPECT_EQ(item.pictures[index(ItemKind::Score)].name, "item_score");
+  ASSERT_EQ(item.flightVisuals.size(), kItemKindCount);
+  EXPECT_EQ(item.flightVisuals[index(ItemKind::Score)], nullptr) << "a score item has no flight to show";
   EXPECT_EQ(item.flightVisuals[0]->parent(), &player);
   EXPECT_FALSE(item.flightVisuals[1]->activeSelf());
   EXPECT_GT(item.flightVisuals[0]->getComponent<SpriteRenderer>()->sortingOrder, playerOrder) << "propeller in front";
@@ -76,7 +79,9 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
   EXPECT_EQ(pickups.shield->parent(), &player);
 
   const Enemy& enemy = *s.gm->enemyTemplate->getComponent<Enemy>();
-  EXPECT_EQ(enemy.pictures.size(), 6u);
+  ASSERT_EQ(enemy.looks.size(), kEnemyLooks.size());
+  EXPECT_EQ(enemy.looks[3].picture.name, "enemy3");
+  EXPECT_FLOAT_EQ(enemy.looks[3].speed, kEnemyLooks[3].speed);
   EXPECT_EQ(enemy.shield, pickups.shield);
   EXPECT_EQ(enemy.ads.get(), s.obj("Ads").getComponent<AdsController>());
 
@@ -99,7 +104,7 @@ TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
   EXPECT_TRUE(j.flightVisuals[1]->activeInHierarchy());
   EXPECT_EQ(s.audio().playCount("flight"), 1);
   const float y = s.obj("Player").position().y;
-  s.frames(static_cast<int>(tuning::kFlightSeconds[1] * 60) + 2);
+  s.frames(static_cast<int>(kItemTraits[index(ItemKind::Rocket)].flightSeconds * 60) + 2);
   EXPECT_FALSE(j.flying);
   EXPECT_GT(s.obj("Player").position().y, y + 15.0f);
   EXPECT_EQ(s.engine.scene().hookErrors(), 0u);
@@ -226,7 +231,7 @@ TEST(HazardScene, PatrolsStayInsideTheViewAndARoamerFromThePoolIsNotHeldAtItsEdg
     hi = std::max(hi, roamer.position().x);
   }
   EXPECT_LT(hi, RoamerPush::kRightLimit) << "never reaches the push's limit";
-  EXPECT_GT(hi - lo, 2 * tuning::kRoamerDistance[2] - 0.1f) << "it sweeps its whole patrol";
+  EXPECT_GT(hi - lo, 2 * kRoamers[2].look.distance - 0.1f) << "it sweeps its whole patrol";
 }
 
 TEST(HazardScene, RoamersStandSomewhereElseInEachRunInsideTheirBand) {
@@ -236,8 +241,9 @@ TEST(HazardScene, RoamersStandSomewhereElseInEachRunInsideTheirBand) {
     s.open();
     for (int k = 0; k < 3; ++k) {
       const Vec3 p = s.obj("Roamer" + std::to_string(k)).position();
-      EXPECT_LE(std::fabs(p.x) + tuning::kRoamerDistance[k], tuning::kRoamerPatrolHalfWidth + 1e-4f);
-      EXPECT_LE(std::fabs(p.y - tuning::kRoamerHeights[k]), tuning::kRoamerHeightJitter);
+      const RoamerRow& row = kRoamers[static_cast<std::size_t>(k)];
+      EXPECT_LE(std::fabs(p.x) + row.look.distance, tuning::kRoamerPatrolHalfWidth + 1e-4f);
+      EXPECT_LE(std::fabs(p.y - row.height), tuning::kRoamerHeightJitter);
       seen.push_back(p);
     }
   }

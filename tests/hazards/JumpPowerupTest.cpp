@@ -25,10 +25,12 @@ struct ItemRun : HazardFixture {
       t.addComponent<Collider2D>().size = {0.55f, 0.55f};
       auto& j = t.addComponent<JumpPowerup>();
       j.game = g;
-      j.flightSeconds = {0.5f, 0.75f};
+      j.kinds.assign(kItemTraits.begin(), kItemTraits.end());
+      j.kinds[0].flightSeconds = 0.5f;
+      j.kinds[1].flightSeconds = 0.75f;
       j.picture = r;
       j.pictures = {Sprite{"flight0"}, Sprite{"flight1"}, Sprite{"score"}};
-      j.flightVisuals = {visual[0], visual[1]};
+      j.flightVisuals = {visual[0], visual[1], {}};
       j.sfx = sfx;
       g.itemTemplate = t;
     });

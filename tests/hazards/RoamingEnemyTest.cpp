@@ -20,9 +20,7 @@ struct RoamerRun : HazardFixture {
       auto& mr = m.addComponent<RoamingEnemy>();
       mr.game = g;
       mr.picture = picture;
-      mr.pictures = {Sprite{"mrenem0"}, Sprite{"mrenem1"}, Sprite{"mrenem2"}};
-      mr.lookSpeeds = {1.0f, 2.0f, 3.0f};
-      mr.lookDistances = {1.5f, 2.5f, 3.5f};
+      mr.looks = {{Sprite{"mrenem0"}, 1.0f, 1.5f}, {Sprite{"mrenem1"}, 2.0f, 2.5f}, {Sprite{"mrenem2"}, 3.0f, 3.5f}};
       roamer = mr;
     });
     frames(1);

@@ -3,6 +3,8 @@
 // and the store links.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -31,8 +33,8 @@ TEST(MenuStartUp, EmptyStoreGetsTheDefaultsAndTheMenuShowsZeros) {
   EXPECT_EQ(p.getInt(kMusicOn), 1);
   EXPECT_EQ(p.getInt(kEffectsOn), 1);
   EXPECT_FALSE(p.has(kBestScoreOverall)) << "best scores are never written by the menu";
-  for (const Ref<Text>* t : {&f.h->coinTotalText, &f.h->bestOverallText, &f.h->bestNormalText, &f.h->bestHardText})
-    EXPECT_EQ((*t)->text, "0");
+  EXPECT_EQ(f.h->coinTotalText->text, "0");
+  for (const Ref<Text>& t : f.h->bestScoreTexts) EXPECT_EQ(t->text, "0") << t->gameObject().name();
   // Button steering, music and effects on.
   EXPECT_TRUE(f.shown("manuall"));
   EXPECT_FALSE(f.shown("sensorr"));
@@ -65,9 +67,9 @@ TEST(MenuStartUp, StoredValuesAreShownAndNeverOverwritten) {
   f.load();
   f.frames(1);
   EXPECT_EQ(f.h->coinTotalText->text, "1234");
-  EXPECT_EQ(f.h->bestOverallText->text, "0");
-  EXPECT_EQ(f.h->bestNormalText->text, "77");
-  EXPECT_EQ(f.h->bestHardText->text, "0") << "a missing best score reads 0";
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Easy))->text, "0");
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Normal))->text, "77");
+  EXPECT_EQ(f.h->bestScoreTexts.at(index(Difficulty::Hard))->text, "0") << "a missing best score reads 0";
   EXPECT_FALSE(f.shown("u4"));
   EXPECT_FALSE(f.shown("uc4"));
   EXPECT_TRUE(f.shown("e4"));
@@ -175,7 +177,7 @@ using Op = void (MenuController::*)();
 
 struct DifficultyCase {
   const char* name;
-  Op op;
+  Difficulty difficulty;
   int gamePlay;
   float scale;
   float enemyProbability;
@@ -193,8 +195,9 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
   f.load();
   f.frames(2);
   f.h->openDifficultyPanel();
-  ((*f.h).*c.op)();
+  f.h->startRun(c.difficulty);
   EXPECT_EQ(f.prefs().getInt(kDifficulty), c.gamePlay);
+  EXPECT_EQ(f.gm->difficulty, &rowOf(c.difficulty)) << "the run keeps its difficulty";
   EXPECT_FLOAT_EQ(f.timeScale(), c.scale);
   EXPECT_FLOAT_EQ(f.gm->settings.enemyProbability, c.enemyProbability);
   for (const char* name : {"easy", "easyclouds", "normalls", "rains_cloudy", "hardss", "snowfall"}) {
@@ -217,15 +220,10 @@ TEST_P(MenuDifficulty, StartsTheRunInPlaceWithItsSceneryScaleAndEnemyChance) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MenuDifficulty,
     ::testing::Values(
-        DifficultyCase{"Playy", &MenuController::startEasyRun, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
-        DifficultyCase{"NormalD",
-                       &MenuController::startNormalRun,
-                       2,
-                       1.4f,
-                       0.02f,
-                       {"normalls", "rains_cloudy"},
-                       {"rains_cloudy", "rain2"}},
-        DifficultyCase{"HardD", &MenuController::startHardRun, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
+        DifficultyCase{"Playy", Difficulty::Easy, 1, 1.4f, 0.01f, {"easy", "easyclouds"}, {}},
+        DifficultyCase{
+            "NormalD", Difficulty::Normal, 2, 1.4f, 0.02f, {"normalls", "rains_cloudy"}, {"rains_cloudy", "rain2"}},
+        DifficultyCase{"HardD", Difficulty::Hard, 3, 1.56f, 0.05f, {"hardss", "snowfall"}, {"snowfall"}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // ----- Pause, resume, leaving the run -----
@@ -237,9 +235,7 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  if (gamePlay == 1) f.h->startEasyRun();
-  if (gamePlay == 2) f.h->startNormalRun();
-  if (gamePlay == 3) f.h->startHardRun();
+  f.h->startRun(static_cast<Difficulty>(gamePlay));
   f.frames(5);
   f.h->pause();
   EXPECT_FLOAT_EQ(f.timeScale(), 0.0f);
@@ -254,12 +250,43 @@ TEST_P(MenuPause, PauseStopsTimeAndResumeRestoresTheDifficultysScale) {
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, MenuPause, ::testing::Values(1, 2, 3));
 
+// Put away (another tab or app in front, a minimised window), a run under
+// way pauses as with the pause button and stays paused when the player is
+// back; in the menu, on a paused run or after the game is over it does nothing.
+TEST(MenuPause, PuttingTheGameAwayPausesARunUnderWay) {
+  struct Case {
+    const char* what;
+    std::function<void(MenuFixture&)> before;
+    bool pauses;
+  } cases[] = {
+      {"a run under way", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal); }, true},
+      {"in the menu", [](MenuFixture&) {}, false},
+      {"a paused run", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.h->pause(); }, true},
+      {"a run that is over", [](MenuFixture& f) { f.h->startRun(Difficulty::Normal), f.gm->isGameOver = true; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuFixture f;
+    f.load();
+    f.frames(1);
+    c.before(f);
+    f.frames(5);
+    const float scale = f.timeScale();
+    f.engine.setApplicationPaused(true);
+    EXPECT_EQ(f.shown("goback_panel"), c.pauses);
+    EXPECT_FLOAT_EQ(f.timeScale(), c.pauses ? 0.0f : scale);
+    f.engine.setApplicationPaused(false);
+    f.frames(5);
+    EXPECT_EQ(f.shown("goback_panel"), c.pauses) << "back to the pause panel";
+  }
+}
+
 TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
   for (const int stored : {0, 4, -1}) {
     MenuFixture f;
     f.load();
     f.frames(1);
-    f.h->startHardRun();
+    f.h->startRun(Difficulty::Hard);
     f.prefs().setInt(kDifficulty, stored);
     f.h->pause();
     f.h->resume();
@@ -286,7 +313,7 @@ TEST_P(MenuLeave, ReloadsTheSceneIntoTheMenuOrIntoANewRun) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->startHardRun();
+  f.h->startRun(Difficulty::Hard);
   f.frames(10);
   if (c.pausedFirst) f.h->pause();
   const Ref<MenuController> old = f.h;
@@ -319,7 +346,7 @@ TEST(MenuLeave, MenuReachedFromAPauseComesToLife) {
   MenuFixture f;
   f.load();
   f.frames(1);
-  f.h->startEasyRun();
+  f.h->startRun(Difficulty::Easy);
   f.h->pause();
   f.h->backToMenu();  // the pause panel's home button
   f.frames(1);

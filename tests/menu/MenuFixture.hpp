@@ -19,7 +19,9 @@
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
+#include "run/RunSetup.hpp"
 #include "scene/GameScene.hpp"
 #include "services/AdsController.hpp"
 #include "support/TestEngine.hpp"
@@ -85,13 +87,13 @@ struct MenuFixture : TestEngine {
     g.enemyTemplate = plain("Enemy", false);
     g.energyTemplate = plain("Energy", false);
     g.manualButtons = player.manualButtons;
-    g.runCoins = plain("gCoins", false);
-    g.gameOverCoins = plain("deadCoins", false);
-    g.runPlate = plain("plac");
-    g.runOverlay = plain("endedd");
+    GameObject& runCoins = plain("gCoins", false);
+    GameObject& deadCoins = plain("deadCoins", false);
+    GameObject& runPlate = plain("plac");
+    GameObject& runOverlay = plain("endedd");
     g.cardScore = textObj("scoree");
     g.cardBest = textObj("highs");
-    g.scoreLabel = textObj("scoreLabel");
+    Text& scoreLabel = textObj("scoreLabel");
     g.player = player;
     g.floor = floor;
     g.placementHalfWidth = 3.6f;
@@ -119,13 +121,23 @@ struct MenuFixture : TestEngine {
     // ----- Panels -----
     GameObject& startPanel = plain("StartPanel", false);
     GameObject& hud = plain("gc", false);
-    auto& gc = plain("GUIControl").addComponent<PanelController>();
-    gc.backdrops = {easy, normalls, hardss};
-    gc.weathers = {easyclouds, rains, snow};
+    GameObject& guiObj = plain("GUIControl");
+    auto& gc = guiObj.addComponent<PanelController>();
+    auto& setup = guiObj.addComponent<RunSetup>();
+    setup.backdrops = {easy, normalls, hardss};
+    setup.weathers = {easyclouds, rains, snow};
+    setup.weatherEffects = {{{}, {rain1, rain2}, {snowFx}}};
+    setup.game = g;
+    auto& display = guiObj.addComponent<InRunDisplay>();
+    display.hud = hud;
+    display.duringRun = {Ref<GameObject>(runCoins), Ref<GameObject>(runPlate), Ref<GameObject>(runOverlay)};
+    display.afterRun = {Ref<GameObject>(deadCoins)};
+    display.score = scoreLabel;
+    display.game = g;
+    g.display = display;
+    gc.setup = setup;
+    gc.display = display;
     gc.menuContent = plain("menu content");
-    gc.runCoins = g.runCoins;
-    gc.hud = hud;
-    gc.snow = snowFx;
     gc.game = g;
     gc.startPanel = startPanel;
     gc.gameOverPanel = plain("GameOverPanel", false);
@@ -146,33 +158,26 @@ struct MenuFixture : TestEngine {
     m.tiltHint = fading("ssc");
     m.touchHint = fading("ssc2");
     m.quitButton = plain("bbt").addComponent<Button>();
-    m.backdrops = gc.backdrops;
-    m.weathers = gc.weathers;
-    m.rain = rain1;
-    m.farRain = rain2;
-    m.snow = snowFx;
-    m.game = g;
+    m.setup = setup;
+    m.display = display;
     m.difficultyPanel = plain("Chose_Dificulty", false);
     m.quitDimmer = plain("confirm_Quit", false);
     m.quitDialog = plain("confirm_Quit2", false);
-    m.runInfo = plain("info_Desk", false);
+    display.runInfo = plain("info_Desk", false);
     m.aboutPanel = plain("about_Panel", false);
     m.rewardConfirmation = plain("okyOB", false);
     m.buttonModeMarker = plain("manuall");
     m.tiltModeMarker = plain("sensorr");
-    m.pauseControls = plain("menuss", false);
-    m.runCoins = g.runCoins;
+    display.pauseControls = plain("menuss", false);
     m.coinsShortOffer = plain("videoWatchPanel", false);
     m.coinTotalDisplay = plain("cointotal", false);
     m.coinGainCounter = plain("coinCount");
     m.shopPanel = plain("selectP", false);
-    m.bestOverallText = textObj("scorehigh");
+    for (const DifficultyRow& row : kDifficulties)
+      m.bestScoreTexts.at(index(row.difficulty)) = textObj(row.bestScoreText);
     m.coinsMissingText = textObj("needCoin");
-    m.bestNormalText = textObj("high_normal");
-    m.bestHardText = textObj("high_hard");
     m.coinTotalText = textObj("totalCoins");
     m.panels = gc;
-    m.hud = hud;
     for (int n = 2; n <= 9; ++n) {
       const std::string k = std::to_string(n);
       const auto slot = static_cast<std::size_t>(n);

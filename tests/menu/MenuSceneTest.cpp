@@ -371,9 +371,9 @@ TEST(MenuScene, WhatTheStoreCouldNotDoIsNoticedOnTheMenu) {
   f.frames(1);
   EXPECT_TRUE(notice());
   EXPECT_EQ(text(),
-            "Your save was damaged. It was moved to\nprefs.sqlite.corrupt-20270101-120000\nand a fresh one was "
-            "started.\nSaved coins could not be read:\nkept as zb.aside.coins, counted afresh.");
-  EXPECT_GT(plate.size.y, 2 * twoLines) << "five lines";
+            "Your save was damaged. It went to\nprefs.sqlite.corrupt-20270101-120000\nand a fresh one was started.\n"
+            "Saved coins could not be read:\nit is kept as zb.aside.coins\nand counted anew.");
+  EXPECT_GT(plate.size.y, 2.5f * twoLines) << "six lines";
   EXPECT_FLOAT_EQ(top(), topEdge);
 }
 

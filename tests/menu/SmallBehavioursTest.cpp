@@ -7,34 +7,20 @@
 #include "menu/AllegianceBackground.hpp"
 #include "menu/AllegianceVote.hpp"
 #include "menu/BlueRedFade.hpp"
-#include "menu/EventSystemChecker.hpp"
-#include "menu/FitToViewWidth.hpp"
-#include "menu/KeepAcrossLoads.hpp"
 #include "menu/SettingsSlideIn.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/TweenSystem.hpp"
-#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/StandaloneInputModule.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly::test {
 namespace {
 
-// A scene built by `fill`, registered as "S".
-struct Bare : TestEngine {
-  template <class F>
-  void build(F fill) {
-    engine.registerScene("S", [fill](Engine& e) { fill(e.scene()); });
-    engine.loadSceneNow("S");
-  }
-};
-
 // ----- Settings slide-in -----
 
-struct SlideFixture : Bare {
+struct SlideFixture : SceneEngine {
   Ref<SettingsSlideIn> tw;
   std::vector<std::pair<Ref<GameObject>, float>> widgets;  // with their target heights
 
@@ -95,46 +81,6 @@ TEST(SettingsSlideIn, PressingAgainWhileMovingOrAfterStillEndsOnTheTargets) {
   }
 }
 
-// ----- FitToViewWidth -----
-
-struct ScaleCase {
-  const char* label;
-  bool renderer;
-  bool sprite;
-  Vec3 parentScale;
-  Vec3 expected;
-};
-
-TEST(FitToViewWidth, StretchesTheSpriteToTheViewWidthOnly) {
-  const ScaleCase cases[] = {
-      // 800 x 1600 pixels, half-height 5: the view is 10 x 5 units; a 2-unit sprite needs 2.5.
-      {"portrait", true, true, {1, 1, 1}, {2.5f, 1, 1}},
-      {"parent scale ignored", true, true, {3, 4, 1}, {2.5f, 1, 1}},
-      {"no sprite", true, false, {1, 1, 1}, {1, 1, 1}},
-      {"no renderer", false, false, {1, 1, 1}, {0.5f, 7, 1}},
-  };
-  for (const ScaleCase& c : cases) {
-    Bare f;
-    f.engine.setScreenSize({800, 1600});
-    Ref<GameObject> target;
-    f.build([&](Scene& s) {
-      s.createObject("Main Camera").addComponent<Camera>().orthographicSize = 5;
-      GameObject& parent = s.createObject("parent");
-      parent.setLocalScale(c.parentScale);
-      GameObject& o = s.createObject("bg", &parent);
-      o.setLocalScale({0.5f, 7, 1});
-      if (c.renderer) {
-        auto& r = o.addComponent<SpriteRenderer>();
-        if (c.sprite) r.sprite = Sprite{"bg", {2.0f, 4.0f}};
-      }
-      o.addComponent<FitToViewWidth>();
-      target = o;
-    });
-    f.frames(1);
-    EXPECT_EQ(target->localScale(), c.expected) << c.label << ": " << target->localScale().x;
-  }
-}
-
 // ----- BlueRedFade -----
 
 TEST(BlueRedFadeBehaviour, SwingsFromRedThroughPurpleToBlue) {
@@ -148,7 +94,7 @@ TEST(BlueRedFadeBehaviour, SwingsFromRedThroughPurpleToBlue) {
       {static_cast<float>(3 * std::numbers::pi / 2 * 60), {1, 0, 0, 1}},  // sin = -1: red
   };
   for (const auto& c : cases) {
-    Bare f;
+    SceneEngine f;
     Ref<Image> img;
     f.build([&](Scene& s) {
       GameObject& o = s.createObject("bg");
@@ -176,7 +122,7 @@ TEST(AllegianceVote, StoredSideColoursTheCameraAtTheNextStart) {
       {-7, "NA", unchanged},       {-1, nullptr, unchanged},
   };
   for (const auto& c : cases) {
-    Bare f;
+    SceneEngine f;
     Ref<Camera> cam;
     auto scene = [&](Scene& s) {
       auto& camera = s.createObject("Main Camera").addComponent<Camera>();
@@ -193,75 +139,6 @@ TEST(AllegianceVote, StoredSideColoursTheCameraAtTheNextStart) {
     f.frames(2);
     EXPECT_EQ(cam->backgroundColor, c.background) << c.choice;
   }
-}
-
-// ----- KeepAcrossLoads -----
-
-TEST(KeepAcrossLoads, KeepsItsObjectAcrossLoadsWithoutLookingForCopies) {
-  Bare f;
-  f.build([](Scene& s) {
-    GameObject& keeper = s.createObject("keeper");
-    keeper.addComponent<KeepAcrossLoads>();
-    s.createObject("keeper child", &keeper);
-    s.createObject("plain");
-  });
-  f.frames(1);
-  Ref<GameObject> first(f.engine.scene().find("keeper"));
-  Ref<GameObject> child(f.engine.scene().find("keeper child"));
-  Ref<GameObject> plain(f.engine.scene().find("plain"));
-  f.engine.loadScene("S");
-  f.frames(2);
-  EXPECT_TRUE(first);
-  EXPECT_TRUE(child) << "its tree comes with it";
-  EXPECT_FALSE(plain);
-  int keepers = 0;
-  for (GameObject* o : f.engine.scene().objects()) keepers += o->name() == "keeper";
-  EXPECT_EQ(keepers, 2) << "the surviving copy and the new scene's";
-}
-
-// ----- EventSystemChecker -----
-
-int eventSystems(Engine& e) { return static_cast<int>(e.scene().liveComponents<EventSystem>().size()); }
-
-TEST(EventSystemCheckerBehaviour, CreatesADispatcherOnlyWhenTheSceneHasNone) {
-  for (bool sceneHasOne : {false, true}) {
-    Bare f;
-    f.build([&](Scene& s) {
-      if (sceneHasOne) s.createObject("Scene's EventSystem").addComponent<EventSystem>();
-      s.createObject("checker").addComponent<EventSystemChecker>();
-    });
-    f.frames(3);
-    EXPECT_EQ(eventSystems(f.engine), 1) << sceneHasOne;
-    GameObject* made = f.engine.scene().find("EventSystem");
-    EXPECT_EQ(made != nullptr, !sceneHasOne);
-    if (made) {
-      ASSERT_NE(made->getComponent<StandaloneInputModule>(), nullptr);
-      EXPECT_TRUE(made->getComponent<StandaloneInputModule>()->forceModuleActive);
-    }
-  }
-}
-
-TEST(EventSystemCheckerBehaviour, ASurvivingCheckerMakesOnePerLoadedSceneThatLacksIt) {
-  Bare f;
-  int loads = 0;
-  f.engine.registerScene("with", [](Engine& e) { e.scene().createObject("ES").addComponent<EventSystem>(); });
-  f.build([&](Scene& s) {
-    ++loads;
-    if (loads == 1) {
-      GameObject& o = s.createObject("checker");
-      o.addComponent<KeepAcrossLoads>();
-      o.addComponent<EventSystemChecker>();
-    }
-  });
-  f.frames(2);
-  EXPECT_EQ(eventSystems(f.engine), 1);
-  f.engine.loadScene("S");  // a scene without a dispatcher
-  f.frames(3);
-  EXPECT_EQ(eventSystems(f.engine), 1);
-  f.engine.loadScene("with");  // one with its own
-  f.frames(3);
-  EXPECT_EQ(eventSystems(f.engine), 1);
-  EXPECT_EQ(f.engine.scene().find("EventSystem"), nullptr);
 }
 
 }  // namespace

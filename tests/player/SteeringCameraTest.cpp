@@ -110,6 +110,32 @@ TEST(Steering, ManualModeStepsTowardTheHeldPointerAndFacesIt) {
   EXPECT_GE(s.player->localPosition().x, 4.2f);
 }
 
+// In tilt mode on a phone whose motion sensor cannot be read (missing,
+// refused, not reporting yet) touch steers as in button mode and the arrows
+// show; once the sensor reports, the tilt steers again and they go.
+TEST(Steering, TiltModeWithoutASensorSteersByTouchUntilTheSensorReports) {
+  Steering s;
+  s.start(1);
+  s.frames(30);  // past the first 0.2 s of game time the full 0.1 step applies
+  GameObject& arrows = *s.controls->manualButtons;
+  ASSERT_FALSE(arrows.activeSelf());
+  Camera& cam = *s.engine.mainCamera();
+  Input& in = s.engine.input();
+  in.setAcceleration({0.3f, 0, 0});
+  for (const TiltSource missing : {TiltSource::Missing, TiltSource::Waiting}) {
+    in.setTiltSource(missing);
+    EXPECT_FLOAT_EQ(s.stepFrom(0), 0.0f) << "no tilt, nothing held";
+    EXPECT_TRUE(arrows.activeSelf());
+    in.pointerDown(cam.worldToScreen({-2, s.player->position().y, 0}).xy());
+    EXPECT_NEAR(s.stepFrom(0), -0.1f, 1e-4f);
+    in.pointerUp(in.pointerScreen());
+  }
+  in.setTiltSource(TiltSource::Sensor);
+  s.frames(120);
+  EXPECT_NEAR(s.stepFrom(0), 0.3f, 1e-4f);
+  EXPECT_FALSE(arrows.activeSelf());
+}
+
 TEST(Steering, TheCameraFollowsAChildOfTheCharacterSoAShakeNeverMovesTheCharacter) {
   Steering s;
   s.start(1);

@@ -9,6 +9,10 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "run/RunFixture.hpp"
 #include "scene/SceneTuning.hpp"
+#include "shared/Difficulty.hpp"
+#include "shared/EnemyLook.hpp"
+#include "shared/ItemKind.hpp"
+#include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
 #include "support/WriteLogStore.hpp"
 
@@ -75,6 +79,42 @@ TEST(GameManager, EveryKindComesUpInItsAuthoredShare) {
     EXPECT_NEAR(count[k] / double(placements), share[k], 0.01) << "kind " << k;
 }
 
+// Items and enemies are tagged from their tables: every item kind comes up,
+// evenly, and nothing else; every enemy tag names a roamer's look.
+TEST(GameManager, PlacedItemsAndEnemiesAreTaggedFromTheirTablesEvenly) {
+  RunFixture f;
+  f.build([](GameManager& g) {
+    g.settings.itemAppearProbability = 2;  // every step places one of each
+    g.settings.enemyProbability = 2;
+  });
+  f.frames(1);
+  std::array<int, kItemKindCount> items{};
+  std::array<int, kRoamers.size()> enemies{};
+  const int placements = 6000;
+  GameObject& tile = f.obj("Tile0");
+  GameObject& item = f.obj("Item0");
+  GameObject& enemy = f.obj("Enemy0");
+  for (int i = 0; i < placements; ++i) {
+    // The first layout took every pooled one: each step places the two just handed back.
+    f.gm->addInactiveItem(item);
+    f.gm->addInactiveEnemy(enemy);
+    f.gm->addInactiveTile(tile);
+    ASSERT_TRUE(item.activeSelf());
+    ASSERT_TRUE(enemy.activeSelf());
+    const int n = pooltags::numberAfter(item.tag(), pooltags::kItemTagPrefix);
+    const int m = pooltags::numberAfter(enemy.tag(), pooltags::kEnemyTagPrefix);
+    ASSERT_EQ(item.tag(), itemTag(static_cast<ItemKind>(n)));
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, static_cast<int>(kItemKindCount));
+    ASSERT_GE(m, 0);
+    ASSERT_LT(m, static_cast<int>(kRoamers.size()));
+    ++items.at(static_cast<std::size_t>(n));
+    ++enemies.at(static_cast<std::size_t>(m));
+  }
+  for (int c : items) EXPECT_NEAR(c / double(placements), 1.0 / kItemKindCount, 0.03);
+  for (int c : enemies) EXPECT_NEAR(c / double(placements), 1.0 / kRoamers.size(), 0.03);
+}
+
 TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool) {
   RunFixture f;
   f.build([](GameManager& g) {
@@ -121,7 +161,7 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
   RunFixture f;
   f.build();
   PrefStore& prefs = f.engine.prefs();
-  prefs.setInt(prefkeys::kDifficulty, 2);
+  f.gm->difficulty = &rowOf(Difficulty::Normal);
   prefs.setInt(prefkeys::kBestScoreNormal, 7);
   prefs.setInt(prefkeys::kBestScoreOverall, 200);
   f.frames(1);
@@ -141,16 +181,17 @@ TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformA
 }
 
 TEST(GameManager, EachDifficultyRaisesOnlyItsOwnBestScore) {
-  const char* keys[] = {prefkeys::kBestScoreOverall, prefkeys::kBestScoreNormal, prefkeys::kBestScoreHard};
-  for (int gamePlay : {1, 2, 3}) {
+  for (const DifficultyRow& row : kDifficulties) {
     RunFixture f;
     f.build();
-    f.engine.prefs().setInt(prefkeys::kDifficulty, gamePlay);
+    f.gm->difficulty = &row;
+    // What the store says does not change the run's difficulty.
+    f.engine.prefs().setInt(prefkeys::kDifficulty, 0);
     f.frames(1);
     f.gm->addInactiveTile(f.obj("Tile0"));
-    for (int k = 0; k < 3; ++k)
-      EXPECT_EQ(f.engine.prefs().has(keys[k]), k + 1 == gamePlay) << "difficulty " << gamePlay << ", " << keys[k];
-    EXPECT_EQ(f.engine.prefs().getInt(keys[gamePlay - 1]), 5);
+    for (const DifficultyRow& other : kDifficulties)
+      EXPECT_EQ(f.engine.prefs().has(other.bestScoreKey), &other == &row) << row.label << ", " << other.bestScoreKey;
+    EXPECT_EQ(f.engine.prefs().getInt(row.bestScoreKey), 5);
   }
 }
 
@@ -332,7 +373,7 @@ TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
     RunFixture f;
     f.build();
     PrefStore& prefs = f.engine.prefs();
-    prefs.setInt(prefkeys::kDifficulty, c.gamePlay);
+    f.gm->difficulty = difficultyFromStored(c.gamePlay);
     prefs.setInt(c.key, c.stored);
     f.frames(1);
     f.gm->score = c.score;

@@ -12,6 +12,7 @@
 #include "platform/ui/ParticleEffect.hpp"
 #include "player/Player.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelButton.hpp"
 #include "run/PanelController.hpp"
 #include "services/AdsController.hpp"
@@ -34,7 +35,7 @@ struct Panels : GameFixture {
   PanelButton& button(const std::string& name) {
     auto& b = engine.scene().createObject(name).addComponent<PanelButton>();
     b.panels = gui();
-    b.hud = obj("gc");
+    b.display = comp<InRunDisplay>("GUIControl");
     return b;
   }
 };
@@ -62,7 +63,8 @@ TEST(PanelController, ADirectRestartStartsTheStoredDifficultyAtItsPaceWithItsSky
     EXPECT_FALSE(f.gm().isGamePaused);
     EXPECT_TRUE(f.obj("Player").activeSelf());
     EXPECT_FALSE(f.shown(objnames::kStartPanel));
-    for (const char* on : {"gc", "gCoins", "menu content"}) EXPECT_TRUE(f.shown(on)) << on;
+    for (const char* on : {"gc", "gCoins", "menu content", "menuss"}) EXPECT_TRUE(f.shown(on)) << on;
+    EXPECT_EQ(f.gm().difficulty, row) << "the run keeps the difficulty it started at";
     EXPECT_EQ(f.prefs().getInt(prefkeys::kStartRunOnLoad), 0) << "the flag holds across one load only";
   }
 }
@@ -227,7 +229,11 @@ TEST(RunEndBeat, TheEndOfARunIsSeenBeforeTheCardShows) {
 // and the pause panel and button go with the run.
 TEST(RunEndBeat, AnEndFromThePausePlaysItsBeatAndPutsThePauseAway) {
   Beat f;
-  f.startRun();
+  f.load();
+  f.frames(2);
+  ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));  // as a player does: with the pause button
+  f.frames(30);
+  ASSERT_TRUE(f.shown("menuss"));
   ASSERT_TRUE(f.engine.callHandler(handlers::kPause));
   f.frames(1);
   ASSERT_TRUE(f.shown("goback_panel"));

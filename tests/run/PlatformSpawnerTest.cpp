@@ -6,7 +6,6 @@
 #include "platform/engine/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "run/PlatformSpawner.hpp"
-#include "run/RemoveBelowView.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly::test {
@@ -113,31 +112,6 @@ TEST(PlatformSpawner, AnEmptyListIsReportedOnceAndSpawnsNothing) {
   r.frames(10);
   EXPECT_EQ(r.engine.scene().hookErrors(), 1u);
   EXPECT_EQ(r.total(), 0);
-}
-
-TEST(RemoveBelowView, GoesOnceItsWholeSpriteIsBelowTheView) {
-  // The view's bottom edge is at y = -8; the sprite is 0.5 tall.
-  struct Case {
-    float y;
-    bool gone;
-  } cases[] = {{-7.0f, false}, {-8.0f, false}, {-8.25f, false}, {-8.26f, true}, {-30.0f, true}};
-  for (const Case& c : cases) {
-    TestEngine t;
-    Ref<GameObject> obj;
-    t.engine.registerScene("View", [&](Engine& e) {
-      GameObject& cam = e.scene().createObject("cam");
-      cam.setPosition({0, 0, -10});
-      cam.addComponent<Camera>().orthographicSize = 8;
-      GameObject& o = e.scene().createObject("drift");
-      o.setPosition({0, c.y, 0});
-      o.addComponent<SpriteRenderer>().drawSize = {1.0f, 0.5f};
-      o.addComponent<RemoveBelowView>();
-      obj = o;
-    });
-    t.engine.loadSceneNow("View");
-    t.frames(2);
-    EXPECT_EQ(obj == nullptr, c.gone) << c.y;
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "player/Player.hpp"
 #include "player/PlayerCamera.hpp"
 #include "run/GameManager.hpp"
+#include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "support/TestEngine.hpp"
 
@@ -51,16 +52,10 @@ struct RunFixture : TestEngine {
       g.enemyTemplate = plain("Enemy");
       g.energyTemplate = plain("Energy", "energyy");
       g.manualButtons = uiObj("buttons");
-      g.runCoins = uiObj("gCoins");
-      g.gameOverCoins = uiObj("deadCoins");
-      g.runPlate = uiObj("plac");
-      g.runOverlay = uiObj("endedd");
       scoreText = uiObj("scoree").template addComponent<Text>();
       bestText = uiObj("highs").template addComponent<Text>();
       g.cardScore = scoreText;
       g.cardBest = bestText;
-      scoreLabel = uiObj("scoreLabel").template addComponent<Text>();
-      g.scoreLabel = scoreLabel;
       g.player = p;
       p.game = g;
       g.floor = floor;
@@ -75,6 +70,18 @@ struct RunFixture : TestEngine {
       gui.startPanel = uiObj("StartPanel");
       gui.game = g;
       g.panels = gui;
+      auto& d = s.createObject("Display").template addComponent<InRunDisplay>();
+      d.hud = uiObj("gc");
+      d.pauseControls = uiObj("menuss");
+      d.runInfo = uiObj("info_Desk");
+      d.duringRun = {Ref<GameObject>(uiObj("gCoins")), Ref<GameObject>(uiObj("plac")),
+                     Ref<GameObject>(uiObj("endedd"))};
+      d.afterRun = {Ref<GameObject>(uiObj("deadCoins"))};
+      scoreLabel = uiObj("scoreLabel").template addComponent<Text>();
+      d.score = scoreLabel;
+      d.game = g;
+      g.display = d;
+      gui.display = d;
       gm = g;
       configure(g);
     });

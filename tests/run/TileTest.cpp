@@ -213,8 +213,10 @@ TEST(PlatformTag, WrittenAndReadBackForEveryKindAndNothingElseParses) {
     EXPECT_EQ(platformTag(t.kind), "TileType" + std::to_string(index(t.kind)));
     EXPECT_EQ(platformKindFromTag(platformTag(t.kind)), t.kind);
   }
-  for (const char* bad : {"", "TileType", "TileType6", "TileType9", "TileType-1", "TileType01", "TileType3 ",
-                          "tiletype3", "ItemType3", "xTileType3"})
+  const std::string pastTheLast = "TileType" + std::to_string(kPlatformKindCount);
+  for (const std::string& bad : {std::string(), std::string("TileType"), pastTheLast, std::string("TileType9"),
+                                 std::string("TileType-1"), std::string("TileType01"), std::string("TileType3 "),
+                                 std::string("tiletype3"), std::string("ItemType3"), std::string("xTileType3")})
     EXPECT_EQ(platformKindFromTag(bad), std::nullopt) << bad;
 }
 

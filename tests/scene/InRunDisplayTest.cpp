@@ -20,6 +20,7 @@
 #include "scene/SceneTuning.hpp"
 #include "shared/HandlerNames.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SceneNames.hpp"
 #include "support/GameFixture.hpp"
 
 namespace zibbly::test {
@@ -97,41 +98,85 @@ TEST(InRunDisplay, ScoreAndCoinsSitOnTheirPlatesInsideTheScreenAtEverySize) {
   }
 }
 
-// While the banner shows, the ground, the character's start, the steering
-// arrows and the top row all stand above its strip: a press on an arrow
-// steers and never reaches the banner, which only a press on it clicks.
-TEST(InRunDisplay, WithTheBannerUpNothingOfTheRunLiesUnderIt) {
+// The banner's strip is kept from the first frame, in the menu and in every
+// run, whether a banner shows or not: nothing moves when it comes, the
+// ground, the character's start, the arrows and the top row all stand above
+// it, and a run after a retry is laid out as the first one.
+TEST(InRunDisplay, TheBannersStripIsKeptFromTheFirstFrameSoNothingMovesWhenItComes) {
   Display f(AdNetwork::Timing{0.1, 0.2, 1.0});
   f.load();
-  f.frames(80);  // the menu asks for its banner after a second
+  f.frames(1);
   AdNetwork& net = *f.engine.system<AdNetwork>();
-  ASSERT_TRUE(net.bannerShown());
-  ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
-  f.frames(2);
+  ASSERT_FALSE(net.bannerShown());
   const float H = f.engine.screenSize().y;
   const float bannerTop = AdNetwork::layout(f.engine.screenSize()).banner.y;
-  EXPECT_FLOAT_EQ(H - f.engine.gameArea().y, bannerTop);
+  const ScreenArea before = f.engine.gameArea();
+  EXPECT_FLOAT_EQ(H - before.y, bannerTop) << "the strip is kept before the banner";
+  const SDL_FRect play = f.rect(objnames::kPlayButton);
+  f.frames(80);  // the menu asks for its banner after a second
+  ASSERT_TRUE(net.bannerShown());
+  EXPECT_FLOAT_EQ(f.engine.gameArea().y, before.y);
+  EXPECT_FLOAT_EQ(f.engine.gameArea().h, before.h);
+  EXPECT_EQ(str(f.rect(objnames::kPlayButton)), str(play)) << "the menu did not move";
+
+  ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
+  f.frames(2);
   auto bottom = [](const SDL_FRect& r) { return r.y + r.h; };
+  const SDL_FRect left = f.rect("left button");
   for (const char* name : {"left button", "right button", "onpenal", "scoreLabel", "coin plate"})
     EXPECT_LE(bottom(f.rect(name)), bannerTop + 0.01f) << name;
   EXPECT_LE(bottom(f.character()), bannerTop + 0.01f);
   const Camera& cam = *f.engine.mainCamera();
   const Vec3 ground = f.comp<SpriteRenderer>("Start platform").boundsCenter();
-  const float groundBottom = ground.y - f.comp<SpriteRenderer>("Start platform").boundsSize().y / 2;
-  EXPECT_GE(cam.worldToScreen({0, groundBottom, 0}).y, H - bannerTop - 0.01f) << "the ground is in sight";
-  for (const char* arrow : {"left button", "right button"}) {
-    const auto at = f.engine.locate(arrow);
-    ASSERT_TRUE(at);
-    f.engine.input().pointerDown(*at);
+  EXPECT_GE(cam.worldToScreen({0, ground.y - 0.5f, 0}).y, H - bannerTop - 0.01f) << "the ground is in sight";
+
+  // Straight into a new run: the same strip, the same arrows.
+  f.engine.callHandler(handlers::kRetry);
+  f.frames(3);
+  ASSERT_TRUE(f.obj("Player").activeInHierarchy());
+  EXPECT_FLOAT_EQ(f.engine.gameArea().y, before.y);
+  EXPECT_EQ(str(f.rect("left button")), str(left));
+}
+
+// A thumb held on a steering arrow, on its lower half or just below it (55
+// CSS pixels under its centre) steers and never presses the banner, on the
+// narrowest phone and on a tall one with a notch and a home bar; a press on
+// the banner itself clicks it.
+TEST(InRunDisplay, AThumbOnTheArrowsNeverPressesTheBanner) {
+  struct Phone {
+    int w, h;
+    SafeInsets insets;
+  } phones[] = {{360, 640, {}}, {390, 844, {47, 34}}, {412, 915, {24, 0}}};
+  for (const Phone& p : phones) {
+    SCOPED_TRACE(std::to_string(p.w) + " x " + std::to_string(p.h));
+    Display f(AdNetwork::Timing{0.1, 0.2, 1.0});
+    f.screen(p.w, p.h, p.insets);
+    f.load();
+    f.frames(80);
+    AdNetwork& net = *f.engine.system<AdNetwork>();
+    ASSERT_TRUE(net.bannerShown());
+    ASSERT_TRUE(f.engine.callHandler(handlers::kStartEasyRun));
+    f.frames(2);
+    const float H = f.engine.screenSize().y;
+    for (const char* arrow : {"left button", "right button"}) {
+      const SDL_FRect r = f.rect(arrow);
+      const Vec2 centre{r.x + r.w / 2, H - (r.y + r.h / 2)};  // bottom-left origin
+      for (const float below : {0.0f, r.h / 4, r.h / 2 - 1, 55.0f}) {
+        const Vec2 at{centre.x, centre.y - below};
+        f.engine.input().pointerDown(at);
+        f.frames(5);
+        f.engine.input().pointerUp(at);
+        f.frames(1);
+      }
+    }
+    EXPECT_EQ(net.counts().bannerClicks, 0);
+    const auto banner = f.engine.locate(AdNetwork::kBannerName);
+    ASSERT_TRUE(banner);
+    f.engine.input().pointerDown(*banner);
     f.frames(1);
-    f.engine.input().pointerUp(*at);
+    f.engine.input().pointerUp(*banner);
+    EXPECT_EQ(net.counts().bannerClicks, 1);
   }
-  EXPECT_EQ(net.counts().bannerClicks, 0);
-  const auto banner = f.engine.locate(AdNetwork::kBannerName);
-  ASSERT_TRUE(banner);
-  f.engine.input().pointerDown(*banner);
-  f.frames(1);
-  EXPECT_EQ(net.counts().bannerClicks, 1);
 }
 
 // Nothing the interface draws at the start of a run covers the character,

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/GameServices.hpp"
 #include "platform/app/UrlOpener.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefsScratchDir.hpp"
-#include "scene/GameServices.hpp"
 #include "support/TestEngine.hpp"
 
 namespace zibbly {

@@ -15,8 +15,9 @@
 namespace zibbly::test {
 
 /// The real game scene with headless systems (physics, silent audio, tweens,
-/// interface), an in-memory store and a fixed seed. Set preferences before
-/// calling load(). A test that listens to the sound passes its own backend.
+/// interface), an in-memory store and a fixed seed, and the banner's strip
+/// kept as the game keeps it. Set preferences before calling load(). A test
+/// that listens to the sound passes its own backend.
 struct GameFixture : TestEngine {
   explicit GameFixture(AdNetwork::Timing adTiming = {},
                        std::unique_ptr<AudioBackend> sound = std::make_unique<SilentAudioBackend>(),
@@ -26,6 +27,7 @@ struct GameFixture : TestEngine {
     engine.addSystem(std::make_unique<AudioSystem>(std::move(sound)));
     engine.addSystem(std::make_unique<TweenSystem>());
     engine.addSystem(std::make_unique<AdNetwork>(AdNetwork::Mode::Fill, log, adTiming));
+    engine.setBannerStripPerWidth(AdNetwork::kBannerHeightPerWidth);
     NotificationService::Options notes;
     notes.memoryOnly = true;
     notes.present = [](const ScheduledNotification&, const std::filesystem::path&) {};
@@ -34,6 +36,13 @@ struct GameFixture : TestEngine {
     registerGameScenes(engine);
   }
   void load() { engine.loadSceneNow(kGameSceneName); }
+  /// The engine's screen as the game's window or page of this size (CSS
+  /// pixels on a phone) lays it out: the game's column, the phone's insets.
+  void screen(int width, int height, SafeInsets insets = {}) {
+    const PixelRect v = fitViewport(width, height, engine.bannerStripPerWidth(), insets.bottom);
+    engine.setScreenSize({static_cast<float>(v.w), static_cast<float>(v.h)});
+    engine.setSafeInsets(insets);
+  }
 
   GameObject& obj(const std::string& name) {
     GameObject* o = engine.scene().find(name);

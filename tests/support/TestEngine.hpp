@@ -36,4 +36,13 @@ struct TestEngine {
   }
 };
 
+/// A test engine whose scene "S" is built by `fill`, given the scene.
+struct SceneEngine : TestEngine {
+  template <class F>
+  void build(F fill) {
+    engine.registerScene("S", [fill](Engine& e) { fill(e.scene()); });
+    engine.loadSceneNow("S");
+  }
+};
+
 }  // namespace zibbly::test

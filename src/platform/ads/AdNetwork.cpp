@@ -66,16 +66,17 @@ const char* AdNetwork::modeName(Mode mode) {
   return "?";
 }
 
-AdNetwork::Layout AdNetwork::layout(Vec2 viewport) {
+AdNetwork::Layout AdNetwork::layout(Vec2 viewport, SafeInsets insets) {
   const float w = viewport.x, h = viewport.y;
   Layout l;
-  // The standard 320 x 50 banner, scaled to the full width.
-  const float bannerH = w * 50.0f / 320.0f;
-  l.banner = {0.0f, h - bannerH, w, bannerH};
+  // The standard 320 x 50 banner, scaled to the full width, on the home bar.
+  const float bannerH = w * kBannerHeightPerWidth;
+  l.banner = {0.0f, h - insets.bottom - bannerH, w, bannerH};
   l.card = {w * 0.08f, h * 0.16f, w * 0.84f, h * 0.68f};
-  // Big enough for a thumb, in the corner where players look for it.
-  const float side = std::max(w * 0.11f, 24.0f), margin = w * 0.035f;
-  l.close = {w - side - margin, margin, side, side};
+  // Big enough for a thumb (44 CSS pixels on a 360-pixel phone, whose game
+  // column is 331 wide), in the corner where players look for it, under a notch.
+  const float side = std::max(w * 0.14f, 24.0f), margin = w * 0.035f;
+  l.close = {w - side - margin, insets.top + margin, side, side};
   return l;
 }
 
@@ -290,20 +291,14 @@ void AdNetwork::frameStart(Engine& engine) {
   prune();
 }
 
-void AdNetwork::frameEnd(Engine& engine) {
-  // Between frames, so a frame lays out, draws and hit-tests around one strip,
-  // and a point found between frames (a scenario's click) is still where the
-  // next frame's press goes. A banner that came up this frame was drawn over
-  // the game once.
-  engine.setReservedBottom(bannerShown() ? layout(engine.screenSize()).banner.h : 0.0f);
-}
-
 Vec2 AdNetwork::viewport() const { return engine_ ? engine_->screenSize() : Vec2{540.0f, 960.0f}; }
+
+SafeInsets AdNetwork::insets() const { return engine_ ? engine_->safeInsets() : SafeInsets{}; }
 
 bool AdNetwork::claimPress(Engine& engine, Vec2 screen) {
   engine_ = &engine;
   const Vec2 size = engine.screenSize();
-  const Layout l = layout(size);
+  const Layout l = layout(size, engine.safeInsets());
   const Vec2 p{screen.x, size.y - screen.y};  // presses come bottom-up; the layout is top-down
   if (showing_) {
     if (inside(l.close, p))
@@ -329,8 +324,9 @@ bool AdNetwork::claimPress(Engine& engine, Vec2 screen) {
 std::optional<Vec2> AdNetwork::locate(Engine& engine, const std::string& name) {
   engine_ = &engine;
   const Vec2 size = engine.screenSize();
-  if (name == kCloseName && showing_) return centreBottomLeft(layout(size).close, size);
-  if (name == kBannerName && bannerShown()) return centreBottomLeft(layout(size).banner, size);
+  const Layout l = layout(size, engine.safeInsets());
+  if (name == kCloseName && showing_) return centreBottomLeft(l.close, size);
+  if (name == kBannerName && bannerShown()) return centreBottomLeft(l.banner, size);
   return std::nullopt;
 }
 
@@ -338,13 +334,13 @@ std::optional<Vec2> AdNetwork::locate(Engine& engine, const std::string& name) {
 
 void AdNetwork::draw(Renderer& r) {
   const Vec2 size = viewport();
-  const Layout l = layout(size);
+  const Layout l = layout(size, insets());
   const float w = size.x;
   if (bannerShown()) {
     const OverlayRect& b = l.banner;
     r.fillRect(toSdl(b), kCream);
     r.fillRect({b.x, b.y, b.w, std::max(2.0f, b.h * 0.05f)}, kOrange);
-    drawBadge(r, b.x + b.h * 0.12f, b.y + b.h * 0.14f, b.h * 0.3f);
+    drawBadge(r, b.x + b.h * 0.1f, b.y + b.h * 0.12f, b.h * 0.36f);
     const float icon = b.h * 0.7f;
     r.drawImage("icon_0", {b.x + b.h * 0.7f, b.y + (b.h - icon) * 0.5f, icon, icon});
     r.drawText("Zibbly: jump higher, dodge the enemies!", {b.x + b.h * 1.5f, b.y, b.w - b.h * 1.7f, b.h},

@@ -9,6 +9,7 @@
 #include "platform/ads/Ad.hpp"
 #include "platform/ads/AdEvent.hpp"
 #include "platform/core/Overlay.hpp"
+#include "platform/core/ScreenFit.hpp"
 #include "platform/engine/EngineSystem.hpp"
 
 namespace spdlog {
@@ -34,16 +35,19 @@ class RewardedAd;
 /// thread, before the frame's first start batch: never from inside the call
 /// that caused it. A handler that throws is logged; the others still run.
 ///
-/// Screen: a shown banner is a strip along the bottom of the viewport; a
-/// full-screen ad dims the game behind a card, with a close control in the top
-/// right corner (scene name "AdClose" for Engine::locate and scenario clicks).
-/// While a full-screen ad is up it takes every pointer press; a shown banner
-/// takes the presses on it. Its press priority (an overlay's) puts its claims
-/// before the interface's, whatever order the systems were added in. While a
-/// banner shows, the network reserves its strip (Engine::setReservedBottom),
-/// so the game lays its world and interface out above it and nothing meant
-/// for the game lies under the banner. It draws through the Renderer when there is one
-/// (a layer above the interface and the overlay labels); headless, it draws
+/// Screen: a shown banner spans the bottom of the viewport, standing on its
+/// bottom safe inset (a phone's home bar), in the strip the engine keeps for
+/// it from the first frame whether a banner shows or not
+/// (Engine::setBannerStripPerWidth, kBannerHeightPerWidth): the world and the
+/// interface are laid out above that strip, so nothing moves when a banner
+/// comes or goes and nothing meant for the game lies under it. A full-screen
+/// ad dims the game behind a card, with a close control in the top right
+/// corner, clear of a notch (scene name "AdClose" for Engine::locate and
+/// scenario clicks). While a full-screen ad is up it takes every pointer
+/// press; a shown banner takes the presses on it. Its press priority (an
+/// overlay's) puts its claims before the interface's, whatever order the
+/// systems were added in. It draws through the Renderer when there is one (a
+/// layer above the interface and the overlay labels); headless, it draws
 /// nothing and behaves the same.
 class AdNetwork : public EngineSystem {
  public:
@@ -79,7 +83,9 @@ class AdNetwork : public EngineSystem {
   /// "fill", "fail" or "slow".
   static std::optional<Mode> parseMode(std::string_view name);
   static const char* modeName(Mode mode);
-  static Layout layout(Vec2 viewport);
+  /// The standard banner's shape (320 x 50), spanning the viewport's width.
+  static constexpr float kBannerHeightPerWidth = 50.0f / 320.0f;
+  static Layout layout(Vec2 viewport, SafeInsets insets = {});
 
   AdNetwork(Mode mode, std::shared_ptr<spdlog::logger> log);
   AdNetwork(Mode mode, std::shared_ptr<spdlog::logger> log, Timing timing);
@@ -111,7 +117,6 @@ class AdNetwork : public EngineSystem {
   // ----- EngineSystem -----
   void frameStart(Engine& engine) override;
   int pressPriority() const override { return kPressOverlay; }
-  void frameEnd(Engine& engine) override;
   bool claimPress(Engine& engine, Vec2 screen) override;
   std::optional<Vec2> locate(Engine& engine, const std::string& name) override;
 
@@ -141,6 +146,7 @@ class AdNetwork : public EngineSystem {
   void prune();
   void draw(Renderer& renderer);
   Vec2 viewport() const;
+  SafeInsets insets() const;
 
   Mode mode_;
   std::shared_ptr<spdlog::logger> log_;

@@ -24,6 +24,13 @@ enum class FrameResult {
 /// not return to its caller: the caller's stack is given up and the page
 /// calls `frame` from then on, so what the frames use must live on the heap
 /// (the functions' captures).
-int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done);
+///
+/// `away(true)` says, outside the frames, that the page went out of the
+/// player's sight (hidden behind another tab or app, or a phone turned to
+/// landscape, where the page asks to turn it upright), and `away(false)` that
+/// it is back; in between no frames run. Natively a minimised window comes
+/// through the frames' own events instead, and `away` is not called.
+int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done,
+                std::function<void(bool away)> away = {});
 
 }  // namespace zibbly

@@ -223,12 +223,14 @@ void SdlInputSource::letGo(Engine& engine) {
 
 void SdlInputSource::updateTilt(Engine& engine) {
   Input& input = engine.input();
+  input.setTiltSource(options_.motionState ? options_.motionState()
+                                           : (accelerometer_ ? TiltSource::Sensor : TiltSource::Keys));
   std::optional<float> tilt;
   const float stick = gamepad_ ? tiltFromStick(SDL_GameControllerGetAxis(gamepad_, SDL_CONTROLLER_AXIS_LEFTX)) : 0.0f;
   if (stick != 0.0f || !accelerometer_) {
     tilt = stick;
   } else if (const auto x = accelerometer_(); x && std::isfinite(*x)) {
-    tilt = tiltFromAccelerometer(*x);
+    tilt = tiltFromAccelerometer(*x) - input.tiltCalibration().level;
   } else if (stickSteered_) {
     tilt = 0.0f;  // the stick was let go of and the sensor has nothing to say
   }

@@ -30,8 +30,12 @@ class Engine;
 ///   desktop's mode) and windowed; it is the window's key, not the game's.
 /// - Tilt, written as the device's acceleration (x, 0, 0) in g: a gamepad's
 ///   left stick while it is off-centre; else the device's accelerometer if it
-///   has one; else 0. The keys' emulated tilt is Input's own (it wins while
-///   the tilt keys steer), so every backend's keys steer alike.
+///   has one, less the calibration's level (Input::tiltCalibration); else 0.
+///   The keys' emulated tilt is Input's own (it wins while the tilt keys
+///   steer), so every backend's keys steer alike. Input::tiltSource says
+///   where the tilt comes from: the motion state when one is given (a page
+///   whose sensor may be missing or refused), else Sensor with an
+///   accelerometer and Keys without.
 /// - Losing focus or going to the background lets go of held keys and of the
 ///   pointer, since their releases would never arrive.
 ///
@@ -55,8 +59,12 @@ class SdlInputSource {
     SDL_Window* window = nullptr;
     /// The window's size changed (SDL window coordinates).
     std::function<void(int w, int h)> onResized;
-    /// Replaces the SDL accelerometer (tests). Empty: open the first SDL accelerometer, if any.
+    /// Replaces the SDL accelerometer (tests, the page's motion events).
+    /// Empty: open the first SDL accelerometer, if any.
     AccelerometerReader accelerometer;
+    /// Whether that accelerometer can be read (a page's may be waiting for
+    /// its permission, missing or refused). Empty: it can, if there is one.
+    std::function<TiltSource()> motionState;
     /// Watch for gamepads (hot-plugged).
     bool gamepads = true;
     /// Optional: logs the tilt source and gamepad connections.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
@@ -42,6 +43,8 @@ std::vector<std::filesystem::path> AssetLibrary::searchPath(const char* override
   if (override && *override) dirs.emplace_back(override);
   if (!binaryDir.empty()) {
     dirs.push_back((binaryDir / ".." / "share" / "zibbly").lexically_normal());
+    std::ifstream pointer(binaryDir / kBuildPointer);
+    if (std::string named; std::getline(pointer, named) && !named.empty()) dirs.emplace_back(named);
     dirs.push_back((binaryDir / "assets").lexically_normal());
     dirs.push_back((binaryDir / ".." / "assets").lexically_normal());
     dirs.push_back((binaryDir / ".." / ".." / "assets").lexically_normal());

@@ -34,7 +34,10 @@ using RwPtr = std::unique_ptr<SDL_RWops, RwCloser>;
 /// The folder is the first of these that holds config/game.cfg:
 ///   1. $ZIBBLY_ASSETS, when set;
 ///   2. <binary's folder>/../share/zibbly (an installed game: bin/zibbly);
-///   3. <binary's folder>/assets, then one and two levels up (the source tree
+///   3. the folder named in <binary's folder>/zibbly-assets.txt, which the
+///      build writes beside the binaries it makes (a build folder anywhere;
+///      never installed, so an installed game has no source path in it);
+///   4. <binary's folder>/assets, then one and two levels up (the source tree
 ///      beside a build folder such as build/debug/; a browser build, whose
 ///      binary folder is "/", packs its files at /assets).
 class AssetLibrary {
@@ -42,6 +45,8 @@ class AssetLibrary {
   static constexpr const char* kOverrideVariable = "ZIBBLY_ASSETS";
   /// The file that marks a folder as the game's assets.
   static constexpr const char* kMarker = "config/game.cfg";
+  /// Beside a built binary: one line, the source tree's asset folder.
+  static constexpr const char* kBuildPointer = "zibbly-assets.txt";
 
   /// A library with no folder: every file reads as missing.
   AssetLibrary() = default;

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
+
+#include "platform/audio/PcmClip.hpp"
 
 namespace zibbly {
 
@@ -32,11 +34,15 @@ class AudioBackend {
   /// system after the first frame. Until then (and if it fails) the calls
   /// below are kept but nothing is heard.
   virtual void open() {}
-  /// Prepares the samples of a WAV file's bytes under `clipId`. Returns an
-  /// error message if they cannot be decoded, or an empty string on success.
-  virtual std::string load(std::uint32_t clipId, std::string_view wav) = 0;
+  /// Whether the backend plays samples at all. One that needs none (the
+  /// silent one) is never given any: the audio system then decodes nothing.
+  virtual bool needsSamples() const { return true; }
+  /// The decoded samples of `clipId`, given once they are ready (the audio
+  /// system decodes them after the first frame, a slice at a time).
+  virtual void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) = 0;
   /// Starts `clipId` on `voice` from its beginning at `volume` (0..1),
-  /// replacing whatever the voice was playing; `loop` repeats it until stopped.
+  /// replacing whatever the voice was playing; `loop` repeats it until
+  /// stopped. The system starts only clips whose samples it has given.
   virtual void start(int voice, std::uint32_t clipId, bool loop, float volume) = 0;
   /// Changes the volume (0..1) of a playing voice.
   virtual void setVolume(int voice, float volume) = 0;

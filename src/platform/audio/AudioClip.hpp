@@ -8,9 +8,9 @@ namespace zibbly {
 /// the samples. Get one from AudioSystem::loadClip; a default-constructed
 /// clip is "no clip" and plays nothing.
 struct AudioClip {
-  /// Resource name: the file is <assets>/sounds/<name>.wav.
+  /// Resource name: the file is <assets>/sounds/<name>.ogg (or .wav).
   std::string name;
-  /// Length in seconds, read from the WAV header (known without a device).
+  /// Length in seconds, read from the file's header (known without a device).
   float duration = 0.0f;
   /// Internal: the loaded data's id, unique in the process; 0 for no clip.
   std::uint32_t id = 0;

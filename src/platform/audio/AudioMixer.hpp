@@ -4,17 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/PcmClip.hpp"
+
 namespace zibbly {
-
-/// The samples of one decoded clip: signed 16-bit, interleaved, one or two
-/// channels, at the file's own rate.
-struct PcmClip {
-  std::vector<std::int16_t> samples;
-  int channels = 1;
-  int rate = 44100;
-
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
-};
 
 /// Sums voices into one stereo 16-bit stream: each voice plays a clip from
 /// its start at its own volume, once or looping, and may be paused. A clip

@@ -8,7 +8,6 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
-#include "platform/audio/WavInfo.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace zibbly {
@@ -48,16 +47,25 @@ AudioClip AudioSystem::loadClip(const std::string& name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
       name.find('\0') != std::string::npos)
     throw AssetError("bad sound name '" + name + "'");
-  const std::string file = fileOf(name);
-  const std::string shown = assets_.found() ? assets_.pathOf(file).string() : file;
-  const auto bytes = assets_.read(file);
+  std::string file = fileOf(name);
+  auto shownOf = [this](const std::string& f) { return assets_.found() ? assets_.pathOf(f).string() : f; };
+  auto bytes = assets_.read(file);
+  if (!bytes && assets_.exists(wavFileOf(name))) {
+    file = wavFileOf(name);
+    bytes = assets_.read(file);
+  }
+  const std::string shown = shownOf(file);
   if (!bytes) throw AssetError("sound '" + shown + "' " + assets_.problemWith(file).value_or("cannot be read"));
-  const WavInfo info = WavInfo::read(*bytes, shown);
+  SoundFile sound = SoundFile::open(std::move(*bytes), shown);
   const std::uint32_t id = nextClipId++;
-  if (const std::string err = backend_->load(id, *bytes); !err.empty())
-    throw AssetError("unreadable sound '" + shown + "': " + err);
-  AudioClip clip{name, static_cast<float>(info.duration), id};
+  const AudioClip clip{name, static_cast<float>(sound.seconds()), id};
   clips_.emplace(name, clip);
+  if (backend_->needsSamples()) {
+    if (sound.decoded())
+      backend_->addClip(id, sound.samples());
+    else
+      decoding_.push_back({id, name, std::move(sound)});
+  }
   return clip;
 }
 
@@ -109,10 +117,50 @@ void AudioSystem::vibrate(int milliseconds) {
   if (vibrator_) vibrator_(milliseconds);
 }
 
+bool AudioSystem::ready(const AudioClip& clip) const {
+  return std::none_of(decoding_.begin(), decoding_.end(), [&](const Decoding& d) { return d.clipId == clip.id; });
+}
+
+void AudioSystem::decodeSome(Engine& engine) {
+  if (decoding_.empty()) return;
+  if (!backend_->needsSamples()) {  // the device did not open: nothing will be heard
+    decoding_.clear();
+    asked_ = 0;
+    return;
+  }
+  // Slices of about 0.1 s of sound: a fraction of a millisecond each.
+  constexpr std::size_t kSliceFrames = 4096;
+  const auto until = std::chrono::steady_clock::now() + kDecodeBudget;
+  do {
+    Decoding& d = decoding_.front();
+    if (d.file.decode(kSliceFrames)) {
+      clipReady(engine, d);
+      decoding_.pop_front();
+      if (asked_ > 0) --asked_;
+    }
+  } while (!decoding_.empty() && std::chrono::steady_clock::now() < until);
+}
+
+void AudioSystem::clipReady(Engine& engine, Decoding& d) {
+  if (!d.file.error().empty())
+    engine.log().warn("audio: sound '{}' decoded in part ({}); the rest is silent", d.name, d.file.error());
+  backend_->addClip(d.clipId, d.file.samples());
+  for (int i = 0; i < kVoices; ++i) {
+    Voice& v = voice(i);
+    if (!v.used || !v.waiting || v.clip.id != d.clipId) continue;
+    v.waiting = false;
+    if (!v.loop) continue;  // late, an effect is better left out
+    backend_->start(i, v.clip.id, true, v.applied);
+    if (v.paused) backend_->pause(i);
+  }
+}
+
 void AudioSystem::frameStart(Engine& engine) {
   // The device opens as the second frame starts: opening it can take tens
-  // of milliseconds, and the first picture does not wait for that.
-  if (framesStarted_++ == 1) backend_->open();
+  // of milliseconds, and the first picture does not wait for that. Nor
+  // does it wait for any sound to be decoded.
+  if (framesStarted_ == 1) backend_->open();
+  if (framesStarted_++ >= 1) decodeSome(engine);
   const double dt = engine.clock().realDeltaTime();
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voice(i);
@@ -180,7 +228,20 @@ void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool 
   v.loop = loop;
   v.serial = nextSerial_++;
   v.applied = volumeOf(v, src);
-  backend_->start(slot, clip.id, loop, v.applied);
+  if (ready(clip)) {
+    backend_->start(slot, clip.id, loop, v.applied);
+  } else {
+    // Silence what the voice played, and decode this clip before any that
+    // no sound has asked for yet.
+    backend_->stop(slot);
+    v.waiting = true;
+    auto it = std::find_if(decoding_.begin(), decoding_.end(), [&](const Decoding& d) { return d.clipId == clip.id; });
+    const auto asked = decoding_.begin() + static_cast<std::ptrdiff_t>(asked_);
+    if (it >= asked) {
+      std::rotate(asked, it, std::next(it));
+      ++asked_;
+    }
+  }
 
   Engine& engine = src.engine();
   if (log_.size() >= kPlayLogSize) log_.erase(log_.begin());

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +14,7 @@
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/audio/AudioBus.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/SoundFile.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/engine/EngineSystem.hpp"
 
@@ -34,6 +37,15 @@ struct PlayEvent {
 /// makes that state audible, so the silent and the SDL backends behave the
 /// same in every test. The backend's device is opened at the start of the
 /// second frame (AudioBackend::open), after the first one is on screen.
+///
+/// Loading a clip reads its file's header alone, which gives its length;
+/// for a backend that plays samples, the clips are decoded from the second
+/// frame on, a few milliseconds a frame, the ones a sound waits for first.
+/// A sound started before its samples are ready keeps its place in the
+/// system's state like any other; the device plays a looping one from its
+/// start as soon as the samples are there, and leaves out one that does not
+/// loop (heard late, an effect would be wrong). The silent backend wants no
+/// samples, so in a headless run every clip is ready at once.
 ///
 /// Positions advance by real time at the start of each frame, not by game
 /// time: sound runs on while the game is paused with a time scale of 0. A
@@ -61,11 +73,19 @@ class AudioSystem : public EngineSystem {
   /// Shorthand for setAssets(AssetLibrary(dir)) (tests).
   void setAssetDir(std::filesystem::path dir) { setAssets(AssetLibrary(std::move(dir))); }
   const AssetLibrary& assets() const { return assets_; }
-  /// The asset file of a resource name: sounds/<name>.wav.
-  static std::string fileOf(const std::string& name) { return "sounds/" + name + ".wav"; }
-  /// Loads a clip by resource name (once; later calls return the same clip).
-  /// Throws AssetError naming the file if it is missing or unreadable.
+  /// The asset file of a resource name: sounds/<name>.ogg, or failing
+  /// that sounds/<name>.wav.
+  static std::string fileOf(const std::string& name) { return "sounds/" + name + ".ogg"; }
+  static std::string wavFileOf(const std::string& name) { return "sounds/" + name + ".wav"; }
+  /// Loads a clip by resource name (once; later calls return the same
+  /// clip), reading its header for its length; its samples follow after
+  /// the first frame. Throws AssetError naming the file if it is missing or
+  /// unreadable.
   AudioClip loadClip(const std::string& name);
+  /// Clips whose samples the backend is still waiting for.
+  std::size_t clipsDecoding() const { return decoding_.size(); }
+  /// What decoding may take at the start of a frame.
+  static constexpr std::chrono::microseconds kDecodeBudget{3000};
 
   /// A bus's volume, 0..1 (clamped; NaN silent). Applies at once to every
   /// sound on the bus, one-shots included.
@@ -110,7 +130,14 @@ class AudioSystem : public EngineSystem {
     bool oneShot = false;
     bool loop = false;
     bool paused = false;
+    bool waiting = false;      // started before its clip's samples were ready
     std::uint64_t serial = 0;  // start order, to pick the oldest
+  };
+  /// A clip whose samples are being decoded for the backend.
+  struct Decoding {
+    std::uint32_t clipId = 0;
+    std::string name;
+    SoundFile file;
   };
 
   // Called by AudioSource.
@@ -130,6 +157,10 @@ class AudioSystem : public EngineSystem {
   float volumeOf(const Voice& v, const AudioSource& src) const;
   /// Gives the backend every voice's volume that has changed.
   void applyVolumes();
+  /// Decodes for at most kDecodeBudget; hands the backend each clip done.
+  void decodeSome(Engine& engine);
+  void clipReady(Engine& engine, Decoding& d);
+  bool ready(const AudioClip& clip) const;
   Voice& voice(int slot) { return voices_[static_cast<std::size_t>(slot)]; }
   static std::size_t index(AudioBus bus) { return static_cast<std::size_t>(bus); }
 
@@ -141,6 +172,8 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   AssetLibrary assets_;
   std::map<std::string, AudioClip> clips_;
+  std::deque<Decoding> decoding_;  // the next to decode first
+  std::size_t asked_ = 0;          // how many at its front a sound waits for
   std::array<Voice, kVoices> voices_{};
   std::uint64_t nextSerial_ = 1;
   std::uint64_t framesStarted_ = 0;

@@ -19,8 +19,9 @@ class SilentAudioBackend : public AudioBackend {
   };
 
   std::string name() const override { return "silent"; }
-  /// Accepts any file: the header was already checked by the system.
-  std::string load(std::uint32_t, std::string_view) override { return {}; }
+  /// Plays nothing, so it wants no samples.
+  bool needsSamples() const override { return false; }
+  void addClip(std::uint32_t, std::shared_ptr<const PcmClip>) override {}
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;

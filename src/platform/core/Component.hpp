@@ -90,6 +90,12 @@ class Component : public Object {
   virtual void onOverlay() { defaultHooks_ |= kOverlayHook; }
   /// The application quits (only components of active objects).
   virtual void onQuit() {}
+  /// The application goes to the background (`paused` true: another tab or
+  /// app is in front, the window is minimised) or comes back (false); live
+  /// components only, outside the frame, right when it happens. No frames run
+  /// while it is away, so a run that should not go on when the player comes
+  /// back pauses here.
+  virtual void onApplicationPause(bool /*paused*/) {}
   /// Once, when the component is destroyed, if onCreated ever ran.
   virtual void onDestroyed() {}
 

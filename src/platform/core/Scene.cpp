@@ -332,6 +332,15 @@ void Scene::runQuitBatch() {
     if (!c->destroyed_) invoke(*c, "quit", [&] { c->onQuit(); });
 }
 
+void Scene::runApplicationPauseBatch(bool paused) {
+  std::vector<Component*> snap;
+  for (Component* c : order_)
+    if (c && !c->destroyed_ && c->isLive()) snap.push_back(c);
+  for (Component* c : snap)
+    if (!c->destroyed_) invoke(*c, "application pause", [&] { c->onApplicationPause(paused); });
+  flushDestroys();
+}
+
 void Scene::teardownComponent(Component& c) {
   if (c.destroyed_) return;
   scheduler_.stopOwnedBy(c.handle());

@@ -100,6 +100,8 @@ class Scene {
   void processDelayedDestroys();
   /// Runs quit hooks on the components of active objects.
   void runQuitBatch();
+  /// Runs the application-pause hooks on the live components.
+  void runApplicationPauseBatch(bool paused);
   /// Tears down every object that is not kept alive (or every object).
   void clear(bool includeKeepAlive);
   /// While building, no hooks run; finishBuilding runs created/enabled for

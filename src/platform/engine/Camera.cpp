@@ -5,21 +5,32 @@
 
 namespace zibbly {
 
-float Camera::aspect() const {
+float Camera::halfWidth() const { return orthographicSize * referenceAspect; }
+
+float Camera::halfHeight() const {
   const ScreenArea a = engine().gameArea();
-  return a.h > 0.0f ? a.w / a.h : 1.0f;
+  // Taller than the reference shape by half a pixel or more: the view grows
+  // upward and downward alike, keeping its width. Anything less is rounding,
+  // and the view stays exactly the authored one.
+  if (a.w > 0.0f && referenceAspect > 0.0f && a.h - a.w / referenceAspect >= 0.5f) return halfWidth() * a.h / a.w;
+  return orthographicSize;
+}
+
+float Camera::aspect() const {
+  const float h = halfHeight();
+  return h > 0.0f ? halfWidth() / h : 1.0f;
 }
 
 Vec3 Camera::viewportToWorld(Vec3 v) const {
   const Vec3 c = gameObject().position();
-  const float h = orthographicSize, a = aspect();
-  return {c.x + (2.0f * v.x - 1.0f) * h * a, c.y + (2.0f * v.y - 1.0f) * h, c.z + v.z};
+  const float hw = halfWidth(), hh = halfHeight();
+  return {c.x + (2.0f * v.x - 1.0f) * hw, c.y + (2.0f * v.y - 1.0f) * hh, c.z + v.z};
 }
 
 Vec3 Camera::worldToViewport(Vec3 w) const {
   const Vec3 c = gameObject().position();
-  const float h = orthographicSize, a = aspect();
-  return {(w.x - c.x) / (2.0f * h * a) + 0.5f, (w.y - c.y) / (2.0f * h) + 0.5f, w.z - c.z};
+  const float hw = halfWidth(), hh = halfHeight();
+  return {(w.x - c.x) / (2.0f * hw) + 0.5f, (w.y - c.y) / (2.0f * hh) + 0.5f, w.z - c.z};
 }
 
 Vec3 Camera::screenToViewport(Vec3 s) const {

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/assets/SpriteLibrary.hpp"
+#include "platform/core/ScreenFit.hpp"
 #include "platform/core/StartupProbe.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -24,6 +25,23 @@ Engine::~Engine() {
   scene_.reset();
   pressOrder_.clear();
   systems_.clear();
+}
+
+ScreenArea Engine::gameArea() const {
+  const float strip = std::min(reservedBottom(), screen_.y * 0.5f);
+  const float h = screen_.y - strip;
+  const float wide = h * kGameAspectW / kGameAspectH;
+  if (screen_.x > wide) return {(screen_.x - wide) * 0.5f, strip, wide, h};
+  const float tallest = screen_.x * kTallestGameH / kGameAspectW;
+  if (h > tallest) return {0.0f, strip + (h - tallest) * 0.5f, screen_.x, tallest};
+  return {0.0f, strip, screen_.x, h};
+}
+
+ScreenArea Engine::interfaceArea() const {
+  ScreenArea a = gameArea();
+  const float above = screen_.y - (a.y + a.h);  // between the viewport's top and the area's
+  a.h = std::max(0.0f, a.h - std::max(0.0f, insets_.top - above));
+  return a;
 }
 
 void Engine::setMainCamera(Camera* cam) { mainCamera_ = cam; }
@@ -161,6 +179,17 @@ void Engine::shutdown() {
   scene_->clear(true);
   prefs_->save();
   prefs_->checkpoint();
+}
+
+void Engine::setApplicationPaused(bool paused) {
+  if (paused == appPaused_ || shutDown_) return;
+  appPaused_ = paused;
+  scene_->runApplicationPauseBatch(paused);
+  for (auto& s : systems_) s->applicationPaused(*this, paused);
+  if (paused) {
+    prefs_->save();
+    prefs_->checkpoint();
+  }
 }
 
 void Engine::bindHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }

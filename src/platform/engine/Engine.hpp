@@ -13,6 +13,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/Scheduler.hpp"
+#include "platform/core/ScreenFit.hpp"
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/input/Input.hpp"
 
@@ -59,24 +60,36 @@ class Engine {
   Overlay& overlay() { return overlay_; }
   SpriteLibrary& sprites() { return *sprites_; }
 
-  /// Size of the game viewport in pixels (the letterboxed portrait area).
+  /// Size of the game viewport in pixels: the game's column of the window or
+  /// page (see fitViewport), the world, the interface and the strip at its bottom.
   Vec2 screenSize() const { return screen_; }
   void setScreenSize(Vec2 s) { screen_ = s; }
 
-  /// A strip along the bottom of the viewport, in pixels, that something drawn
-  /// over the game keeps for itself (a shown banner); 0 when nothing does.
-  float reservedBottom() const { return reservedBottom_; }
+  /// What the system draws over at the top and bottom of the viewport (a
+  /// phone's notch or camera, its home bar), in pixels: the interface keeps
+  /// clear of both, the world may reach under the top one.
+  SafeInsets safeInsets() const { return insets_; }
+  void setSafeInsets(SafeInsets insets) { insets_ = {std::max(0.0f, insets.top), std::max(0.0f, insets.bottom)}; }
+
+  /// The banner's strip, kept whether a banner shows or not (so nothing
+  /// moves when one comes or goes), as a share of the viewport's width: the
+  /// banner spans the viewport. 0 keeps none.
+  float bannerStripPerWidth() const { return bannerStripPerWidth_; }
+  void setBannerStripPerWidth(float share) { bannerStripPerWidth_ = std::max(0.0f, share); }
+  /// A further strip of this many pixels (a test's, a tool's).
   void setReservedBottom(float pixels) { reservedBottom_ = std::max(0.0f, pixels); }
-  /// Where the world and the interface are laid out (the camera's and the
-  /// canvases' conversions use it): the whole viewport, or while a strip is
-  /// reserved, the viewport's own shape scaled down to stand on the strip,
-  /// centred across. The strip takes at most half the viewport.
-  ScreenArea gameArea() const {
-    const float strip = std::min(reservedBottom_, screen_.y * 0.5f);
-    const float k = screen_.y > 0.0f ? (screen_.y - strip) / screen_.y : 1.0f;
-    const float w = screen_.x * k;
-    return {(screen_.x - w) * 0.5f, strip, w, screen_.y - strip};
-  }
+  /// The strip along the bottom of the viewport, in pixels, that the world
+  /// and the interface keep off: the banner's strip standing on the bottom
+  /// inset, and any further strip.
+  float reservedBottom() const { return reservedBottom_ + bannerStripPerWidth_ * screen_.x + insets_.bottom; }
+  /// Where the world is laid out (the camera's conversions use it): the
+  /// viewport above the reserved strip (which takes at most half of it); a
+  /// centred 9:16 box when that is wider than 9:16, and a 9:18 box centred in
+  /// it when it is taller than that (see ScreenFit.hpp).
+  ScreenArea gameArea() const;
+  /// Where the interface is laid out (the canvases' conversions use it): the
+  /// game area, less what of the top inset reaches into it.
+  ScreenArea interfaceArea() const;
 
   /// The main camera, or nullptr. Set by the Camera that is marked main.
   Camera* mainCamera() const;
@@ -122,6 +135,14 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   /// The orderly end: quit hooks, teardown of every object, preference flush.
   void shutdown();
+  /// The application goes to the background or comes back: called by the
+  /// platform's loop outside a frame (a page hidden behind another tab, a
+  /// minimised window), it runs the components' onApplicationPause hooks,
+  /// then the systems'. Only a change does anything. Going away also flushes
+  /// the preference store, as a phone may end a game it has put away
+  /// without telling it.
+  void setApplicationPaused(bool paused);
+  bool applicationPaused() const { return appPaused_; }
 
   // ----- Named handlers and lookup (buttons, scenario files) -----
   /// Binds a button handler by name (the scene does this for the menu's operations).
@@ -156,6 +177,8 @@ class Engine {
   Overlay overlay_;
   Vec2 screen_{540.0f, 960.0f};
   float reservedBottom_ = 0.0f;
+  float bannerStripPerWidth_ = 0.0f;
+  SafeInsets insets_;
   Ref<Camera> mainCamera_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> pressOrder_;  // systems_ by pressPriority(), for handlePresses
@@ -165,6 +188,7 @@ class Engine {
   int pendingScene_ = -1;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool appPaused_ = false;
   std::function<void(const std::string&)> urlOpener_;
   std::map<std::string, std::function<void()>> handlers_;
   std::vector<std::string> openedUrls_;

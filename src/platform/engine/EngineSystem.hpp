@@ -57,6 +57,9 @@ class EngineSystem {
   virtual void sceneLoaded(Engine&) {}
   /// At quit, after the quit hooks and before the objects are torn down.
   virtual void shutdown(Engine&) {}
+  /// The application went to the background (true) or came back (false),
+  /// after the components' hooks (Engine::setApplicationPaused).
+  virtual void applicationPaused(Engine&, bool /*paused*/) {}
 };
 
 }  // namespace zibbly

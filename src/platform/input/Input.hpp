@@ -28,6 +28,24 @@ enum class Key : std::size_t {
   Count
 };
 
+/// Where the tilt comes from.
+enum class TiltSource {
+  Keys,     ///< a desktop: the keys (or a gamepad stick) tilt; there is no sensor to wait for
+  Sensor,   ///< the device's motion sensor reports
+  Waiting,  ///< a phone whose motion sensor has not reported yet (its permission may be pending)
+  Missing,  ///< a phone whose motion sensor cannot be read: there is none, or its use was refused
+};
+
+/// How the player has the tilt set (the settings' sensitivity and "level
+/// here"): the defaults change nothing.
+struct TiltCalibration {
+  /// The tilt in g the phone reads when held at the angle that counts as
+  /// level; the backend that reads the sensor subtracts it from its readings.
+  float level = 0.0f;
+  /// Multiplies the tilt, whatever makes it (the sensor, a stick, the keys).
+  float gain = 1.0f;
+};
+
 /// The input state of the current frame, as game code reads it. Backends (SDL
 /// events, a scenario file, a recording) fill it before each frame.
 /// Screen coordinates are pixels of the game viewport with the origin at the
@@ -47,7 +65,11 @@ class Input {
   /// The tilt the game steers by, in units of standard gravity (x positive
   /// when tilted right): the keyboard's emulated tilt while the tilt keys
   /// (Left or A, Right or D) steer it, else the device's acceleration.
-  Vec3 acceleration() const { return keyboardTilt_.active() ? Vec3{keyboardTilt_.value(), 0.0f, 0.0f} : accel_; }
+  /// The calibration's gain applies to both.
+  Vec3 acceleration() const {
+    const Vec3 a = keyboardTilt_.active() ? Vec3{keyboardTilt_.value(), 0.0f, 0.0f} : accel_;
+    return calibration_.gain == 1.0f ? a : a * calibration_.gain;
+  }
   /// What the backends last fed as the device's acceleration (an
   /// accelerometer, a gamepad stick, a script's tilt), whatever the keys do.
   Vec3 deviceAcceleration() const { return accel_; }
@@ -55,6 +77,12 @@ class Input {
   /// tilting the device steers. Without one (a desktop) the keys or a
   /// gamepad stick make the tilt. Set by the backend that has the device.
   bool hasAccelerometer() const { return hasAccelerometer_; }
+  /// Where the tilt comes from now. Only a phone whose sensor is Waiting or
+  /// Missing has no tilt to steer by: touch steers for it.
+  TiltSource tiltSource() const { return tiltSource_; }
+  bool tiltByTouch() const { return tiltSource_ == TiltSource::Waiting || tiltSource_ == TiltSource::Missing; }
+  const TiltCalibration& tiltCalibration() const { return calibration_; }
+  void setTiltCalibration(TiltCalibration c) { calibration_ = c; }
 
   // ----- Fed by the backends -----
   /// Forgets the per-frame events (presses, key downs); keeps held state.
@@ -79,6 +107,7 @@ class Input {
   void keyReleased(Key k) { held_[static_cast<std::size_t>(k)] = false; }
   void setAcceleration(Vec3 a) { accel_ = a; }
   void setHasAccelerometer(bool on) { hasAccelerometer_ = on; }
+  void setTiltSource(TiltSource source) { tiltSource_ = source; }
   void reset() { *this = Input{}; }
 
   // ----- Advanced by the engine -----
@@ -99,6 +128,8 @@ class Input {
   Vec3 accel_{};
   KeyboardTilt keyboardTilt_;
   bool hasAccelerometer_ = false;
+  TiltSource tiltSource_ = TiltSource::Keys;
+  TiltCalibration calibration_;
 };
 
 }  // namespace zibbly

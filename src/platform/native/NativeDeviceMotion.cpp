@@ -2,6 +2,6 @@
 
 namespace zibbly {
 
-SdlInputSource::AccelerometerReader deviceMotionReader() { return {}; }
+DeviceMotion deviceMotion() { return {}; }
 
 }  // namespace zibbly

@@ -6,7 +6,8 @@
 
 namespace zibbly {
 
-int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done) {
+int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done,
+                std::function<void(bool)>) {
   constexpr double kFrame = 1.0 / 60.0;
   using Clock = std::chrono::steady_clock;
   bool first = true;

@@ -1,8 +1,5 @@
 #include "platform/native/SdlAudioBackend.hpp"
 
-#include <algorithm>
-#include <cstring>
-
 #include <SDL.h>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
@@ -38,8 +35,6 @@ void SdlAudioBackend::open() {
   if (opened_) return;
   opened_ = true;
   openDevice();
-  // The clips loaded so far get their samples; the voices started with them play from their start.
-  decodePending();
   if (device_) SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -84,64 +79,11 @@ void SDLCALL SdlAudioBackend::fill(void* self, Uint8* stream, int bytes) {
   backend->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
-std::string SdlAudioBackend::decode(std::string_view wav, PcmClip& out) {
-  if (wav.size() > static_cast<std::size_t>(INT32_MAX)) return "too large";
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  SDL_AudioSpec spec{};
-  Uint8* data = nullptr;
-  Uint32 length = 0;
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return SDL_GetError();
-  const int channels = spec.channels >= 2 ? 2 : 1;
-  SDL_AudioCVT cvt{};
-  // Only the sample format and the channel count change: no resampling.
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                        spec.freq) < 0) {
-    SDL_FreeWAV(data);
-    return SDL_GetError();
-  }
-  // Converted in place in the clip's own buffer, sized for the larger of
-  // the two formats.
-  const std::size_t room = static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1));
-  out.samples.resize((room + 1) / sizeof(std::int16_t));
-  if (length > 0) std::memcpy(out.samples.data(), data, length);
-  SDL_FreeWAV(data);
-  std::size_t converted = length;
-  if (cvt.needed) {
-    cvt.buf = reinterpret_cast<Uint8*>(out.samples.data());
-    cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) != 0) return SDL_GetError();
-    converted = static_cast<std::size_t>(cvt.len_cvt);
-  }
-  const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
-  out.channels = channels;
-  out.rate = spec.freq;
-  out.samples.resize(converted / frameBytes * static_cast<std::size_t>(channels));
-  out.samples.shrink_to_fit();
-  return {};
-}
+bool SdlAudioBackend::needsSamples() const { return !opened_ || device_ != 0; }
 
-std::string SdlAudioBackend::load(std::uint32_t clipId, std::string_view wav) {
-  // Before the device opens the file is only kept: decoding the music
-  // (megabytes) would hold up the first frame.
-  if (!opened_) {
-    auto clip = std::make_shared<PcmClip>();
-    pending_.push_back({clip, std::string(wav)});
-    mixer_.addClip(clipId, std::move(clip));  // voices may start it now; it is filled in at open()
-    return {};
-  }
-  auto clip = std::make_shared<PcmClip>();
-  if (std::string err = decode(wav, *clip); !err.empty()) return err;
+void SdlAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) {
   Lock lock(device_);
-  mixer_.addClip(clipId, std::move(clip));
-  return {};
-}
-
-void SdlAudioBackend::decodePending() {
-  // The device is still paused: its callback does not read these yet.
-  for (Pending& p : pending_)
-    if (std::string err = decode(p.wav, *p.clip); !err.empty())
-      log_->warn("audio: a sound could not be decoded ({}); it plays silently", err);
-  pending_.clear();
+  mixer_.addClip(clipId, std::move(samples));
 }
 
 void SdlAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {

@@ -21,11 +21,9 @@ namespace zibbly {
 ///
 /// The device opens on open(), which the audio system calls once the first
 /// frame is on screen, so a slow device never delays the first picture;
-/// clips loaded before then are decoded then, and sounds started before
-/// then play from their start when it opens. Where SDL's default driver opens no device (no sound card) the
-/// backend stays silent rather than restarting SDL's audio on another
-/// driver: the audio system keeps every sound's state, so the game plays on
-/// the same. Only one should exist at a time.
+/// sounds started before then play from their start when it opens. Where SDL's default driver opens no device (no sound
+/// card) the backend stays silent rather than restarting SDL's audio on another driver: the audio system keeps every
+/// sound's state, so the game plays on the same. Only one should exist at a time.
 class SdlAudioBackend : public AudioBackend {
  public:
   explicit SdlAudioBackend(std::shared_ptr<spdlog::logger> log);
@@ -48,16 +46,14 @@ class SdlAudioBackend : public AudioBackend {
 
   std::string name() const override;
   void open() override;
-  std::string load(std::uint32_t clipId, std::string_view wav) override;
+  /// Until the device has been tried; afterwards only if it opened.
+  bool needsSamples() const override;
+  void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) override;
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;
   void stop(int voice) override;
-
-  /// Decodes a WAV file's bytes to 16-bit samples at the file's rate (one
-  /// or two channels). Returns an error message, or "" on success.
-  static std::string decode(std::string_view wav, PcmClip& out);
 
  private:
   /// Holds the device's lock for a scope (nothing while it is closed).
@@ -75,14 +71,8 @@ class SdlAudioBackend : public AudioBackend {
    private:
     SDL_AudioDeviceID device_;
   };
-  /// A clip loaded before the device opened: its file, decoded at open().
-  struct Pending {
-    std::shared_ptr<PcmClip> clip;
-    std::string wav;
-  };
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
   void openDevice();
-  void decodePending();
 
   std::shared_ptr<spdlog::logger> log_;
   AudioMixer mixer_{kVoices};
@@ -90,7 +80,6 @@ class SdlAudioBackend : public AudioBackend {
   bool opened_ = false;         // open() has run
   bool ownsSubsystem_ = false;  // we hold one reference on SDL's audio subsystem
   std::string driver_;
-  std::vector<Pending> pending_;
 };
 
 }  // namespace zibbly

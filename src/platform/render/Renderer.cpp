@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/files/AtomicFile.hpp"
+#include "platform/render/DeviceScreen.hpp"
 #include "platform/render/ShapeCache.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TextCache.hpp"
@@ -39,6 +40,13 @@ SDL_Rect snap(const SDL_FRect& r) {
   const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
   const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether a box lies wholly outside an area (the game area: what the world
+// draws there is clipped to it, so whatever misses it is not drawn at all).
+bool outsideOf(const SDL_FRect& box, const SDL_Rect& area) {
+  return box.x >= static_cast<float>(area.x + area.w) || box.y >= static_cast<float>(area.y + area.h) ||
+         box.x + box.w <= static_cast<float>(area.x) || box.y + box.h <= static_cast<float>(area.y);
 }
 
 // A sprite's box in whole pixels: the size rounded on its own and the box
@@ -69,6 +77,7 @@ Renderer::Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, b
   texts_ = std::make_unique<TextCache>(renderer_.get(), log_);
   shapes_ = std::make_unique<ShapeCache>(renderer_.get());
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  if (window_) insets_ = deviceSafeInsets;
   updateGeometry();
 }
 
@@ -112,7 +121,7 @@ std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int
   WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(window.get(), kAspectW * 10, kAspectH * 10);
+  SDL_SetWindowMinimumSize(window.get(), kGameAspectW * 10, kGameAspectH * 10);
 
   RendererPtr renderer;
   if (!software) {
@@ -145,18 +154,6 @@ void Renderer::warnOnce(const std::string& key, const std::string& message) {
 }
 
 // ----- Geometry -----
-
-SDL_Rect Renderer::fitViewport(int width, int height) {
-  if (width <= 0 || height <= 0) return {0, 0, 0, 0};
-  int w = width, h = height;
-  if (static_cast<long long>(width) * kAspectH > static_cast<long long>(height) * kAspectW)
-    w = static_cast<int>(std::lround(height * static_cast<double>(kAspectW) / kAspectH));
-  else
-    h = static_cast<int>(std::lround(width * static_cast<double>(kAspectH) / kAspectW));
-  w = std::clamp(w, 1, width);
-  h = std::clamp(h, 1, height);
-  return {(width - w) / 2, (height - h) / 2, w, h};
-}
 
 void Renderer::attach(Engine& engine) {
   engine_ = &engine;
@@ -203,13 +200,25 @@ void Renderer::updateGeometry(bool publish) {
     w = windowW_ = surface_->w;
     h = windowH_ = surface_->h;
   }
-  if (w != targetW_ || h != targetH_) {
+  // The insets come in window coordinates; the target counts pixels.
+  SafeInsets insets;
+  if (insets_ && windowH_ > 0) {
+    const SafeInsets points = insets_();
+    const float scale = static_cast<float>(h) / static_cast<float>(windowH_);
+    insets = {std::max(0.0f, points.top) * scale, std::max(0.0f, points.bottom) * scale};
+  }
+  const float strip = engine_ ? engine_->bannerStripPerWidth() : 0.0f;
+  if (w != targetW_ || h != targetH_ || !(insets == targetInsets_) || strip != stripPerWidth_) {
     publish = true;
     prefetchDue_ = true;  // every picture is wanted at a new size
+    const bool resized = w != targetW_ || h != targetH_;
     targetW_ = w;
     targetH_ = h;
-    viewport_ = fitViewport(w, h);
-    if (window_) {
+    targetInsets_ = insets;
+    stripPerWidth_ = strip;
+    const PixelRect v = fitViewport(w, h, strip, insets.bottom);
+    viewport_ = {v.x, v.y, v.w, v.h};
+    if (window_ && resized) {
       // The frame is drawn into a texture and copied to the window: after
       // presenting, the window's back buffer is undefined, and a screenshot
       // must still read the frame that was shown.
@@ -225,8 +234,10 @@ void Renderer::updateGeometry(bool publish) {
   }
   // Only on a change: between changes the application may set another size
   // (a replay restores the one it was recorded at).
-  if (publish && engine_ && viewport_.w > 0 && viewport_.h > 0)
+  if (publish && engine_ && viewport_.w > 0 && viewport_.h > 0) {
     engine_->setScreenSize({static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)});
+    engine_->setSafeInsets(targetInsets_);  // the viewport spans the target's height
+  }
 }
 
 Uint32 Renderer::frameFormat() const {
@@ -273,7 +284,7 @@ SDL_FRect Renderer::gameRect() const {
 
 float Renderer::pixelsPerUnit() const {
   const Camera* cam = engine_ ? engine_->mainCamera() : nullptr;
-  const float size = cam ? cam->orthographicSize : kDefaultOrthographicSize;
+  const float size = cam ? cam->halfHeight() : kDefaultOrthographicSize;
   return size > 0.0f ? gameRect().h / (2.0f * size) : 0.0f;
 }
 
@@ -323,14 +334,65 @@ void Renderer::frameStart(Engine& engine) {
     updateGeometry();
 }
 
-void Renderer::beginTarget(bool clearBars) {
+std::vector<SDL_Rect> Renderer::bands() const {
+  // The game area in target pixels, and the parts of the target around it.
+  const SDL_Rect g = worldRect();
+  const int x0 = viewport_.x + g.x, y0 = viewport_.y + g.y, x1 = x0 + g.w, y1 = y0 + g.h;
+  std::vector<SDL_Rect> out;
+  if (y0 > 0) out.push_back({0, 0, targetW_, y0});
+  if (y1 < targetH_) out.push_back({0, y1, targetW_, targetH_ - y1});
+  if (x0 > 0 && y1 > y0) out.push_back({0, y0, x0, y1 - y0});
+  if (x1 < targetW_ && y1 > y0) out.push_back({x1, y0, targetW_ - x1, y1 - y0});
+  return out;
+}
+
+SDL_Texture* Renderer::backdropPicture(SDL_FRect& dest) {
+  const std::optional<Sprite> s = backdrop_.empty() || !engine_ ? std::nullopt : engine_->sprites().tryLoad(backdrop_);
+  if (!s || s->size.x <= 0.0f || s->size.y <= 0.0f) return nullptr;
+  // Covers the whole target, centred, keeping its shape; drawn from a picture
+  // of at most kLongSide pixels (a soft backdrop loses nothing when scaled up,
+  // and a landscape picture covering a tall phone would otherwise be huge).
+  constexpr float kLongSide = 1280.0f;
+  const float aspect = s->size.x / s->size.y;
+  const auto tw = static_cast<float>(targetW_), th = static_cast<float>(targetH_);
+  float w = tw, h = tw / aspect;
+  if (h < th) {
+    h = th;
+    w = th * aspect;
+  }
+  dest = {(tw - w) * 0.5f, (th - h) * 0.5f, w, h};
+  const float k = std::min(1.0f, kLongSide / std::max(w, h));
+  const float rw = std::round(w * k), rh = std::round(h * k);
+  if (collecting_) {
+    requests_.push_back({backdrop_, aspect, rw, rh});
+    return nullptr;
+  }
+  return textures_->sprite(backdrop_, aspect, rw, rh);
+}
+
+void Renderer::beginTarget(bool hasCamera) {
   SDL_Renderer* r = renderer_.get();
   if (frame_) SDL_SetRenderTarget(r, frame_.get());
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
-  if (clearBars) {
+  // Without a camera the layers draw on black; with one, what lies outside
+  // the game area shows the backdrop. Redrawn every frame: the banner's
+  // strip is among it, and a banner that goes leaves the strip to it.
+  const std::vector<SDL_Rect> outside = hasCamera ? bands() : std::vector<SDL_Rect>{{0, 0, targetW_, targetH_}};
+  if (!outside.empty()) {
+    SDL_FRect dest{};
+    SDL_Texture* picture = hasCamera ? backdropPicture(dest) : nullptr;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // opaque: plain fills and copies
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    if (picture) SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& band : outside) {
+      SDL_RenderSetClipRect(r, &band);
+      if (picture)
+        SDL_RenderCopyF(r, picture, nullptr, &dest);
+      else
+        SDL_RenderFillRect(r, &band);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
   }
   SDL_RenderSetViewport(r, &viewport_);
   const SDL_Rect clip{0, 0, viewport_.w, viewport_.h};
@@ -347,19 +409,11 @@ void Renderer::render(Engine& engine) {
   if (!drawing_) return;
   const Camera* cam = engine.mainCamera();
   if (prefetchDue_) prefetch(engine, cam);
-  // With no bars, the scene's background covers every pixel anyway.
-  beginTarget(!cam || viewport_.w != targetW_ || viewport_.h != targetH_);
+  beginTarget(cam != nullptr);
   if (cam) {
     SDL_Renderer* r = renderer_.get();
     const SDL_Rect all{0, 0, viewport_.w, viewport_.h};
     const SDL_Rect world = worldRect();
-    // The world keeps to the game area; around it (beside and under a
-    // reserved strip) the viewport is black, like the bars.
-    if (world.w != viewport_.w || world.h != viewport_.h) {
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_RenderFillRect(r, &all);
-    }
     SDL_RenderSetClipRect(r, &world);
     drawScene(engine, *cam);
     SDL_RenderSetClipRect(r, &all);
@@ -376,6 +430,8 @@ void Renderer::prefetch(Engine& engine, const Camera* cam) {
   prefetchDue_ = false;
   collecting_ = true;
   requests_.clear();
+  SDL_FRect backdropAt{};
+  if (cam && !bands().empty()) backdropPicture(backdropAt);
   if (cam)
     drawScene(engine, *cam);
   else
@@ -439,9 +495,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     if (!(w > 0.0f && h > 0.0f)) continue;
     const Vec3 at = s->boundsCenter();
     const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
-    if (dest.x >= static_cast<float>(viewport_.w) || dest.y >= static_cast<float>(viewport_.h) || dest.x + w <= 0.0f ||
-        dest.y + h <= 0.0f)
-      continue;
+    if (outsideOf(dest, world)) continue;
     shown.push_back({s, dest});
   }
   // An opaque picture over the whole view (a backdrop) hides the background
@@ -563,9 +617,7 @@ void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize
   if (!(w > 0.0f && h > 0.0f)) return;
   const Vec2 p = worldToPixels(worldCentre);
   const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
-  if (dest.x >= static_cast<float>(viewport_.w) || dest.y >= static_cast<float>(viewport_.h) || dest.x + w <= 0.0f ||
-      dest.y + h <= 0.0f)
-    return;
+  if (outsideOf(dest, worldRect())) return;
   drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/assets/Sprite.hpp"
 #include "platform/core/Color.hpp"
 #include "platform/core/Overlay.hpp"
+#include "platform/core/ScreenFit.hpp"
 #include "platform/core/Vec.hpp"
 #include "platform/engine/EngineSystem.hpp"
 #include "platform/render/SdlHandles.hpp"
@@ -35,15 +36,21 @@ class TextCache;
 /// Draws the scene with SDL2's renderer, into a window or into an offscreen
 /// surface (no display needed; used for screenshots of headless runs).
 ///
-/// The game viewport is a 9:16 portrait rectangle, letterboxed and centred in
-/// the target with black bars. Everything the engine calls screen pixels is
-/// inside it: Engine::screenSize() is the viewport's size. The drawing
-/// primitives take viewport pixels with the origin at the top-left.
+/// The game viewport is the game's column of the target (fitViewport: the
+/// whole of a portrait screen, a centred column of a wider one), with the
+/// banner's strip kept along its bottom (Engine::bannerStripPerWidth).
+/// Everything the engine calls screen pixels is inside it:
+/// Engine::screenSize() is the viewport's size, and the page's safe-area
+/// insets (a phone's notch and home bar) reach the engine as
+/// Engine::safeInsets(). The drawing primitives take viewport pixels with the
+/// origin at the top-left.
 ///
-/// Per frame, `render` clears to the main camera's background colour, draws
-/// every live SpriteRenderer (by sorting order, then creation order, culled to
-/// the view), then the layers below kAboveLabels; `renderOverlay` draws the
-/// overlay labels, then the layers from kAboveLabels up, then presents.
+/// Per frame, `render` covers what lies outside the game area (the bars
+/// beside the column, the strip under the world) with the backdrop picture,
+/// clears the game area to the main camera's background colour, draws every
+/// live SpriteRenderer in it (by sorting order, then creation order, culled to
+/// the game area), then the layers below kAboveLabels; `renderOverlay` draws
+/// the overlay labels, then the layers from kAboveLabels up, then presents.
 ///
 /// A headless run simply has no Renderer: nothing in the engine needs one.
 class Renderer : public EngineSystem {
@@ -51,10 +58,11 @@ class Renderer : public EngineSystem {
   /// Layers from this order up draw after the overlay labels (ad overlays,
   /// which cover everything); lower ones draw before them (the interface).
   static constexpr int kAboveLabels = 1000;
-  /// The viewport's shape: width over height.
-  static constexpr int kAspectW = 9, kAspectH = 16;
 
   using LayerFn = std::function<void(Renderer&)>;
+  /// The safe-area insets of the window, in window coordinates (CSS pixels
+  /// in the browser).
+  using InsetsSource = std::function<SafeInsets()>;
 
   /// Opens a resizable window, drawn at the display's full resolution on a
   /// high-DPI display. Uses the default (accelerated) renderer, or the
@@ -81,6 +89,14 @@ class Renderer : public EngineSystem {
   void attach(Engine& engine);
   /// The window now has this size (window coordinates, as SDL's events give it).
   void windowResized(int width, int height);
+  /// Where the window's safe-area insets come from (read at every frame's
+  /// start). A window reads the device's own (deviceSafeInsets); an
+  /// offscreen target has none unless it is given a source.
+  void setInsetsSource(InsetsSource source) { insets_ = std::move(source); }
+  /// The sprite drawn, covering the target, wherever the game area is not
+  /// (the bars beside the game's column, the banner's strip): a backdrop in
+  /// the game's own look. None: black.
+  void setBackdrop(std::string spriteName) { backdrop_ = std::move(spriteName); }
 
   bool windowed() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_.get(); }
@@ -91,10 +107,8 @@ class Renderer : public EngineSystem {
   /// software) the loop must pace itself to 60 Hz.
   bool vsync() const;
 
-  /// The letterboxed viewport in target pixels.
+  /// The viewport in target pixels.
   SDL_Rect viewport() const { return viewport_; }
-  /// The largest centred 9:16 rectangle inside a width x height target.
-  static SDL_Rect fitViewport(int width, int height);
   /// A window point (window coordinates, origin top-left) as a game screen
   /// point (viewport pixels, origin bottom-left, y up), at the point's centre.
   /// On a high-DPI display a window point covers several pixels: the window's
@@ -179,7 +193,12 @@ class Renderer : public EngineSystem {
   void setWindowIcon(SpriteLibrary& sprites);
   /// The pixel format of the frame texture a window draws into.
   Uint32 frameFormat() const;
-  void beginTarget(bool clearBars);
+  /// Sets the frame's target up, and covers what lies outside the game area.
+  void beginTarget(bool hasCamera);
+  /// The parts of the target outside the game area, in target pixels.
+  std::vector<SDL_Rect> bands() const;
+  /// The backdrop's picture and where it stands to cover the target.
+  SDL_Texture* backdropPicture(SDL_FRect& dest);
   void drawScene(Engine& engine, const Camera& camera);
   /// Makes the pictures the frame is about to draw for the first time, together.
   void prefetch(Engine& engine, const Camera* cam);
@@ -209,6 +228,10 @@ class Renderer : public EngineSystem {
   std::shared_ptr<spdlog::logger> log_;
   int windowW_ = 0, windowH_ = 0;  // window coordinates
   int targetW_ = 0, targetH_ = 0;  // pixels
+  SafeInsets targetInsets_;        // pixels
+  float stripPerWidth_ = 0.0f;     // the engine's, when the viewport was fitted
+  InsetsSource insets_;
+  std::string backdrop_;
   SDL_Rect viewport_{0, 0, 0, 0};
   std::vector<Layer> layers_;
   int nextLayerId_ = 1;

@@ -8,20 +8,26 @@
 namespace zibbly {
 
 float Canvas::scaleFactor() const {
-  const ScreenArea a = engine().gameArea();
+  const ScreenArea a = engine().interfaceArea();
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
   return std::min(a.w / referenceResolution.x, a.h / referenceResolution.y);
 }
 
+float Canvas::edgeSpare() const {
+  const float s = scaleFactor();
+  if (s <= 0.0f) return 0.0f;
+  return std::max(0.0f, engine().interfaceArea().h / s - referenceResolution.y) * 0.5f;
+}
+
 Vec2 Canvas::canvasToScreen(Vec2 c) const {
-  const Vec2 centre = engine().gameArea().centre();
+  const Vec2 centre = engine().interfaceArea().centre();
   const float top = engine().screenSize().y - centre.y;  // the centre, counted from the top
   const float s = scaleFactor();
   return {centre.x + c.x * s, top - c.y * s};
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 p) const {
-  const Vec2 centre = engine().gameArea().centre();
+  const Vec2 centre = engine().interfaceArea().centre();
   const float s = scaleFactor();
   if (s <= 0.0f) return {};
   return {(p.x - centre.x) / s, (p.y - centre.y) / s};

@@ -14,9 +14,10 @@ class GameObject;
 /// at the origin with scale 1, and widget world positions ARE canvas positions
 /// (the settings slide-in's target heights rely on that).
 ///
-/// The canvas scales uniformly to the engine's game area (the viewport, less
-/// a strip a shown banner reserves) so that the reference area fits inside
-/// it, centred (540 x 960 gives 0.5).
+/// The canvas scales uniformly to the engine's interface area (the game
+/// area, less a phone's notch) so that the reference area fits inside it,
+/// centred (540 x 960 gives 0.5). On a taller area the widgets under a
+/// UiAnchor move to its top or bottom edge by edgeSpare().
 ///
 /// Canvases draw in ascending `sortingOrder` (equal orders in creation
 /// order); the last drawn is the first to receive a press. A canvas inside
@@ -36,6 +37,10 @@ class Canvas : public Behaviour<Canvas> {
   Vec2 screenToCanvas(Vec2 screenBottomLeft) const;
   /// A world position under this canvas -> canvas units.
   Vec2 worldToCanvas(Vec3 world) const;
+  /// How far, in canvas units, the interface area reaches above the top of
+  /// the reference area (and below its bottom): 0 unless the area is taller
+  /// than the reference shape.
+  float edgeSpare() const;
   /// The canvas-units size of the whole viewport (larger than the reference
   /// area when the viewport's aspect differs or a strip is reserved).
   Vec2 viewportInCanvasUnits() const;

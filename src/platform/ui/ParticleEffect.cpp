@@ -134,7 +134,7 @@ void ParticleEffect::appendDrawCommands(std::vector<UiDrawCommand>& out) const {
   const Camera* cam = engine().mainCamera();
   if (!cam || cam->orthographicSize <= 0.0f) return;
   const Vec2 screen = engine().screenSize();
-  const float ppu = engine().gameArea().h / (2.0f * cam->orthographicSize);
+  const float ppu = engine().gameArea().h / (2.0f * cam->halfHeight());
   const Vec2 origin = space == Space::Local ? gameObject().position().xy() : Vec2{};
   for (const auto& q : state_.particles) {
     // Soft in and out: 10% of the life to appear, the last 20% to fade.

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/UiAnchor.hpp"
 
 namespace zibbly {
 
@@ -25,7 +26,10 @@ Vec2 Widget::canvasCenter() const {
   const Canvas* c = canvas();
   if (!c) return {};
   if (fillCanvas) return {};
-  return c->worldToCanvas(gameObject().position());
+  Vec2 at = c->worldToCanvas(gameObject().position()) + offset;
+  if (const UiAnchor* a = UiAnchor::of(gameObject()))
+    at.y += a->edge == UiAnchor::Edge::Top ? c->edgeSpare() : -c->edgeSpare();
+  return at;
 }
 
 Vec2 Widget::canvasSize() const {

@@ -20,6 +20,10 @@ class Widget : public Component {
  public:
   /// Width and height in canvas units.
   Vec2 size{100.0f, 100.0f};
+  /// How far the box stands from its object's position, in canvas units: a
+  /// button whose object must land on a given height (a slide's target) can
+  /// show a little above or below it.
+  Vec2 offset{};
   /// Whether the widget catches presses (and so keeps them from the world
   /// objects behind it). A press goes to the topmost raycast target under it.
   bool raycastTarget = true;
@@ -29,7 +33,7 @@ class Widget : public Component {
 
   /// The outermost canvas this widget is under, or nullptr.
   Canvas* canvas() const;
-  /// Centre of the box in canvas units.
+  /// Centre of the box in canvas units (moved to an edge by a UiAnchor above it).
   Vec2 canvasCenter() const;
   /// Size of the box in canvas units, scale applied (always >= 0).
   Vec2 canvasSize() const;

@@ -2,7 +2,6 @@
 // the page (or per timer tick at ?fps=N, for browsers whose animation frames
 // are throttled, such as a headless one on a virtual clock).
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 #include <exception>
 #include <iostream>
@@ -28,6 +27,31 @@ EM_JS(void, zb_on_page_hide, (), {
   });
 });
 
+// Out of the player's sight: the page hidden (another tab or app in front),
+// or a phone turned sideways (the page asks to turn it upright, see
+// web/shell.html: the same media query). All sound stops with it: the page's
+// audio context is suspended, and resumed when the page is back in sight.
+EM_JS(void, zb_watch_sight, (), {
+  var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 500px)');
+  var away = false;
+  function update() {
+    var now = document.hidden || sideways.matches;
+    if (now == away) return;
+    away = now;
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx) {
+      if (away && ctx.state == 'running') ctx.suspend();
+      else if (!away && ctx.state != 'running' && ctx.state != 'closed') ctx.resume().catch(function () {});
+    }
+    Module['ccall']('zibbly_page_away', null, ['number'], [away ? 1 : 0]);
+  }
+  document.addEventListener('visibilitychange', update);
+  if (sideways.addEventListener) sideways.addEventListener('change', update);
+  window.addEventListener('resize', update);
+  update();
+});
+
 EM_JS(int, zb_page_fps, (), {
   if (typeof window != 'object') return 0;
   var fps = parseInt(new URLSearchParams(window.location.search).get('fps') || '0', 10);
@@ -38,6 +62,7 @@ EM_JS(int, zb_page_fps, (), {
 struct Loop {
   std::function<FrameResult(double)> frame;
   std::function<int()> done;
+  std::function<void(bool)> away;
   double last = 0;  // ms, 0 before the first frame
   bool hidden = false;
   bool resumed = false;
@@ -52,8 +77,9 @@ void end(int status) {
 }
 
 void tick(void*) {
-  // A hidden page runs no frames, as a minimised window: its animation
-  // frames stop by themselves, but the timer of ?fps=N goes on (slowed).
+  // A page out of sight runs no frames, as a minimised window: a hidden
+  // page's animation frames stop by themselves, but the timer of ?fps=N goes
+  // on (slowed), and a sideways phone's go on too.
   if (!loop || loop->hidden) return;
   const double now = emscripten_get_now();
   // The first frame, and the first after the page was hidden, count one
@@ -70,14 +96,21 @@ void tick(void*) {
   }
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (!loop) return EM_FALSE;
-  if (!e->hidden && loop->hidden) loop->resumed = true;
-  loop->hidden = e->hidden != 0;
-  return EM_FALSE;
-}
-
 }  // namespace
+
+/// Called by the page when it goes out of the player's sight (1) or comes back (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void zibbly_page_away(int away) {
+  if (!loop) return;
+  const bool now = away != 0;
+  if (now == loop->hidden) return;
+  if (!now) loop->resumed = true;
+  loop->hidden = now;
+  try {
+    if (loop->away) loop->away(now);
+  } catch (const std::exception& e) {
+    std::cerr << "zibbly: " << e.what() << std::endl;
+  }
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zibbly_page_hide() {
   if (!loop) return;
@@ -91,16 +124,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zibbly_page_hide() {
   }
 }
 
-int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done) {
+int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame, std::function<int()> done,
+                std::function<void(bool)> away) {
   if (!paced) {
     // Headless: frames back to back, to the end, before returning.
     while (frame(1.0 / 60.0) != FrameResult::Over) {
     }
     return done();
   }
-  loop = new Loop{std::move(frame), std::move(done)};  // lives as long as the page
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  loop = new Loop{std::move(frame), std::move(done), std::move(away)};  // lives as long as the page
   zb_on_page_hide();
+  zb_watch_sight();
   // Does not return: main's stack is given up, the page runs tick() from now on.
   emscripten_set_main_loop_arg(tick, nullptr, zb_page_fps(), 1);
   return 0;

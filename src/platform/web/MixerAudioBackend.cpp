@@ -1,7 +1,10 @@
 #include "platform/web/MixerAudioBackend.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,14 +17,41 @@ namespace zibbly {
 
 namespace {
 
-// CD rate, 16-bit stereo; 1024-frame buffers keep latency near 23 ms.
-constexpr int kRate = 44100;
-constexpr int kOutputChannels = 2;
-constexpr int kBufferFrames = 1024;
+// The game's sounds are 16-bit mono at 22050 Hz (tools/gen_sounds): the
+// mixer works in that format, and 512-frame buffers keep latency near 23 ms.
+constexpr int kRate = 22050;
+constexpr int kOutputChannels = 1;
+constexpr int kBufferFrames = 512;
 
 static_assert(AudioBackend::kVolumeSteps == MIX_MAX_VOLUME, "a source's volume steps are SDL_mixer's");
 
-bool openMixer() { return Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) == 0; }
+// No format changes allowed: SDL converts the mix to the device's own.
+bool openMixer() { return Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) == 0; }
+
+// The samples in the mixer's format: `pcm` itself when it is in it already.
+std::shared_ptr<const PcmClip> inFormat(std::shared_ptr<const PcmClip> pcm, int rate, int channels, std::string& err) {
+  if (pcm->rate == rate && pcm->channels == channels) return pcm;
+  SDL_AudioCVT cvt{};
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm->channels), pcm->rate, AUDIO_S16SYS,
+                        static_cast<Uint8>(channels), rate) < 0) {
+    err = SDL_GetError();
+    return nullptr;
+  }
+  const std::size_t bytes = pcm->samples.size() * sizeof(std::int16_t);
+  auto out = std::make_shared<PcmClip>();
+  out->rate = rate;
+  out->channels = channels;
+  out->samples.resize((bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)) + 1) / sizeof(std::int16_t));
+  if (bytes > 0) std::memcpy(out->samples.data(), pcm->samples.data(), bytes);
+  cvt.buf = reinterpret_cast<Uint8*>(out->samples.data());
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    err = SDL_GetError();
+    return nullptr;
+  }
+  out->samples.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(std::int16_t));
+  return out;
+}
 
 }  // namespace
 
@@ -31,6 +61,13 @@ MixerAudioBackend::MixerAudioBackend(std::shared_ptr<spdlog::logger> log) : log_
   if (!open_) return;
   const char* drv = SDL_GetCurrentAudioDriver();
   driver_ = drv ? drv : "";
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&rate_, &format, &channels_) || format != AUDIO_S16SYS) {
+    log_->warn("audio: the mixer opened in another format than asked; the game plays silently");
+    Mix_CloseAudio();
+    open_ = false;
+    return;
+  }
   Mix_AllocateChannels(kVoices);
   Mix_Volume(-1, MIX_MAX_VOLUME);
   log_->info("audio: mixer open on driver '{}' with {} channels", driver_, kVoices);
@@ -65,7 +102,7 @@ bool MixerAudioBackend::openDevice() {
 MixerAudioBackend::~MixerAudioBackend() {
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+    for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
     chunks_.clear();
     Mix_CloseAudio();
   }
@@ -74,15 +111,23 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 std::string MixerAudioBackend::name() const { return open_ ? "mixer (" + driver_ + ")" : "mixer (no device)"; }
 
-std::string MixerAudioBackend::load(std::uint32_t clipId, std::string_view wav) {
-  if (!open_) return {};  // silent: the system's decode check is all there is to do
-  // The mixer converts the samples to the device's format and keeps its copy.
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) return Mix_GetError();
-  if (auto it = chunks_.find(clipId); it != chunks_.end()) Mix_FreeChunk(it->second);
-  chunks_[clipId] = chunk;
-  return {};
+void MixerAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) {
+  if (!open_ || !samples) return;
+  std::string err;
+  std::shared_ptr<const PcmClip> pcm = inFormat(std::move(samples), rate_, channels_, err);
+  const std::size_t bytes = pcm ? pcm->samples.size() * sizeof(std::int16_t) : 0;
+  // The chunk reads the samples where they are (QuickLoad copies nothing).
+  Mix_Chunk* chunk = pcm && bytes > 0 && bytes <= UINT32_MAX
+                         ? Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->samples.data())),
+                                             static_cast<Uint32>(bytes))
+                         : nullptr;
+  if (!chunk && bytes > 0)
+    log_->warn("audio: a sound cannot be played ({}); it stays silent", err.empty() ? Mix_GetError() : err);
+  if (auto it = chunks_.find(clipId); it != chunks_.end()) {
+    Mix_FreeChunk(it->second.chunk);  // halts the channels playing it
+    chunks_.erase(it);
+  }
+  if (chunk) chunks_[clipId] = Chunk{chunk, std::move(pcm)};
 }
 
 void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {
@@ -95,7 +140,7 @@ void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float 
   }
   // Volume first, so the new sound never starts at the previous one's level.
   Mix_Volume(ch, volumeStep(volume));
-  if (Mix_PlayChannel(ch, it->second, loop ? -1 : 0) < 0)
+  if (Mix_PlayChannel(ch, it->second.chunk, loop ? -1 : 0) < 0)
     log_->warn("audio: could not play on channel {}: {}", ch, Mix_GetError());
 }
 

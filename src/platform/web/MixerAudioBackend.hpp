@@ -12,9 +12,15 @@ class logger;
 
 namespace zibbly {
 
-/// Plays through SDL_mixer (the browser build's sound: SDL2_mixer built
-/// WAV-only): one mixer channel per voice slot, the volume as the channel's
-/// volume, loops as endless repeats. The device opens at construction.
+/// Plays through SDL_mixer: one mixer channel per voice slot, the volume as
+/// the channel's volume, loops as endless repeats. The device opens at
+/// construction.
+///
+/// The mixer takes the samples the audio system decodes (the same Ogg
+/// Vorbis decoder as the native build, a slice a frame) rather than files
+/// of its own, whose loading would decode a whole sound in one call. It
+/// mixes in the sounds' own format, 22050 Hz mono, so their samples serve
+/// as they are; SDL converts the mix to the page's audio rate on its way out.
 ///
 /// Opening tries SDL's default audio driver first. Where that cannot open a
 /// device (no sound card: SDL picks ALSA and fails) it falls back to the
@@ -29,7 +35,8 @@ class MixerAudioBackend : public AudioBackend {
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
   std::string name() const override;
-  std::string load(std::uint32_t clipId, std::string_view wav) override;
+  bool needsSamples() const override { return open_; }
+  void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) override;
   void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;
@@ -44,7 +51,13 @@ class MixerAudioBackend : public AudioBackend {
   bool open_ = false;
   bool ownsSubsystem_ = false;  // we hold one reference on SDL's audio subsystem
   std::string driver_;          // SDL's audio driver in use, for name()
-  std::map<std::uint32_t, Mix_Chunk*> chunks_;
+  /// A chunk over samples in the mixer's format, which it keeps alive.
+  struct Chunk {
+    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const PcmClip> samples;
+  };
+  std::map<std::uint32_t, Chunk> chunks_;
+  int rate_ = 0, channels_ = 0;  // the mixer's format (16-bit samples)
 };
 
 }  // namespace zibbly

@@ -224,16 +224,13 @@ TEST_F(AdNetworkTest, BannerShowsWhenLoadedTakesItsPressesAndGoesForGoodWhenDest
   EXPECT_FALSE(banner->shown()) << "nothing shows before a load";
   EXPECT_FALSE(engine().locate(AdNetwork::kBannerName));
 
-  EXPECT_EQ(engine().reservedBottom(), 0.0f) << "no strip is kept for a banner that is not up";
   banner->loadAd(AdRequest::Builder().build());
   frames(30);
   EXPECT_TRUE(banner->shown());
   EXPECT_EQ(net->counts().bannerLoads, 1);
-  // While it shows, its strip is reserved: the game lays out above it.
-  EXPECT_FLOAT_EQ(engine().reservedBottom(), AdNetwork::layout({540, 960}).banner.h);
   const auto at = engine().locate(AdNetwork::kBannerName);
   ASSERT_TRUE(at);
-  EXPECT_LT(at->y, 960 * 0.1f) << "the strip is along the bottom";
+  EXPECT_FLOAT_EQ(at->y, AdNetwork::layout({540, 960}).banner.h / 2) << "the strip is along the bottom";
   EXPECT_FALSE(net->claimPress(engine(), {270, 480})) << "above the strip, presses pass";
   EXPECT_EQ(net->counts().bannerClicks, 0);
   press(*at);
@@ -246,13 +243,26 @@ TEST_F(AdNetworkTest, BannerShowsWhenLoadedTakesItsPressesAndGoesForGoodWhenDest
   banner->destroy();
   frames(60);
   EXPECT_FALSE(banner->shown());
-  EXPECT_EQ(engine().reservedBottom(), 0.0f) << "the strip goes with the banner";
   EXPECT_FALSE(net->claimPress(engine(), *at));
   EXPECT_EQ(net->counts().bannerClicks, 1);
   banner->loadAd(AdRequest::Builder().build());
   frames(60);
   EXPECT_EQ(ev.size(), 4u);
   EXPECT_EQ(net->counts().bannerLoads, 1);
+}
+
+// On a phone the banner stands on the home bar and the close control of a
+// full-screen ad under the notch, big enough for a thumb on the narrowest
+// phone's column (331 CSS pixels on a 360 x 640 one).
+TEST_F(AdNetworkTest, TheBannerStandsOnTheHomeBarAndTheCloseControlUnderTheNotch) {
+  const SafeInsets insets{47, 34};
+  const AdNetwork::Layout l = AdNetwork::layout({390, 844}, insets);
+  EXPECT_FLOAT_EQ(l.banner.y + l.banner.h, 844 - 34);
+  EXPECT_FLOAT_EQ(l.banner.w, 390);
+  EXPECT_GE(l.close.y, 47);
+  const AdNetwork::Layout narrow = AdNetwork::layout({331, 640});
+  EXPECT_GE(narrow.close.w, 44);
+  EXPECT_GE(narrow.close.h, 44);
 }
 
 TEST_F(AdNetworkTest, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {

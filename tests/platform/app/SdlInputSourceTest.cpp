@@ -47,6 +47,7 @@ class SdlInputSourceTest : public ::testing::Test {
       o.window = window_;
       o.onResized = [this](int w, int h) { resized_.emplace_back(w, h); };
       o.accelerometer = [this] { return sensorX_; };
+      if (motion_) o.motionState = [this] { return *motion_; };
       o.gamepads = gamepads;
       source_ = std::make_unique<SdlInputSource>(std::move(o));
     }
@@ -106,6 +107,7 @@ class SdlInputSourceTest : public ::testing::Test {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlInputSource> source_;
   std::optional<float> sensorX_;
+  std::optional<TiltSource> motion_;
   std::vector<std::pair<int, int>> resized_;
 };
 
@@ -216,6 +218,33 @@ TEST_F(SdlInputSourceTest, TiltFromTheAccelerometerKeepingTheLastReading) {
   sensorX_.reset();  // no reading this time: keep the last tilt
   pump();
   EXPECT_FLOAT_EQ(input().deviceAcceleration().x, 0.25f);
+}
+
+// The player's calibration: its level comes off the sensor's readings (not
+// the keys'), its gain multiplies every tilt; where the tilt comes from is
+// the motion state given (a page's), else the sensor's presence.
+TEST_F(SdlInputSourceTest, TheCalibrationAndTheTiltSource) {
+  motion_ = TiltSource::Waiting;
+  pump();
+  EXPECT_EQ(input().tiltSource(), TiltSource::Waiting);
+  EXPECT_TRUE(input().tiltByTouch());
+  motion_ = TiltSource::Sensor;
+  input().setTiltCalibration({0.1f, 1.25f});
+  sensorX_ = -SDL_STANDARD_GRAVITY / 4;
+  pump();
+  EXPECT_EQ(input().tiltSource(), TiltSource::Sensor);
+  EXPECT_FALSE(input().tiltByTouch());
+  EXPECT_FLOAT_EQ(input().deviceAcceleration().x, 0.15f);
+  EXPECT_FLOAT_EQ(input().acceleration().x, 0.15f * 1.25f);
+  key(SDL_KEYDOWN, SDL_SCANCODE_D);
+  pump();
+  engine_->runFrame(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(input().acceleration().x, static_cast<float>(KeyboardTilt::kKick) * 1.25f);
+  key(SDL_KEYUP, SDL_SCANCODE_D);
+  motion_.reset();
+  source_.reset();
+  pump();
+  EXPECT_EQ(input().tiltSource(), TiltSource::Sensor) << "an accelerometer and no state: it reports";
 }
 
 TEST_F(SdlInputSourceTest, F11TogglesFullscreen) {

@@ -42,6 +42,22 @@ TEST(AssetLibrary, SearchesTheOverrideThenTheInstallThenTheSourceTree) {
             dir.path() / "second");
   EXPECT_EQ(AssetLibrary::findRoot({dir.path() / "empty"}), std::nullopt);
 
+  // A binary folder's pointer file names a folder, tried right after the
+  // install's (a build folder anywhere); a blank one names nothing.
+  writeFile(dir.path() / "bin" / AssetLibrary::kBuildPointer, (dir.path() / "second").string() + "\n");
+  const Paths pointed = AssetLibrary::searchPath(nullptr, dir.path() / "bin");
+  ASSERT_GE(pointed.size(), 2u);
+  EXPECT_EQ(pointed[1], dir.path() / "second");
+  EXPECT_EQ(AssetLibrary::findRoot(pointed), dir.path() / "second");
+  writeFile(dir.path() / "bin" / AssetLibrary::kBuildPointer, "\n");
+  EXPECT_EQ(AssetLibrary::searchPath(nullptr, dir.path() / "bin").size(), 4u);
+
+  // The build writes the pointer beside the game: the source tree's assets,
+  // whatever the build folder.
+  const Paths built = AssetLibrary::searchPath(nullptr, fs::path(ZIBBLY_BINARY).parent_path());
+  ASSERT_GE(built.size(), 2u);
+  EXPECT_EQ(fs::weakly_canonical(built[1]), fs::weakly_canonical(fs::path(ZIBBLY_TEST_DIR) / ".." / "assets"));
+
   // The tests run from the build folder and find the source tree's assets
   // the way the game does.
   ASSERT_TRUE(AssetLibrary::standard().found());
@@ -113,12 +129,12 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   };
   const Case cases[] = {
       {"a missing sprite", "sprites/coin.svg", gone, "sprites/coin."},
-      {"a missing sound", "sounds/jump.wav", gone, "jump.wav' is missing"},
+      {"a missing sound", "sounds/jump.ogg", gone, "jump.ogg' is missing"},
       {"a missing font", "fonts/DejaVuSans-Bold.ttf", gone, "DejaVuSans-Bold.ttf is missing"},
-      {"a sound that is a pipe", "sounds/jump.wav", pipe, "jump.wav' is a named pipe"},
+      {"a sound that is a pipe", "sounds/jump.ogg", pipe, "jump.ogg' is a named pipe"},
       {"a sprite that is a pipe", "sprites/coin.svg", pipe, "coin.svg) is a named pipe"},
       {"a font that never ends", "fonts/DejaVuSans.ttf", endless, "DejaVuSans.ttf is a device"},
-      {"a sound that never ends", "sounds/jump.wav", endless, "jump.wav' is a device"},
+      {"a sound that never ends", "sounds/jump.ogg", endless, "jump.ogg' is a device"},
       {"a huge sprite", "sprites/coin.svg", huge, "coin.svg) holds 65 MiB, more than the 64 MiB"},
       {"every file", "", gone, "the game's files are missing"},
   };
@@ -137,6 +153,12 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
       fs::rename(dir.path() / "aside", file);
     }
   }
+
+  // The same lonely binary with the build's pointer beside it: a build folder
+  // far from the source tree still plays.
+  std::ofstream(lonely.parent_path() / AssetLibrary::kBuildPointer) << (dir.path() / "assets").string() << "\n";
+  const auto [status, err] = run("", lonely);
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace

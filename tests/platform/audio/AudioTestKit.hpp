@@ -54,6 +54,54 @@ inline std::string pcmWav(double seconds, std::uint32_t rate = 8000) {
   return riff(fmtChunk(1, 1, rate, 16) + chunk("data", data));
 }
 
+// ----- Building Ogg streams page by page (no audio in them: for the header reader) -----
+
+inline std::string le64(std::uint64_t v) { return le32(std::uint32_t(v)) + le32(std::uint32_t(v >> 32)); }
+
+inline std::uint32_t oggCrc(const std::string& bytes) {
+  std::uint32_t crc = 0;
+  for (char c : bytes) {
+    crc ^= std::uint32_t(static_cast<unsigned char>(c)) << 24;
+    for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+inline constexpr unsigned kFirstPage = 0x02, kLastPage = 0x04;
+inline constexpr std::uint64_t kNoPosition = ~std::uint64_t{0};
+
+/// One Ogg page holding `body` (under 255 * 255 bytes), its checksum filled in.
+inline std::string oggPage(unsigned flags, std::uint64_t position, std::uint32_t serial, std::uint32_t sequence,
+                           const std::string& body) {
+  std::string lacing;
+  std::size_t n = body.size();
+  for (; n >= 255; n -= 255) lacing += char(255);
+  lacing += char(n);
+  std::string page = std::string("OggS") + '\0' + char(flags) + le64(position) + le32(serial) + le32(sequence) +
+                     le32(0) + char(lacing.size()) + lacing + body;
+  page.replace(22, 4, le32(oggCrc(page)));
+  return page;
+}
+
+/// A Vorbis identification header: channels, rate, blocks of 256 and 2048.
+inline std::string vorbisId(unsigned channels, std::uint32_t rate, std::uint32_t version = 0) {
+  return std::string("\x01vorbis") + le32(version) + char(channels) + le32(rate) + le32(0) + le32(0) + le32(0) +
+         char(0xB8) + char(1);
+}
+
+/// A Vorbis stream of header pages and two audio pages ending at `frames`
+/// (the second one the stream's last), with no real audio in them.
+inline std::string vorbisPages(unsigned channels, std::uint32_t rate, std::uint64_t frames, std::uint32_t serial = 7) {
+  return oggPage(kFirstPage, 0, serial, 0, vorbisId(channels, rate)) +
+         oggPage(0, 0, serial, 1, "\x03vorbis comments and setup") + oggPage(0, frames / 2, serial, 2, "audio") +
+         oggPage(kLastPage, frames, serial, 3, "audio");
+}
+
+/// The game's own file of a sound.
+inline std::string gameSound(const std::string& name) {
+  return AssetLibrary::standard().read("sounds/" + name + ".ogg").value();
+}
+
 inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

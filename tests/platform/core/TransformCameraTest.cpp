@@ -146,3 +146,49 @@ TEST_F(CoreCamera, AReservedStripShrinksTheViewAboveItKeepingItsShape) {
 
 }  // namespace
 }  // namespace zibbly::core_test
+
+namespace zibbly::core_test {
+namespace {
+
+// A screen taller than 9:16 (a phone) shows more of the world's height and
+// never more width: the view stays 2 x 2.8125 wide here, its half-height
+// grows with the game area's, up to a 9:18 area, which beyond that stands
+// centred with the insets' interface area cut under a notch. A sub-pixel
+// difference is rounding, not a taller screen.
+TEST_F(CoreCamera, ATallerScreenShowsMoreHeightKeepingTheWorldsWidth) {
+  struct Case {
+    Vec2 screen;
+    float halfHeight;
+    ScreenArea area;
+  } cases[] = {
+      {{1080, 1920}, 5.0f, {0, 0, 1080, 1920}},
+      {{1080, 1920.4f}, 5.0f, {0, 0, 1080, 1920.4f}},
+      {{1080, 2000}, 5.0f * 2000 / 1920, {0, 0, 1080, 2000}},
+      {{1080, 2400}, 5.625f, {0, 120, 1080, 2160}},  // capped at 9:18, centred
+      {{1000, 1000}, 5.0f, {218.75f, 0, 562.5f, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+    Camera& cam = camera();
+    engine.setScreenSize(c.screen);
+    EXPECT_FLOAT_EQ(cam.halfWidth(), 2.8125f);
+    EXPECT_NEAR(cam.halfHeight(), c.halfHeight, 1e-4f);
+    const ScreenArea a = engine.gameArea();
+    EXPECT_FLOAT_EQ(a.x, c.area.x);
+    EXPECT_FLOAT_EQ(a.y, c.area.y);
+    EXPECT_FLOAT_EQ(a.w, c.area.w);
+    EXPECT_FLOAT_EQ(a.h, c.area.h);
+    // The view's edges are the area's edges, whatever its height.
+    EXPECT_NEAR(cam.viewportToWorld({1, 1, 0}).x, 2.8125f, 1e-5f);
+    EXPECT_NEAR(cam.worldToScreen({0, 3 + c.halfHeight, 0}).y, a.y + a.h, 1e-2f);
+  }
+  // A notch 150 pixels deep reaches 30 into the centred 9:18 area above: the
+  // interface keeps clear of it, the world does not.
+  engine.setScreenSize({1080, 2400});
+  engine.setSafeInsets({150, 0});
+  EXPECT_FLOAT_EQ(engine.interfaceArea().h, 2130);
+  EXPECT_FLOAT_EQ(engine.gameArea().h, 2160);
+}
+
+}  // namespace
+}  // namespace zibbly::core_test

@@ -35,6 +35,12 @@ class DriverEnv {
   std::optional<std::string> old_;
 };
 
+/// Frames until every clip's samples have reached the backend.
+void framesUntilDecoded(Engine& engine, AudioSystem& audio) {
+  for (int i = 0; i < 600 && audio.clipsDecoding() > 0; ++i) engine.runFrame(1.0 / 60);
+  ASSERT_EQ(audio.clipsDecoding(), 0u);
+}
+
 TEST(SdlAudioBackendTest, OpensAfterTheFirstFrameAndPlaysPausesAndStops) {
   DriverEnv env("dummy");
   Engine engine(std::make_unique<MemoryPrefStore>(), quietLog());
@@ -47,22 +53,29 @@ TEST(SdlAudioBackendTest, OpensAfterTheFirstFrameAndPlaysPausesAndStops) {
 
   AudioSource& src = engine.scene().createObject("Player").addComponent<AudioSource>();
   src.clip = audio.loadClip("music");
+  src.loop = true;
   const AudioClip coin = audio.loadClip("coin");
   src.play();
   src.playOneShot(coin, 0.5f);
   const int music = 0, shot = 1;
-  // Nothing is opened before the first frame, but what was started is kept.
+  // Nothing is opened before the first frame, nor decoded, but what was started is kept.
   EXPECT_FALSE(backend.isOpen());
   EXPECT_EQ(backend.name(), "sdl (not open yet)");
   engine.runFrame(1.0 / 60);
   EXPECT_FALSE(backend.isOpen());
+  EXPECT_EQ(audio.clipsDecoding(), 2u);
   engine.runFrame(1.0 / 60);
   ASSERT_TRUE(backend.isOpen());
   EXPECT_EQ(backend.name(), "sdl (dummy)");
   EXPECT_GT(backend.rate(), 0);
+  framesUntilDecoded(engine, audio);
+  // The music came in late and plays; the coin would have been late: left out.
   EXPECT_TRUE(backend.playing(music));
-  EXPECT_TRUE(backend.playing(shot));
+  EXPECT_FALSE(backend.playing(shot));
   EXPECT_EQ(backend.volume(music), AudioMixer::kMaxVolume);
+  for (int i = 0; i < 22; ++i) engine.runFrame(1.0 / 60);  // the left-out coin's time is over
+  src.playOneShot(coin, 0.5f);
+  EXPECT_TRUE(backend.playing(shot));
   EXPECT_EQ(backend.volume(shot), AudioMixer::kMaxVolume / 2);
 
   src.setVolume(0.5f);
@@ -76,9 +89,9 @@ TEST(SdlAudioBackendTest, OpensAfterTheFirstFrameAndPlaysPausesAndStops) {
   EXPECT_FALSE(backend.paused(music)) << "a restart plays at once";
   EXPECT_TRUE(backend.playing(music));
 
-  // The coin ends by the engine's clock (0.32 s), and its voice is freed.
+  // The coin ends by the engine's clock (0.35 s), and its voice is freed.
   src.unPause();
-  for (int i = 0; i < 20; ++i) engine.runFrame(1.0 / 60);
+  for (int i = 0; i < 22; ++i) engine.runFrame(1.0 / 60);
   EXPECT_FALSE(backend.playing(shot));
   EXPECT_TRUE(backend.playing(music));
   EXPECT_TRUE(src.isPlaying());
@@ -87,10 +100,14 @@ TEST(SdlAudioBackendTest, OpensAfterTheFirstFrameAndPlaysPausesAndStops) {
   EXPECT_FALSE(backend.playing(music));
 }
 
-TEST(SdlAudioBackendTest, AClipLoadedBeforeTheDeviceOpensIsDecodedWhenItOpens) {
+TEST(SdlAudioBackendTest, SamplesGivenBeforeTheDeviceOpensPlayWhenItOpens) {
   DriverEnv env("dummy");
   SdlAudioBackend backend(quietLog());
-  ASSERT_EQ(backend.load(7, pcmWav(2.0)), "");
+  EXPECT_TRUE(backend.needsSamples()) << "until the device has been tried";
+  auto pcm = std::make_shared<PcmClip>();
+  pcm->rate = 8000;
+  pcm->samples.assign(16000, 1000);  // 2 s
+  backend.addClip(7, pcm);
   backend.start(0, 7, false, 1.0f);
   backend.open();
   ASSERT_TRUE(backend.isOpen());
@@ -100,7 +117,7 @@ TEST(SdlAudioBackendTest, AClipLoadedBeforeTheDeviceOpensIsDecodedWhenItOpens) {
   EXPECT_TRUE(backend.playing(0));
 }
 
-TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentAndGivesSdlBack) {
+TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentWantsNoSamplesAndGivesSdlBack) {
   DriverEnv env("no-such-driver");
   const Uint32 before = SDL_WasInit(SDL_INIT_AUDIO);
   for (int round = 0; round < 2; ++round) {  // closing gives everything back: it tries again
@@ -108,10 +125,11 @@ TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentAndGivesSdlBack) {
     SdlAudioBackend backend(quietLog());
     backend.open();
     EXPECT_FALSE(backend.isOpen());
+    EXPECT_FALSE(backend.needsSamples()) << "nothing would be heard: no decoding for it";
     EXPECT_EQ(backend.driver(), "") << "no restart on another driver";
     EXPECT_EQ(backend.name(), "sdl (no device)");
     // The calls still keep the voices' state.
-    ASSERT_EQ(backend.load(7, pcmWav(0.5)), "");
+    backend.addClip(7, std::make_shared<PcmClip>(PcmClip{std::vector<std::int16_t>(4000), 1, 8000}));
     backend.start(0, 7, true, 0.25f);
     EXPECT_TRUE(backend.playing(0));
     EXPECT_EQ(backend.volume(0), 32);
@@ -119,23 +137,6 @@ TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentAndGivesSdlBack) {
     EXPECT_FALSE(backend.playing(1));
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), before);
-}
-
-TEST(SdlAudioBackendTest, DecodesAtTheFilesRateToSixteenBits) {
-  PcmClip clip;
-  // 8-bit unsigned stereo at 11025 Hz: two frames.
-  const std::string wav = riff(fmtChunk(1, 2, 11025, 8) + chunk("data", std::string{'\x80', '\xFF', '\x00', '\x80'}));
-  ASSERT_EQ(SdlAudioBackend::decode(wav, clip), "");
-  EXPECT_EQ(clip.rate, 11025);
-  EXPECT_EQ(clip.channels, 2);
-  ASSERT_EQ(clip.samples.size(), 4u);
-  EXPECT_EQ(clip.samples[0], 0);
-  EXPECT_GT(clip.samples[1], 32000);
-  EXPECT_LT(clip.samples[2], -32000);
-  EXPECT_EQ(clip.samples[3], 0);
-
-  PcmClip bad;
-  EXPECT_NE(SdlAudioBackend::decode("not a wav file", bad), "");
 }
 
 }  // namespace

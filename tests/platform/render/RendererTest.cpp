@@ -209,6 +209,36 @@ TEST(RenderScene, AReservedStripKeepsTheWorldInTheGameAreaAboveIt) {
   EXPECT_FLOAT_EQ(p.y, 432.0f);
 }
 
+// On a phone: the banner's strip kept at the bottom of a 9:16 column of a
+// screen wider than that, the world above it; the safe-area insets reach
+// the engine; everything outside the game area (the bars beside the column,
+// the strip) shows the backdrop picture; and a sprite that lies wholly
+// outside the game area (in the strip) is not drawn at all.
+TEST(RenderScene, TheStripTheInsetsAndTheBackdropAroundTheGameArea) {
+  RenderHarness h(600, 960);
+  h.engine().setBannerStripPerWidth(50.0f / 320.0f);
+  h.renderer().setInsetsSource([] { return SafeInsets{40, 20}; });
+  h.renderer().setBackdrop("test_halves");  // red left half, green right half
+  h.build([](Engine& e) {
+    addSprite(e, "test_white", {0, 0, 0});
+    addSprite(e, "test_blue", {0, -9.2f, 0});  // under the view's bottom edge, in the strip
+  });
+  SurfacePtr f = h.frame();
+  const PixelRect v = fitViewport(600, 960, 50.0f / 320.0f, 20);
+  EXPECT_EQ(h.engine().screenSize(), Vec2(static_cast<float>(v.w), static_cast<float>(v.h)));
+  EXPECT_EQ(h.engine().safeInsets(), (SafeInsets{40, 20}));
+  const ScreenArea a = h.engine().gameArea();
+  EXPECT_FLOAT_EQ(a.y, 20 + static_cast<float>(v.w) * 50.0f / 320.0f);
+  EXPECT_EQ(h.renderer().spritesDrawn(), 1) << "the sprite in the strip is culled";
+  const int stripY = 960 - 10, areaMiddle = static_cast<int>(960 - a.y - a.h / 2);
+  EXPECT_EQ(pixel(f.get(), 5, areaMiddle), kRed) << "the bar on the left: the backdrop's left half";
+  EXPECT_EQ(pixel(f.get(), 595, areaMiddle), kGreen) << "on the right, its right half";
+  EXPECT_EQ(pixel(f.get(), 200, stripY), kRed) << "the strip shows it too";
+  EXPECT_EQ(pixel(f.get(), 400, stripY), kGreen);
+  EXPECT_EQ(pixel(f.get(), 300, areaMiddle), (Rgb{255, 255, 255})) << "the world is in the game area";
+  EXPECT_EQ(pixel(f.get(), v.x + 3, 5), kBackground);
+}
+
 // An opaque picture over the whole view hides what is drawn before it: the
 // background colour, lower sprites and the world layers among them are not
 // drawn at all. One that is faded, or leaves a strip of the view, hides nothing.
@@ -494,25 +524,33 @@ TEST(RenderOverlay, DrawImageAndDrawSprite) {
 
 struct FitCase {
   int w, h;
-  SDL_Rect expected;
+  float strip, bottomInset;
+  PixelRect expected;
 };
 
 class RenderViewportFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(RenderViewportFit, LargestCentredPortraitRect) {
+// The game's column: the whole height, and the whole width unless the part
+// above the banner's strip (and a home bar under it) would be wider than 9:16.
+TEST_P(RenderViewportFit, WholeHeightAndAColumnAtLeastAsTallAs9To16AboveTheStrip) {
   const FitCase c = GetParam();
-  const SDL_Rect v = Renderer::fitViewport(c.w, c.h);
-  EXPECT_EQ(v.x, c.expected.x);
-  EXPECT_EQ(v.y, c.expected.y);
-  EXPECT_EQ(v.w, c.expected.w);
-  EXPECT_EQ(v.h, c.expected.h);
+  EXPECT_EQ(fitViewport(c.w, c.h, c.strip, c.bottomInset), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, RenderViewportFit,
-                         ::testing::Values(FitCase{540, 960, {0, 0, 540, 960}}, FitCase{1080, 1920, {0, 0, 1080, 1920}},
-                                           FitCase{1000, 1000, {218, 0, 563, 1000}},
-                                           FitCase{1920, 1080, {656, 0, 608, 1080}},
-                                           FitCase{540, 1200, {0, 120, 540, 960}}, FitCase{0, 500, {0, 0, 0, 0}}));
+constexpr float kBanner = 50.0f / 320.0f;
+INSTANTIATE_TEST_SUITE_P(
+    Render, RenderViewportFit,
+    ::testing::Values(FitCase{540, 960, 0, 0, {0, 0, 540, 960}}, FitCase{1080, 1920, 0, 0, {0, 0, 1080, 1920}},
+                      FitCase{1000, 1000, 0, 0, {218, 0, 563, 1000}}, FitCase{1920, 1080, 0, 0, {656, 0, 608, 1080}},
+                      // Taller than 9:16: all of it (the world shows more height).
+                      FitCase{540, 1200, 0, 0, {0, 0, 540, 1200}},
+                      // With the banner's strip: a 9:16 screen keeps a 9:16 box above it.
+                      FitCase{540, 960, kBanner, 0, {21, 0, 497, 960}},
+                      FitCase{360, 640, kBanner, 0, {14, 0, 331, 640}},
+                      // A 19.5:9 phone keeps all its width, home bar or not.
+                      FitCase{390, 844, kBanner, 0, {0, 0, 390, 844}}, FitCase{390, 844, kBanner, 34, {0, 0, 390, 844}},
+                      // A landscape desktop: a centred column.
+                      FitCase{1600, 900, kBanner, 0, {567, 0, 466, 900}}, FitCase{0, 500, 0, 0, {0, 0, 0, 0}}));
 
 TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
   RenderHarness h(1000, 1000);
@@ -550,7 +588,8 @@ TEST(RenderViewport, SquareTargetIsLetterboxedAndMapsWindowPoints) {
 TEST(RenderViewport, HighDpiWindowPointsMapToTheirPixels) {
   // A 500 x 500 point window drawn with 1000 x 1000 pixels (scale 2), letterboxed as above.
   const SDL_Point points{500, 500}, pixels{1000, 1000};
-  const SDL_Rect v = Renderer::fitViewport(pixels.x, pixels.y);
+  const PixelRect fit = fitViewport(pixels.x, pixels.y);
+  const SDL_Rect v{fit.x, fit.y, fit.w, fit.h};
   struct Case {
     int wx, wy;
     Vec2 screen;

@@ -1,3 +1,0 @@
-#include "menu/QuitApplication.hpp"
-
-// QuitApplication has no behaviour of its own: quit is deliberately empty.

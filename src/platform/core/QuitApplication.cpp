@@ -1,0 +1,3 @@
+#include "platform/core/QuitApplication.hpp"
+
+// QuitApplication has no behaviour of its own: quit is deliberately empty.
