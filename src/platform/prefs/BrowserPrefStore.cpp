@@ -128,9 +128,9 @@ bool BrowserPrefStore::finishJournal(const std::string& journal, StringStorage::
   }
   // What the page sees: the commit whole, whether or not it lands now.
   if (j->eraseAll) stored.clear();
-  for (const auto& [key, text] : j->items) {
-    std::erase_if(stored, [&](const auto& item) { return item.first == key; });
-    if (text) stored.emplace_back(key, *text);
+  for (const auto& item : j->items) {
+    std::erase_if(stored, [&](const auto& was) { return was.first == item.first; });
+    if (item.second) stored.emplace_back(item.first, *item.second);
   }
   if (!writes_) return true;  // another page holds the store and finishes it
   if (log()) log()->info("{}: finishing a commit a closed page left half-written", name());
