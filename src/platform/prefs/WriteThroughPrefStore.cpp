@@ -116,6 +116,9 @@ void WriteThroughPrefStore::save() {
     values += change.erase ? key + " (removed)" : key + "=" + change.entry.text();
   }
   if (pendingEraseAll_) values += values.empty() ? "every key removed" : ", every other key removed";
+  // Said once for the same values: the quit saves, and the close after it.
+  if (values == saidUnsaved_) return;
+  saidUnsaved_ = values;
   log_->error("preference store {}: not saved, and lost when the game quits: {}", name_, values);
 }
 

@@ -109,6 +109,7 @@ class WriteThroughPrefStore : public PrefStore {
   // whether a removeAll has not either (it goes first when it does).
   std::map<std::string, PrefChange> pending_;
   bool pendingEraseAll_ = false;
+  std::string saidUnsaved_;  // what save() last logged as not saved
 };
 
 }  // namespace zibbly

@@ -652,10 +652,11 @@ TEST_F(SqlitePrefStoreTest, WritesTheDiskRefusesArePendingUntilItTakesThem) {
       }
       if (then == Then::StillFull) {
         store->save();
-        EXPECT_NE(logText.str().find("not saved, and lost when the game quits: bestScore=925, coins=870, up2=1"),
-                  std::string::npos)
-            << logText.str();
+        const std::string said = "not saved, and lost when the game quits: bestScore=925, coins=870, up2=1";
         store.reset();  // quits with the disk full
+        const std::string text = logText.str();
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_EQ(text.find(said), text.rfind(said)) << "said once: " << text;
       }
     }
     auto again = SqlitePrefStore::open(file, log);
