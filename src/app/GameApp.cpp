@@ -21,6 +21,7 @@
 #include "platform/app/InputReplayer.hpp"
 #include "platform/app/MainLoop.hpp"
 #include "platform/app/PageHooks.hpp"
+#include "platform/app/QuitSignals.hpp"
 #include "platform/app/ScenarioScript.hpp"
 #include "platform/app/SdlInputSource.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -91,7 +92,9 @@ int GameApp::runPrefs() {
   return runPrefsTool(opt_, file, out_, err_);
 }
 
-int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
+int GameApp::runNotifications() {
+  return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_, err_, opt_.raw);
+}
 
 /// One session of play, from the scene's build to the report: everything
 /// its frames use lives here, on the heap, because in the browser the frames
@@ -110,6 +113,9 @@ struct GameApp::Session {
 };
 
 int GameApp::runPlay() {
+  // Before SDL starts (it would take SIGINT and SIGTERM for a window only)
+  // and before the store opens: a signal from here on ends the session in order.
+  catchQuitSignals();
   auto s = std::make_shared<Session>();
   // Scenario and replay files are read and checked before anything starts.
   if (!opt_.script.empty()) s->script = ScenarioScript::load(opt_.script);

@@ -213,9 +213,9 @@ void GameManager::endGame() {
   manualButtons->setActive(false);
   PrefStore& prefs = engine().prefs();
   if (score < 100) {
-    // A short run: the steering hints are shown again next time.
-    prefs.setInt(prefkeys::kTiltHintsDue, 1);
-    prefs.setInt(prefkeys::kButtonHintsDue, 1);
+    // A short run: the steering hints of both modes are shown again next
+    // time, together (one commit).
+    prefs.commit(PrefWrites().setInt(prefkeys::kTiltHintsDue, 1).setInt(prefkeys::kButtonHintsDue, 1));
   }
   display->showRunOver();
   Camera* cam = engine().mainCamera();

@@ -11,6 +11,7 @@
 #include "menu/MenuFixture.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
+#include "support/WriteLogStore.hpp"
 
 namespace zibbly::test {
 namespace {
@@ -477,6 +478,20 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuBuy,
                                            BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
                                                    std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
                          [](const auto& tc) { return std::string(tc.param.label); });
+
+// The coins and the unlock reach the store in one commit: a game stopped
+// between two separate writes lost the coins and gave no character.
+TEST(MenuBuy, APurchaseIsOneCommit) {
+  auto store = std::make_unique<WriteLogStore>();
+  WriteLogStore& log = *store;
+  MenuFixture f(std::move(store));
+  f.prefs().setInt(kCoins, 5000);
+  f.load();
+  f.frames(1);
+  log.calls.clear();
+  f.h->buy(4);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{std::string(kCoins) + "+up4"}));
+}
 
 TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {
   MenuFixture f;

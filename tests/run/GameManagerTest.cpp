@@ -14,6 +14,7 @@
 #include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
+#include "support/WriteLogStore.hpp"
 
 namespace zibbly::test {
 namespace {
@@ -289,13 +290,17 @@ TEST(GameManager, DifficultyStepNeedsStrictlyMoreThanTenSecondsSinceTheLast) {
 
 TEST(GameManager, EndGameHintsAreDueAgainOnlyBelowOneHundred) {
   for (int score : {95, 100}) {
-    RunFixture f;
+    auto store = std::make_unique<WriteLogStore>();
+    const WriteLogStore& writes = *store;
+    RunFixture f(std::move(store));
     f.build();
     f.frames(1);
     f.gm->score = score;
     f.gm->endGame();
     EXPECT_EQ(f.engine.prefs().has(prefkeys::kTiltHintsDue), score < 100) << score;
     EXPECT_EQ(f.engine.prefs().has(prefkeys::kButtonHintsDue), score < 100) << score;
+    EXPECT_EQ(writes.together(std::string(prefkeys::kTiltHintsDue) + "+" + prefkeys::kButtonHintsDue), score < 100)
+        << "both modes' hints, in one commit";
     EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScoreOverall), score);
   }
 }
