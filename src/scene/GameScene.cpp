@@ -4,6 +4,7 @@
 
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/engine/Engine.hpp"
+#include "run/DailySession.hpp"
 #include "scene/SceneRefs.hpp"
 #include "shared/GameConfig.hpp"
 
@@ -12,6 +13,9 @@ namespace zibbly {
 void registerGameScenes(Engine& engine) { engine.registerScene(kGameSceneName, buildGameScene); }
 
 void buildGameScene(Engine& engine) {
+  // Before anything draws: a daily climb's draws all come from its date.
+  DailySession* daily = engine.system<DailySession>();
+  const bool climbing = daily && daily->beginBuild(engine);
   SceneRefs refs;
   refs.config = GameConfig::load(engine.sprites().assets());
   for (const auto& p : refs.config.problems()) engine.log().warn("game.cfg: {}", p);
@@ -19,6 +23,7 @@ void buildGameScene(Engine& engine) {
   buildServices(engine, refs);
   buildInterface(engine, refs);
   buildMenu(engine, refs);
+  buildDaily(engine, refs, climbing);
 }
 
 }  // namespace zibbly

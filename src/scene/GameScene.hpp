@@ -21,5 +21,7 @@ void buildInterface(Engine& engine, SceneRefs& refs);
 void buildHazards(Engine& engine, SceneRefs& refs);
 /// The menu inside the start panel, the shop, the settings, ads and reminders.
 void buildMenu(Engine& engine, SceneRefs& refs);
+/// The menu's daily button and, for a daily climb (`climbing`), the climb and its ghost.
+void buildDaily(Engine& engine, SceneRefs& refs, bool climbing);
 
 }  // namespace zibbly

@@ -54,4 +54,7 @@ inline constexpr const char* kTiltLessSensitive = "tiltLessSensitive";
 inline constexpr const char* kTiltMoreSensitive = "tiltMoreSensitive";
 inline constexpr const char* kTiltLevelHere = "tiltLevelHere";
 
+// The daily climb: today's course, from the menu.
+inline constexpr const char* kDailyClimb = "dailyClimb";
+
 }  // namespace zibbly::handlers
