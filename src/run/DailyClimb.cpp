@@ -13,8 +13,8 @@
 #include "run/GameManager.hpp"
 #include "run/InRunDisplay.hpp"
 #include "run/RunSetup.hpp"
-#include "shared/DailyRecords.hpp"
 #include "shared/CharacterRoster.hpp"
+#include "shared/DailyRecords.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
 

@@ -29,8 +29,8 @@ void buildDaily(Engine& e, SceneRefs& refs, bool climbing) {
   Panel& plate = ui::panel(e, row, "dailyStreak plate", {-345, -120}, {230, 76}, Color::rgb(kInk, 0.5f));
   plate.cornerRadius = 38;
   plate.shadowColor.a = 0;
-  ui::text(e, row, "dailyStreak", std::to_string(streak) + (streak == 1 ? " day" : " days"), {-345, -120},
-           {220, 70}, 46, Color::rgb(kGold));
+  ui::text(e, row, "dailyStreak", std::to_string(streak) + (streak == 1 ? " day" : " days"), {-345, -120}, {220, 70},
+           46, Color::rgb(kGold));
   if (DailySession* session = e.system<DailySession>())
     e.bindHandler(handlers::kDailyClimb, [session, &e] { session->startToday(e); });
 

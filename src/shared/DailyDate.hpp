@@ -11,8 +11,8 @@ using Day = std::int32_t;
 
 /// The earliest and latest dates a climb can have: a code or a stored list
 /// with a date outside them is not one of ours.
-inline constexpr Day kFirstDay = 10957;    // 2000-01-01
-inline constexpr Day kLastDay = 2932896;   // 9999-12-31
+inline constexpr Day kFirstDay = 10957;   // 2000-01-01
+inline constexpr Day kLastDay = 2932896;  // 9999-12-31
 
 /// "YYYY-MM-DD" exactly (a real day of the calendar, 2000 to 9999), else nothing.
 std::optional<Day> parseDate(std::string_view text);

@@ -78,11 +78,16 @@ bool fromBase64(std::string_view s, std::vector<std::uint8_t>& out) {
   int bits = 0;
   for (char c : s) {
     int v = -1;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '-') v = 62;
-    else if (c == '_') v = 63;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '-')
+      v = 62;
+    else if (c == '_')
+      v = 63;
     if (v < 0) return false;
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     bits += 6;
@@ -134,8 +139,7 @@ std::variant<GhostPath, std::string> GhostPath::decode(std::string_view code, da
   std::vector<std::uint8_t> b;
   if (!fromBase64(code, b)) return std::string("the ghost is not a ghost code (it has characters no code has)");
   if (b.size() < kHeader + kCheck) return std::string("the ghost is cut short");
-  if (b[0] != kVersion)
-    return "the ghost is from another version of the game (version " + std::to_string(b[0]) + ")";
+  if (b[0] != kVersion) return "the ghost is from another version of the game (version " + std::to_string(b[0]) + ")";
   const std::size_t body = b.size() - kCheck;
   if (crc32(b, body) != getU32(b, body)) return std::string("the ghost is damaged (its check does not match)");
   GhostPath p;

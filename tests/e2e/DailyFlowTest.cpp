@@ -1,0 +1,122 @@
+// The daily climb through the real binary: the course from the date alone,
+// the ghost of the kept climb, and a friend's ghost from a file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "e2e/E2eHarness.hpp"
+
+namespace zibbly::e2e {
+namespace {
+
+/// Today, as the game under test sees it.
+struct Today {
+  explicit Today(const char* date) { ::setenv("ZIBBLY_TODAY", date, 1); }
+  ~Today() { ::unsetenv("ZIBBLY_TODAY"); }
+};
+
+/// The x and y of a dumped object, or nothing when it is not there or not active.
+std::optional<std::pair<double, double>> placeOf(const std::string& dump, const std::string& name) {
+  const std::regex line("(^|\n)" + name + "\t[^\t]*\t1\t(-?[0-9.]+)\t(-?[0-9.]+)");
+  std::smatch m;
+  if (!std::regex_search(dump, m, line)) return std::nullopt;
+  return std::pair{std::stod(m[2]), std::stod(m[3])};
+}
+
+TEST(E2eDaily, TheDateAloneMakesTheCourse) {
+  Today today("2027-01-04");
+  auto session = [](const char* date, const char* seed) {
+    GameRun g;
+    EXPECT_EQ(g.run(std::string("--headless --prefs :memory: --autopilot --frames 1500 --dump --report --daily ") +
+                    date + " --seed " + seed),
+              0)
+        << g.err();
+    return std::regex_replace(g.out(), std::regex("\"seed\":[0-9]+,"), "");
+  };
+  const std::string a = session("2027-01-04", "1");
+  EXPECT_NE(a.find("\"daily\":{\"date\":\"2027-01-04\""), std::string::npos) << a.substr(a.size() - 400);
+  EXPECT_EQ(a, session("2027-01-04", "77")) << "the seed changes nothing of a daily climb";
+  const std::string b = session("2027-01-05", "1");
+  EXPECT_NE(a.substr(0, a.find("\nPlayer")), b.substr(0, b.find("\nPlayer"))) << "another date, another course";
+}
+
+TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
+  Today today("2027-01-04");
+  GameRun g;
+  const auto climb = g.script("climb.txt", "frames 420\nkey escape\nframes 30\nquit\n");
+  ASSERT_EQ(g.run("--headless --autopilot --report --daily 2027-01-04 --script " + climb.string()), 0) << g.err();
+  EXPECT_GT(g.number("daily.best"), 0) << g.out();
+  EXPECT_GE(g.number("daily.ghostFrames"), 420);
+  EXPECT_EQ(g.number("daily.streak"), 1);
+  EXPECT_EQ(g.number("prefs.bestScore2"), -1e300) << "a daily climb keeps no sky's best";
+
+  // The same inputs again: the character is where the ghost is, at each frame.
+  const auto part = g.script("part.txt", "frames 300\nquit\n");
+  ASSERT_EQ(g.run("--headless --autopilot --dump --daily 2027-01-04 --save-ghost ghost.txt --script " +
+                  part.string()),
+            0)
+      << g.err();
+  const auto player = placeOf(g.out(), "Player"), ghost = placeOf(g.out(), "Ghost");
+  ASSERT_TRUE(player && ghost) << g.out();
+  EXPECT_GT(player->second, 5.0) << "climbing";
+  EXPECT_NEAR(player->first, ghost->first, 0.011);
+  EXPECT_NEAR(player->second, ghost->second, 0.011);
+  const std::string code = GameRun::slurp(g.dir() / "ghost.txt");
+  ASSERT_GT(code.size(), 100u);
+
+  // A friend's copy of that ghost, in a store of their own.
+  GameRun friendRun;
+  std::ofstream(friendRun.dir() / "ghost.txt") << code;
+  ASSERT_EQ(friendRun.run("--headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+                          friendRun.script("part.txt", "frames 300\nquit\n").string()),
+            0)
+      << friendRun.err();
+  EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
+}
+
+TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
+  Today today("2027-01-04");
+  GameRun g;
+  std::string code;
+  {
+    GameRun source;
+    ASSERT_EQ(source.run("--headless --autopilot --daily 2027-01-04 --save-ghost ghost.txt --script " +
+                         source.script("c.txt", "frames 200\nkey escape\nframes 5\nquit\n").string()),
+              0)
+        << source.err();
+    code = GameRun::slurp(source.dir() / "ghost.txt");
+  }
+  ASSERT_GT(code.size(), 40u);
+  std::string flipped = code;
+  flipped[30] = flipped[30] == 'A' ? 'B' : 'A';
+  struct Case {
+    const char* what;
+    std::string file, args, says;
+  } cases[] = {
+      {"a flipped byte", flipped, "--daily 2027-01-04", "damaged"},
+      {"another date", code, "--daily 2027-01-05", "another day's climb (2027-01-04)"},
+      {"oversized", std::string(500000, 'A'), "--daily 2027-01-04", "too long"},
+      {"missing", "", "--daily 2027-01-04", "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(g.dir() / "ghost.txt");
+    if (!c.file.empty()) std::ofstream(g.dir() / "ghost.txt") << c.file;
+    ASSERT_EQ(g.run("--headless --prefs :memory: --dump --report --frames 30 --ghost ghost.txt " + c.args), 0)
+        << c.what << ": " << g.err();
+    EXPECT_NE(g.err().find(c.says), std::string::npos) << c.what << ": " << g.err();
+    EXPECT_NE(g.err().find("climbing without a ghost"), std::string::npos) << c.what;
+    EXPECT_FALSE(placeOf(g.out(), "Ghost")) << c.what;
+    const nlohmann::json report = g.report();
+    for (const auto& [key, value] : report["prefs"].items())
+      EXPECT_NE(key.rfind("zb.", 0), 0u) << c.what << ": nothing kept, " << key;
+  }
+  // A ghost needs its climb; --save-ghost with nothing kept says so and fails.
+  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --ghost ghost.txt"), 2);
+  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --daily 2027-01-04 --save-ghost out.txt"), 1);
+  EXPECT_NE(g.err().find("no ghost is kept for 2027-01-04"), std::string::npos) << g.err();
+  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --daily 2027-02-30"), 2);
+}
+
+}  // namespace
+}  // namespace zibbly::e2e
