@@ -181,6 +181,7 @@ int GameApp::runPlay() {
   // A replay rebuilds the scene at the recorded screen size.
   if (s->replay)
     if (auto size = s->replay->initialScreenSize()) engine.setScreenSize(*size);
+  if (!opt_.today.empty()) daily::setToday(daily::parseDate(opt_.today));
   DailySession& daily = engine.addSystem(std::make_unique<DailySession>());
   if (!opt_.daily.empty()) startDaily(daily);
   registerGameScenes(engine);
@@ -251,6 +252,7 @@ void GameApp::startDaily(DailySession& daily) {
     code = readGhostFile(opt_.ghost, why);
     if (!why.empty()) {
       err_ << "zibbly: " << escapeControl(from) << ": " << why << "; climbing without a ghost\n";
+      daily.refuseChallenge(why);
       return;
     }
   }

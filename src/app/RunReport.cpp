@@ -191,6 +191,8 @@ void dailyClimb(Engine& engine, JsonWriter& r) {
   r.key("best").value(static_cast<long long>(best ? best->score : 0));
   r.key("ghostFrames").value(static_cast<long long>(ghost ? ghost->frames() : 0));
   r.key("streak").value(static_cast<long long>(records.streak(daily::today())));
+  // A friend's ghost raced against, which the store never keeps.
+  r.key("challengeFrames").value(static_cast<long long>(session->challenge() ? session->challenge()->frames() : 0));
   r.endObject();
 }
 

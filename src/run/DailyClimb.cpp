@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/app/PageShare.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -45,6 +46,31 @@ void DailyClimb::onStart() {
     ghost->sprite = left;
   ghost->gameObject().setActive(shown_.has_value());
   moveGhost();
+  challengeButton->setActive(false);
+  challengeNote->gameObject().setActive(false);
+  refusedNotice->setActive(!session->refusal().empty());
+  if (!session->refusal().empty()) {
+    refusedText->setText("Your friend's ghost cannot race: " + session->refusal());
+    startRoutine(hideNoticeLater());
+  }
+}
+
+Routine DailyClimb::hideNoticeLater() {
+  co_await waitSeconds(noticeSeconds);
+  refusedNotice->setActive(false);
+}
+
+void DailyClimb::challengeFriend() {
+  const PrefStore& prefs = engine().prefs();
+  const std::optional<GhostPath> best = DailyRecords(prefs).ghost(day_);
+  if (!best) return;
+  const std::string query = "?daily=" + daily::formatDate(day_) + "&ghost=" + best->encode();
+  challengeNote->gameObject().setActive(true);
+  switch (pageshare::shareQuery(query, "Beat my Zibbly climb of " + daily::formatDate(day_))) {
+    case pageshare::Shared::Shared: challengeNote->setText("Link shared"); break;
+    case pageshare::Shared::Copied: challengeNote->setText("Link copied: send it to a friend"); break;
+    case pageshare::Shared::No: challengeNote->setText("This browser can neither share nor copy a link"); break;
+  }
 }
 
 void DailyClimb::onLateUpdate() {
@@ -90,6 +116,8 @@ void DailyClimb::keepClimb() {
   const DailyRecords after(prefs);
   game->cardScore->setText(std::to_string(game->score));
   game->cardBest->setText(std::to_string(after.best(day_) ? after.best(day_)->score : game->score));
+  // Only where a link can go anywhere: natively a ghost travels as a file.
+  challengeButton->setActive(pageshare::available() && after.ghost(day_).has_value());
 }
 
 }  // namespace zibbly

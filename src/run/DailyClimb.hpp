@@ -35,6 +35,17 @@ class DailyClimb : public Behaviour<DailyClimb> {
   /// The ghost's opacity while it climbs, and how long its fade takes.
   float ghostAlpha = 0.45f;
   float fadeSeconds = 0.6f;
+  /// On the game-over card, where a link can be passed on (the browser):
+  /// the button that shares the date's best ghost, and what it did.
+  Ref<GameObject> challengeButton;
+  Ref<Text> challengeNote;
+  /// Over the run for a while: why a friend's ghost was refused.
+  Ref<GameObject> refusedNotice;
+  Ref<Text> refusedText;
+  float noticeSeconds = 5.0f;
+
+  /// "Challenge a friend": a link to this date's climb against its best ghost.
+  void challengeFriend();
 
   /// Frames of the climb so far, the ones after its end too.
   std::size_t frames() const { return frames_; }
@@ -47,6 +58,7 @@ class DailyClimb : public Behaviour<DailyClimb> {
  private:
   void moveGhost();
   void keepClimb();
+  Routine hideNoticeLater();
 
   daily::Day day_ = 0;
   std::size_t frames_ = 0;

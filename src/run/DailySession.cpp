@@ -8,18 +8,30 @@
 namespace zibbly {
 
 void DailySession::arm(daily::Day day) {
-  if (day_ != day) challenge_.reset();
+  if (day_ != day) {
+    challenge_.reset();
+    refusal_.clear();
+  }
   day_ = day;
   armed_ = true;
 }
 
 std::optional<std::string> DailySession::takeChallenge(std::string_view code) {
   challenge_.reset();
+  refusal_.clear();
   if (!day_) return std::string("a ghost needs a daily climb to race in");
   auto read = GhostPath::decode(code, *day_);
-  if (auto* why = std::get_if<std::string>(&read)) return *why;
+  if (auto* why = std::get_if<std::string>(&read)) {
+    refusal_ = *why;
+    return *why;
+  }
   challenge_ = std::move(std::get<GhostPath>(read));
   return std::nullopt;
+}
+
+void DailySession::refuseChallenge(std::string why) {
+  challenge_.reset();
+  refusal_ = std::move(why);
 }
 
 void DailySession::startToday(Engine& engine) {
@@ -34,6 +46,7 @@ bool DailySession::beginBuild(Engine& engine) {
   if (!armed_ && !retry) {
     day_.reset();
     challenge_.reset();
+    refusal_.clear();
     return false;
   }
   armed_ = false;

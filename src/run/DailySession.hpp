@@ -22,6 +22,8 @@ class DailySession : public EngineSystem {
   std::optional<daily::Day> day() const { return day_; }
   /// The friend's ghost for that date, if one was given and read.
   const std::optional<GhostPath>& challenge() const { return challenge_; }
+  /// Why the friend's ghost was refused, if it was: the climb tells the player.
+  const std::string& refusal() const { return refusal_; }
 
   /// The next scene load starts `day`'s climb.
   void arm(daily::Day day);
@@ -29,6 +31,8 @@ class DailySession : public EngineSystem {
   /// refused (damaged, of another date or version, too long) leaves the
   /// climb without a challenge; the answer says why it was refused.
   std::optional<std::string> takeChallenge(std::string_view code);
+  /// A ghost that could not even be read (a file that is not there).
+  void refuseChallenge(std::string why);
   /// The menu's daily button: today's climb, from a fresh scene.
   void startToday(Engine& engine);
 
@@ -40,6 +44,7 @@ class DailySession : public EngineSystem {
  private:
   std::optional<daily::Day> day_;
   std::optional<GhostPath> challenge_;
+  std::string refusal_;
   bool armed_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "shared/DailyDate.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace zibbly::daily {
@@ -75,9 +74,14 @@ std::uint32_t courseSeed(Day day) {
   return h;
 }
 
+namespace {
+std::optional<Day> setDay;
+}  // namespace
+
+void setToday(std::optional<Day> day) { setDay = day; }
+
 Day today() {
-  if (const char* set = std::getenv(kTodayVariable))
-    if (auto day = parseDate(set)) return *day;
+  if (setDay) return *setDay;
   const std::time_t now = std::time(nullptr);
   return static_cast<Day>(now / 86400 - (now % 86400 < 0 ? 1 : 0));
 }

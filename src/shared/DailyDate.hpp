@@ -21,10 +21,10 @@ std::string formatDate(Day day);
 /// The seed of a date's course: every player's draws start from it.
 std::uint32_t courseSeed(Day day);
 
-/// The environment variable that sets today's date for a test ("YYYY-MM-DD").
-inline constexpr const char* kTodayVariable = "ZIBBLY_TODAY";
-/// Today's date: the device clock's UTC date, or the date in ZIBBLY_TODAY.
+/// Today's date: the device clock's UTC date, unless a test has set one.
 Day today();
+/// Sets the date today() gives (`zibbly --today`, for tests); none: the clock's.
+void setToday(std::optional<Day> day);
 
 /// The days in a row with a daily climb, as they stand on `today`: the run
 /// of days that ended on `lastClimbed` lives on through the day after it.

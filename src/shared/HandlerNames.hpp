@@ -56,5 +56,6 @@ inline constexpr const char* kTiltLevelHere = "tiltLevelHere";
 
 // The daily climb: today's course, from the menu.
 inline constexpr const char* kDailyClimb = "dailyClimb";
+inline constexpr const char* kChallengeFriend = "challengeFriend";
 
 }  // namespace zibbly::handlers

@@ -10,12 +10,6 @@
 namespace zibbly::e2e {
 namespace {
 
-/// Today, as the game under test sees it.
-struct Today {
-  explicit Today(const char* date) { ::setenv("ZIBBLY_TODAY", date, 1); }
-  ~Today() { ::unsetenv("ZIBBLY_TODAY"); }
-};
-
 /// The x and y of a dumped object, or nothing when it is not there or not active.
 std::optional<std::pair<double, double>> placeOf(const std::string& dump, const std::string& name) {
   const std::regex line("(^|\n)" + name + "\t[^\t]*\t1\t(-?[0-9.]+)\t(-?[0-9.]+)");
@@ -25,12 +19,13 @@ std::optional<std::pair<double, double>> placeOf(const std::string& dump, const 
 }
 
 TEST(E2eDaily, TheDateAloneMakesTheCourse) {
-  Today today("2027-01-04");
   auto session = [](const char* date, const char* seed) {
     GameRun g;
-    EXPECT_EQ(g.run(std::string("--headless --prefs :memory: --autopilot --frames 1500 --dump --report --daily ") +
-                    date + " --seed " + seed),
-              0)
+    EXPECT_EQ(
+        g.run(std::string(
+                  "--today 2027-01-04 --headless --prefs :memory: --autopilot --frames 1500 --dump --report --daily ") +
+              date + " --seed " + seed),
+        0)
         << g.err();
     return std::regex_replace(g.out(), std::regex("\"seed\":[0-9]+,"), "");
   };
@@ -42,10 +37,11 @@ TEST(E2eDaily, TheDateAloneMakesTheCourse) {
 }
 
 TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
-  Today today("2027-01-04");
   GameRun g;
   const auto climb = g.script("climb.txt", "frames 420\nkey escape\nframes 30\nquit\n");
-  ASSERT_EQ(g.run("--headless --autopilot --report --daily 2027-01-04 --script " + climb.string()), 0) << g.err();
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --autopilot --report --daily 2027-01-04 --script " + climb.string()),
+            0)
+      << g.err();
   EXPECT_GT(g.number("daily.best"), 0) << g.out();
   EXPECT_GE(g.number("daily.ghostFrames"), 420);
   EXPECT_EQ(g.number("daily.streak"), 1);
@@ -53,9 +49,10 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
 
   // The same inputs again: the character is where the ghost is, at each frame.
   const auto part = g.script("part.txt", "frames 300\nquit\n");
-  ASSERT_EQ(g.run("--headless --autopilot --dump --daily 2027-01-04 --save-ghost ghost.txt --script " +
-                  part.string()),
-            0)
+  ASSERT_EQ(
+      g.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --save-ghost ghost.txt --script " +
+            part.string()),
+      0)
       << g.err();
   const auto player = placeOf(g.out(), "Player"), ghost = placeOf(g.out(), "Ghost");
   ASSERT_TRUE(player && ghost) << g.out();
@@ -68,22 +65,23 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
   // A friend's copy of that ghost, in a store of their own.
   GameRun friendRun;
   std::ofstream(friendRun.dir() / "ghost.txt") << code;
-  ASSERT_EQ(friendRun.run("--headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
-                          friendRun.script("part.txt", "frames 300\nquit\n").string()),
-            0)
+  ASSERT_EQ(
+      friendRun.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+                    friendRun.script("part.txt", "frames 300\nquit\n").string()),
+      0)
       << friendRun.err();
   EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
 }
 
 TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
-  Today today("2027-01-04");
   GameRun g;
   std::string code;
   {
     GameRun source;
-    ASSERT_EQ(source.run("--headless --autopilot --daily 2027-01-04 --save-ghost ghost.txt --script " +
-                         source.script("c.txt", "frames 200\nkey escape\nframes 5\nquit\n").string()),
-              0)
+    ASSERT_EQ(
+        source.run("--today 2027-01-04 --headless --autopilot --daily 2027-01-04 --save-ghost ghost.txt --script " +
+                   source.script("c.txt", "frames 200\nkey escape\nframes 5\nquit\n").string()),
+        0)
         << source.err();
     code = GameRun::slurp(source.dir() / "ghost.txt");
   }
@@ -102,7 +100,9 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
   for (const Case& c : cases) {
     std::filesystem::remove(g.dir() / "ghost.txt");
     if (!c.file.empty()) std::ofstream(g.dir() / "ghost.txt") << c.file;
-    ASSERT_EQ(g.run("--headless --prefs :memory: --dump --report --frames 30 --ghost ghost.txt " + c.args), 0)
+    ASSERT_EQ(
+        g.run("--today 2027-01-04 --headless --prefs :memory: --dump --report --frames 30 --ghost ghost.txt " + c.args),
+        0)
         << c.what << ": " << g.err();
     EXPECT_NE(g.err().find(c.says), std::string::npos) << c.what << ": " << g.err();
     EXPECT_NE(g.err().find("climbing without a ghost"), std::string::npos) << c.what;
@@ -112,10 +112,11 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
       EXPECT_NE(key.rfind("zb.", 0), 0u) << c.what << ": nothing kept, " << key;
   }
   // A ghost needs its climb; --save-ghost with nothing kept says so and fails.
-  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --ghost ghost.txt"), 2);
-  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --daily 2027-01-04 --save-ghost out.txt"), 1);
+  EXPECT_EQ(g.run("--today 2027-01-04 --headless --prefs :memory: --frames 1 --ghost ghost.txt"), 2);
+  EXPECT_EQ(g.run("--today 2027-01-04 --headless --prefs :memory: --frames 1 --daily 2027-01-04 --save-ghost out.txt"),
+            1);
   EXPECT_NE(g.err().find("no ghost is kept for 2027-01-04"), std::string::npos) << g.err();
-  EXPECT_EQ(g.run("--headless --prefs :memory: --frames 1 --daily 2027-02-30"), 2);
+  EXPECT_EQ(g.run("--today 2027-01-04 --headless --prefs :memory: --frames 1 --daily 2027-02-30"), 2);
 }
 
 }  // namespace
