@@ -1,7 +1,9 @@
 // The daily climb's parts of the scene: the menu's button with the streak
-// beside it, and, in a daily climb's build only, the climb and its ghost.
+// beside it, the stats page, and, in a daily climb's build only, the climb,
+// its ghost and the card's challenge.
 #include <string>
 
+#include "menu/StatsPanel.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Button.hpp"
@@ -9,6 +11,7 @@
 #include "platform/ui/Text.hpp"
 #include "run/DailyClimb.hpp"
 #include "run/DailySession.hpp"
+#include "run/RunStats.hpp"
 #include "scene/GameScene.hpp"
 #include "scene/MenuKit.hpp"
 #include "scene/SceneKit.hpp"
@@ -18,6 +21,44 @@
 #include "shared/HandlerNames.hpp"
 
 namespace zibbly {
+
+namespace {
+
+/// The stats page and its button, on the other side of the play button; and
+/// what keeps its figures at the end of each run.
+void buildStats(Engine& e, SceneRefs& refs, GameObject& row) {
+  using namespace menukit;
+  auto& keeper = e.scene().createObject("run stats").addComponent<RunStats>();
+  keeper.game = refs.game;
+  keeper.pickups = refs.pickups;
+
+  captionedButton(e, row, "openStats", "ui_more", {345, -250}, handlers::kOpenStats, "Stats");
+  const Vec2 c{0, 0}, s{860, 1060};
+  GameObject& page = dialog(e, *refs.startPanel, "statsPanel", c, s, "Stats");
+  closeButton(e, page, "closeStats", c, s, handlers::kCloseStats);
+  auto& stats = page.addComponent<StatsPanel>();
+  float y = 290;
+  auto line = [&](const std::string& name, const std::string& label) -> Ref<Text> {
+    cardText(e, page, name + " label", label, {-190, y}, {400, 80}, 48, Color::rgb(kMuted)).align =
+        LabelStyle::Align::Left;
+    Text& t = cardText(e, page, name, "0", {210, y}, {380, 90}, 54);
+    t.align = LabelStyle::Align::Right;
+    y -= 115;
+    return t;
+  };
+  stats.runs = line("statsRuns", "Runs played");
+  stats.coins = line("statsCoins", "Coins earned");
+  for (const DifficultyRow& d : kDifficulties)
+    stats.skies.at(index(d.difficulty)) = line(std::string("stats") + d.label, std::string(d.label) + " best");
+  stats.streak = line("statsStreak", "Daily streak");
+  stats.bestDaily = line("statsBestDaily", "Best daily");
+  stats.panel = inactive(page);
+  Ref<StatsPanel> ref(stats);
+  e.bindHandler(handlers::kOpenStats, [ref] { ref->open(); });
+  e.bindHandler(handlers::kCloseStats, [ref] { ref->close(); });
+}
+
+}  // namespace
 
 void buildDaily(Engine& e, SceneRefs& refs, bool climbing) {
   Scene& scene = e.scene();
@@ -33,6 +74,7 @@ void buildDaily(Engine& e, SceneRefs& refs, bool climbing) {
            46, Color::rgb(kGold));
   if (DailySession* session = e.system<DailySession>())
     e.bindHandler(handlers::kDailyClimb, [session, &e] { session->startToday(e); });
+  buildStats(e, refs, row);
 
   if (!climbing) return;
   GameObject& ghostObj = scene.createObject("Ghost");

@@ -53,18 +53,20 @@ struct DifficultyRow {
   const char* note;
   const char* bestScoreText;
   const char* bestScoreLabel;
+  /// The game's own key of its best height (the stats page's).
+  const char* bestHeightKey;
 };
 
 inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
     {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",
      ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, handlers::kStartEasyRun, "Easy", "cloud",
-     0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all"},
+     0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all", prefkeys::kBestHeightEasy},
     {Difficulty::Normal, 1.4f, prefkeys::kBestScoreNormal, 0.02f, "normalls", "bg_normal", "rains_cloudy",
      ParticleEffect::Preset::Rain, WeatherStart::FromMenu, "rain2", handlers::kStartNormalRun, "Normal", "raindrop",
-     0xFFFFFF, "rain, more enemies", "high_normal", "Normal"},
+     0xFFFFFF, "rain, more enemies", "high_normal", "Normal", prefkeys::kBestHeightNormal},
     {Difficulty::Hard, 1.56f, prefkeys::kBestScoreHard, 0.05f, "hardss", "bg_hard", "snowfall",
      ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, handlers::kStartHardRun, "Hard",
-     "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard"},
+     "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard", prefkeys::kBestHeightHard},
 });
 
 inline constexpr std::size_t kDifficultyCount = kDifficulties.size();

@@ -31,6 +31,13 @@ inline constexpr const char* kTiltLevel = "zb.tiltLevel";  // the tilt held as l
 inline constexpr const char* kDailyBests = "zb.dailyBests";
 inline constexpr const char* kDailyStreak = "zb.dailyStreak";  // days in a row, as of zb.dailyLast
 inline constexpr const char* kDailyLast = "zb.dailyLast";      // text: the last date climbed on its own day
+// The stats page's: runs played to their end, the coins they collected, and
+// each sky's best height in hundredths of a world unit.
+inline constexpr const char* kRunsPlayed = "zb.runsPlayed";
+inline constexpr const char* kCoinsEarned = "zb.coinsEarned";
+inline constexpr const char* kBestHeightEasy = "zb.bestHeightEasy";
+inline constexpr const char* kBestHeightNormal = "zb.bestHeightNormal";
+inline constexpr const char* kBestHeightHard = "zb.bestHeightHard";
 inline constexpr int kGhostSlots = 7;
 inline constexpr const char* kGhost[kGhostSlots] = {"zb.ghost0", "zb.ghost1", "zb.ghost2", "zb.ghost3",
                                                     "zb.ghost4", "zb.ghost5", "zb.ghost6"};

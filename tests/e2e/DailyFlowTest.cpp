@@ -119,5 +119,34 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
   EXPECT_EQ(g.run("--today 2027-01-04 --headless --prefs :memory: --frames 1 --daily 2027-02-30"), 2);
 }
 
+TEST(E2eDaily, TheStatsKeepEachRunToItsEndAndThePrefsToolReadsThem) {
+  GameRun g;
+  const auto run = g.script("run.txt", "wait 0.2\ncall Playy\nframes 500\nkey escape\nframes 30\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --seed 5 --autopilot --report --script " + run.string()), 0)
+      << g.err();
+  const nlohmann::json first = g.report();
+  const double coins = first["coinsThisRun"].get<double>();
+  EXPECT_EQ(first["prefs"]["zb.runsPlayed"], 1);
+  EXPECT_EQ(first["prefs"]["zb.coinsEarned"], coins);
+  // The height kept is the highest the character reached, not where it ended.
+  const int height = first["prefs"]["zb.bestHeightEasy"].get<int>();
+  EXPECT_GT(height, 500);
+  EXPECT_GE(height, static_cast<int>(first["height"].get<double>() * 100) - 1);
+  // A daily climb is one run more, but keeps its height with its date.
+  const auto climb = g.script("climb.txt", "frames 300\nkey escape\nframes 30\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --autopilot --report --daily 2027-01-04 --script " + climb.string()),
+            0);
+  const nlohmann::json second = g.report();
+  EXPECT_EQ(second["prefs"]["zb.runsPlayed"], 2);
+  EXPECT_EQ(second["prefs"]["zb.bestHeightEasy"], height);
+  EXPECT_FALSE(second["prefs"].contains("zb.bestHeightNormal"));
+  ASSERT_EQ(g.prefs("get zb.runsPlayed"), 0) << g.err();
+  EXPECT_EQ(g.out(), "2\n");
+  EXPECT_EQ(g.prefs("set zb.coinsEarned many"), 2) << "a known key of whole numbers";
+  const auto shot = g.script("stats.txt", "wait 0.3\ncall openStats\nframes 3\nshot stats.png\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --script " + shot.string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(g.dir() / "stats.png"));
+}
+
 }  // namespace
 }  // namespace zibbly::e2e
