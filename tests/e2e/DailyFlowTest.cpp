@@ -71,6 +71,29 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
       0)
       << friendRun.err();
   EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
+  // And the ghost touches nothing: the same climb with none ends where it did.
+  EXPECT_EQ(placeOf(friendRun.out(), "Player"), player);
+  GameRun alone;
+  ASSERT_EQ(alone.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --script " +
+                      alone.script("part.txt", "frames 300\nquit\n").string()),
+            0);
+  EXPECT_FALSE(placeOf(alone.out(), "Ghost"));
+  EXPECT_EQ(placeOf(alone.out(), "Player"), player);
+}
+
+TEST(E2eDaily, ARetryClimbsTheDateAgainAndHomeGivesItUp) {
+  GameRun g;
+  const auto retry = g.script("retry.txt", "frames 200\nkey escape\nframes 90\nclick restartBtn\nframes 30\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --report --daily 2027-01-04 --script " + retry.string()), 0)
+      << g.err();
+  EXPECT_FALSE(g.flag("isGameOver")) << g.out();
+  EXPECT_EQ(g.field("daily.date"), "\"2027-01-04\"");
+  EXPECT_EQ(g.field("menu.scenery"), "\"normalls,rains_cloudy\"") << "the normal sky, whatever is stored";
+  EXPECT_GT(g.number("daily.ghostFrames"), 0) << "the first climb's ghost races the second";
+  const auto home = g.script("home.txt", "frames 200\nkey escape\nframes 90\nclick againPPlay\nframes 30\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --report --daily 2027-01-04 --script " + home.string()), 0);
+  EXPECT_FALSE(g.field("daily")) << "back in the menu, no climb is on";
+  EXPECT_EQ(g.field("menu.panels"), "\"StartPanel,cointotal\"");
 }
 
 TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
