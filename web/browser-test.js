@@ -465,6 +465,23 @@ async function dailyChallenge(browser, base) {
   }
   check('the daily pages ran without errors', friend.zibblyErrors.length === 0, friend.zibblyErrors.join(' | '));
   await friend.close();
+
+  // Back on the first store's menu: the streak by the daily button, and the
+  // stats page with the climb counted.
+  const menu = await phonePage(browser);
+  await menu.goto(`${base}?nofullscreen&prefs=daily-test&today=${date}`, { waitUntil: 'load' });
+  if (await waitFor(menu, () => window.zibbly && window.zibbly.status, 'the menu comes back', 30000)) {
+    await sleep(1500);
+    check('the menu shows the daily button', !!(await locate(menu, 'dailyClimb')));
+    await menu.screenshot({ path: path.join(outDir, 'phone-daily-menu.png') });
+    await tap(menu, 'openStats');
+    await sleep(500);
+    const s = await freshStatus(menu);
+    check('the stats page opens, its figures kept under zb. keys', !!(await locate(menu, 'closeStats')) &&
+          s.prefs['zb.runsPlayed'] === 1 && s.prefs['zb.dailyStreak'] === 1, JSON.stringify(s.prefs));
+    await menu.screenshot({ path: path.join(outDir, 'phone-stats.png') });
+  }
+  await menu.close();
 }
 
 async function main() {

@@ -182,9 +182,8 @@ int GameApp::runPlay() {
   if (s->replay)
     if (auto size = s->replay->initialScreenSize()) engine.setScreenSize(*size);
   if (!opt_.today.empty()) daily::setToday(daily::parseDate(opt_.today));
-  DailySession& daily = engine.addSystem(std::make_unique<DailySession>());
-  if (!opt_.daily.empty()) startDaily(daily);
   registerGameScenes(engine);
+  if (!opt_.daily.empty()) startDaily(*engine.system<DailySession>());
   engine.loadSceneNow(kGameSceneName);
 
   if (opt_.autopilot) s->autopilot.emplace();

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <memory>
+
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/engine/Engine.hpp"
 #include "run/DailySession.hpp"
@@ -10,7 +12,11 @@
 
 namespace zibbly {
 
-void registerGameScenes(Engine& engine) { engine.registerScene(kGameSceneName, buildGameScene); }
+void registerGameScenes(Engine& engine) {
+  // The daily climb outlives the scene loads of its runs: the engine keeps it.
+  if (!engine.system<DailySession>()) engine.addSystem(std::make_unique<DailySession>());
+  engine.registerScene(kGameSceneName, buildGameScene);
+}
 
 void buildGameScene(Engine& engine) {
   // Before anything draws: a daily climb's draws all come from its date.

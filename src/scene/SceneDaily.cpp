@@ -72,8 +72,9 @@ void buildDaily(Engine& e, SceneRefs& refs, bool climbing) {
   streakPlate.shadowColor.a = 0;
   ui::text(e, row, "dailyStreak", std::to_string(streak) + (streak == 1 ? " day" : " days"), {-345, -120}, {220, 70},
            46, Color::rgb(kGold));
-  if (DailySession* session = e.system<DailySession>())
-    e.bindHandler(handlers::kDailyClimb, [session, &e] { session->startToday(e); });
+  DailySession* session = e.system<DailySession>();
+  if (!session) throw MissingReferenceError("no daily session: the scenes were not registered");
+  e.bindHandler(handlers::kDailyClimb, [session, &e] { session->startToday(e); });
   buildStats(e, refs, row);
 
   if (!climbing) return;
