@@ -55,7 +55,7 @@ struct DifficultyRow {
   const char* bestScoreLabel;
 };
 
-inline constexpr std::array<DifficultyRow, 3> kDifficulties{{
+inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
     {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",
      ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, handlers::kStartEasyRun, "Easy", "cloud",
      0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all"},
@@ -65,7 +65,7 @@ inline constexpr std::array<DifficultyRow, 3> kDifficulties{{
     {Difficulty::Hard, 1.56f, prefkeys::kBestScoreHard, 0.05f, "hardss", "bg_hard", "snowfall",
      ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, handlers::kStartHardRun, "Hard",
      "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard"},
-}};
+});
 
 inline constexpr std::size_t kDifficultyCount = kDifficulties.size();
 
