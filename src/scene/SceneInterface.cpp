@@ -199,7 +199,11 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Button& retry = ui::button(e, over, objnames::kRetryButton, "ui_restart", {160, -220}, {260, 260});
   listen(retry);
   KeyShortcut::addTo(retry.gameObject(), menukit::kConfirmKeys);
-  ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu);
+  // The back key (Escape, a gamepad's B) leaves the card for the menu, as it
+  // leaves a run: home, not a dead key.
+  KeyShortcut::addTo(ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu)
+                         .gameObject(),
+                     {Key::Escape});
 
   gm.manualButtons = manual;
   gm.display = display;
