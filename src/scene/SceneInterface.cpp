@@ -201,9 +201,9 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   KeyShortcut::addTo(retry.gameObject(), menukit::kConfirmKeys);
   // The back key (Escape, a gamepad's B) leaves the card for the menu, as it
   // leaves a run: home, not a dead key.
-  KeyShortcut::addTo(ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu)
-                         .gameObject(),
-                     {Key::Escape});
+  KeyShortcut::addTo(
+      ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu).gameObject(),
+      {Key::Escape});
 
   gm.manualButtons = manual;
   gm.display = display;
