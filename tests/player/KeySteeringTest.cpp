@@ -1,15 +1,19 @@
 // The keys reaching the steering through the real scene, steering and
 // physics: in tilt mode a tap is a short step and a held key a steady glide
 // at the button mode's pace; in button mode a held key is exactly a pointer
-// held on its on-screen arrow.
+// held on its on-screen arrow, and an arrow the character is behind turns
+// see-through.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "player/SeeThroughArrows.hpp"
 #include "shared/HandlerNames.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
@@ -109,6 +113,36 @@ TEST(KeySteering, InButtonModeAHeldKeyIsExactlyThePointerHeldOnItsArrow) {
     ASSERT_EQ(keys.engine.input().pointerHeld(), held) << "frame " << i;
   }
   EXPECT_GT(keys.x(), start + 1.0f) << "it stepped toward the right arrow";
+}
+
+// The character behind an on-screen arrow shows through it: that arrow fades
+// within a fifth of a second, the other stays as it was, and both come back
+// once the character is clear of them.
+TEST(KeySteering, AnArrowTurnsSeeThroughWhileTheCharacterIsBehindIt) {
+  KeyRun r(0);
+  const auto at = r.engine.locate("left button");
+  ASSERT_TRUE(at);
+  const Vec3 behindLeft = r.engine.mainCamera()->screenToWorld(Vec3(*at));
+  Image& left = r.comp<Image>("left button");
+  Image& right = r.comp<Image>("right button");
+  ASSERT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown);
+  auto hold = [&](Vec3 where, int n) {
+    for (int i = 0; i < n; ++i) {
+      r.player().setPosition({where.x, where.y, 0});
+      r.frame(Key::Space, false);
+    }
+  };
+  hold(behindLeft, 3);
+  EXPECT_LT(left.color.a, SeeThroughArrows::kShown) << "fading";
+  EXPECT_GT(left.color.a, SeeThroughArrows::kSeeThrough) << "not at once";
+  hold(behindLeft, 9);
+  EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kSeeThrough);
+  EXPECT_FLOAT_EQ(right.color.a, SeeThroughArrows::kShown);
+  // Just clear of it, above: shown again.
+  const float clear =
+      r.player().getComponent<SpriteRenderer>()->boundsSize().y / 2 + r.engine.mainCamera()->halfHeight() * 2 * 0.1f;
+  hold(behindLeft + Vec3{0, clear, 0}, 12);
+  EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown);
 }
 
 }  // namespace
