@@ -25,8 +25,8 @@ void SeeThroughArrows::onUpdate() {
     Image* arrow = ref.get();
     if (!arrow) continue;
     const SDL_FRect r = arrow->screenRect();
-    const bool behind = drawn->gameObject().activeInHierarchy() && left < r.x + r.w && right > r.x &&
-                        top < r.y + r.h && bottom > r.y;
+    const bool behind =
+        drawn->gameObject().activeInHierarchy() && left < r.x + r.w && right > r.x && top < r.y + r.h && bottom > r.y;
     const float target = behind ? kSeeThrough : kShown;
     float& a = arrow->color.a;
     a = a < target ? std::min(target, a + step) : std::max(target, a - step);
