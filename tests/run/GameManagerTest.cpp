@@ -154,15 +154,20 @@ TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool)
   }
   EXPECT_EQ(f.gm->enemyPoolSize() + f.gm->itemPoolSize(), 80u) << "default chances are zero";
   EXPECT_TRUE(f.gm->isGamePaused);
-  // Energy items: about one per five slots, each 15..299 above the player.
+  // Energy items: about one per five slots (so a few in every run), each
+  // 15..299 above the player.
+  int energy = 0;
   for (GameObject* o : f.engine.scene().objects())
     if (o->tag() == "energyy" && o->name() != "Energy") {
+      ++energy;
       EXPECT_TRUE(o->activeSelf());
       EXPECT_GE(o->position().y, 15.0f);
       EXPECT_LT(o->position().y, 300.0f);
       EXPECT_GE(o->position().x, -3.0f);
       EXPECT_LE(o->position().x, 4.0f);
     }
+  EXPECT_GE(energy, 3);
+  EXPECT_LE(energy, 16);
 }
 
 TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformAtTheTop) {
