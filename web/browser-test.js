@@ -435,7 +435,7 @@ async function dailyChallenge(browser, base) {
   await page.keyboard.press('Escape');
   await sleep(2500);
   const over = await freshStatus(page);
-  check('the climb is kept at its end, with its ghost', over.daily.best > 0 && over.daily.ghostFrames > 100,
+  check('the climb is kept at its end, with its ghost', over.daily.streak === 1 && over.daily.ghostFrames > 100,
         JSON.stringify(over.daily));
   await page.screenshot({ path: path.join(outDir, 'phone-daily-card.png') });
   const at = await locate(page, 'challengeFriend');
