@@ -256,8 +256,8 @@ TEST(HazardScene, RoamersStandSomewhereElseInEachRunInsideTheirBand) {
 // What the sound device is told: every volume each clip was started or set at.
 struct VolumeLog : SilentAudioBackend {
   std::vector<std::pair<std::uint32_t, float>> given;
-  void start(int voice, std::uint32_t clipId, bool loop, float volume) override {
-    SilentAudioBackend::start(voice, clipId, loop, volume);
+  void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) override {
+    SilentAudioBackend::start(voice, clipId, loop, volume, pitch);
     given.push_back({clipId, volume});
   }
   void setVolume(int voice, float volume) override {

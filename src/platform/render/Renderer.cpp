@@ -294,7 +294,14 @@ Vec2 Renderer::worldToPixels(Vec3 world) const {
 int Renderer::addLayer(int order, LayerFn fn) {
   const int id = nextLayerId_++;
   auto at = std::upper_bound(layers_.begin(), layers_.end(), order, [](int o, const Layer& l) { return o < l.order; });
-  layers_.insert(at, Layer{order, id, std::move(fn)});
+  layers_.insert(at, Layer{order, id, std::move(fn), order < 0});
+  return id;
+}
+
+int Renderer::addWorldLayer(int sortingOrder, LayerFn fn) {
+  const int id = addLayer(sortingOrder, std::move(fn));
+  for (Layer& l : layers_)
+    if (l.id == id) l.world = true;
   return id;
 }
 
@@ -302,11 +309,11 @@ void Renderer::removeLayer(int id) {
   std::erase_if(layers_, [id](const Layer& l) { return l.id == id; });
 }
 
-void Renderer::drawLayers(int fromOrder, int toOrder) {
+void Renderer::drawLayers(int fromOrder, int toOrder, bool world) {
   // A copy: a layer may add or remove layers while it draws.
   const std::vector<Layer> snapshot = layers_;
   for (const Layer& l : snapshot) {
-    if (l.order < fromOrder || l.order >= toOrder || !l.fn) continue;
+    if (l.order < fromOrder || l.order >= toOrder || l.world != world || !l.fn) continue;
     try {
       l.fn(*this);
     } catch (const std::exception& e) {
@@ -411,9 +418,9 @@ void Renderer::render(Engine& engine) {
     drawScene(engine, *cam);
     SDL_RenderSetClipRect(r, &all);
   } else {
-    drawLayers(std::numeric_limits<int>::min(), 0);
+    drawLayers(std::numeric_limits<int>::min(), 0, true);
   }
-  drawLayers(0, kAboveLabels);
+  drawLayers(0, kAboveLabels, false);
 }
 
 void Renderer::prefetch(Engine& engine, const Camera* cam) {
@@ -428,8 +435,8 @@ void Renderer::prefetch(Engine& engine, const Camera* cam) {
   if (cam)
     drawScene(engine, *cam);
   else
-    drawLayers(std::numeric_limits<int>::min(), 0);
-  drawLayers(0, kAboveLabels);
+    drawLayers(std::numeric_limits<int>::min(), 0, true);
+  drawLayers(0, kAboveLabels, false);
   collecting_ = false;
   pendingShapes_.clear();
   spritesDrawn_ = 0;
@@ -461,17 +468,17 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   const Vec3 c = camera.gameObject().position();
   const SDL_FRect g = gameRect();
   const float halfW = g.x + g.w * 0.5f, halfH = g.y + g.h * 0.5f;  // the view's centre in pixels
-  // Layers with negative orders belong to the world (weather): each draws
-  // among the sprites, after those whose sorting order is not above it.
+  // The world's layers (weather, effects) draw among the sprites, each after
+  // those whose sorting order is not above it.
   std::vector<int> worldOrders;
   for (const Layer& l : layers_)
-    if (l.order < 0) worldOrders.push_back(l.order);
+    if (l.world) worldOrders.push_back(l.order);
   std::sort(worldOrders.begin(), worldOrders.end());
   worldOrders.erase(std::unique(worldOrders.begin(), worldOrders.end()), worldOrders.end());
   std::size_t nextWorld = 0;
   auto drawWorldLayersBelow = [&](int order) {
     while (nextWorld < worldOrders.size() && worldOrders[nextWorld] < order) {
-      drawLayers(worldOrders[nextWorld], worldOrders[nextWorld] + 1);
+      drawLayers(worldOrders[nextWorld], worldOrders[nextWorld] + 1, true);
       ++nextWorld;
     }
   };
@@ -484,10 +491,13 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   shown.reserve(list.size());
   for (const SpriteRenderer* s : list) {
     const Vec2 size = s->boundsSize();
-    const float w = size.x * ppu, h = size.y * ppu;
+    // The pose stretches the picture about the bottom of its box.
+    const float boxH = size.y * ppu;
+    const float w = size.x * ppu * s->pose.x, h = boxH * s->pose.y;
     if (!(w > 0.0f && h > 0.0f)) continue;
     const Vec3 at = s->boundsCenter();
-    const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
+    const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - boxH * 0.5f + (boxH - h),
+                         w, h};
     if (outsideOf(dest, world)) continue;
     shown.push_back({s, dest});
   }
@@ -521,14 +531,14 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
       ++spritesDrawn_;
   }
-  drawWorldLayersBelow(0);
+  drawWorldLayersBelow(std::numeric_limits<int>::max());
 }
 
 void Renderer::renderOverlay(Engine& engine) {
   if (!drawing_) return;
   for (const OverlayLabel& label : engine.overlay().labels())
     drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
-  drawLayers(kAboveLabels, std::numeric_limits<int>::max());
+  drawLayers(kAboveLabels, std::numeric_limits<int>::max(), false);
   present();
   drawing_ = false;
   frameReady_ = true;
