@@ -41,7 +41,8 @@ TEST(PitchShiftTest, PitchesGoToTheNearestQuarterSemitone) {
   EXPECT_EQ(pitchshift::stepOf(1.0116f), 1) << "a fifth of a semitone up";
   EXPECT_EQ(pitchshift::stepOf(0.0f), 0);
   EXPECT_EQ(pitchshift::stepOf(-3.0f), 0);
-  for (int step : {-13, 0, 7, 48}) EXPECT_EQ(pitchshift::stepOf(static_cast<float>(pitchshift::pitchOfStep(step))), step);
+  for (int step : {-13, 0, 7, 48})
+    EXPECT_EQ(pitchshift::stepOf(static_cast<float>(pitchshift::pitchOfStep(step))), step);
 }
 
 }  // namespace
