@@ -66,6 +66,15 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${ZIBBLY_WEB_ENV})
 list(JOIN ZIBBLY_WEB_ENV " " web_env)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${web_env}")
 
+# Optimised for size: every byte is downloaded on a first visit, and -Os
+# makes the WebAssembly a tenth smaller than -O3 (about 930 KB gzipped
+# instead of 1035) for a frame whose game code costs a millisecond or two
+# either way: drawing is the GPU's. Compiling and linking alike (binaryen
+# optimises the linked module at the link's level).
+foreach(lang C CXX)
+  string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 set(ZIBBLY_WEB_EH -fexceptions CACHE STRING "How the browser build throws: -fexceptions or -fwasm-exceptions")
 # C++ exceptions (the engine's hook guard catches them), as JavaScript
 # exceptions: emscripten ships its libraries prebuilt for those.
@@ -88,23 +97,26 @@ function(zibbly_web_executable target)
     "--shell-file=${web}/shell.html"
     "--extern-pre-js=${web}/node-pre.js"
     "--pre-js=${web}/pre.js"
+    "--js-library=${web}/library.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.txt"
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    "$<$<CONFIG:Release>:-Os>" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web,node -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lnodefs.js
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall)
   # CMake relinks on changed objects, not on changed link inputs: the page's
   # parts and the packed assets count too.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js" ${packed})
+    "${web}/shell.html" "${web}/pre.js" "${web}/node-pre.js" "${web}/library.js" ${packed})
   # Beside the page: the manifest and the icons.
   configure_file("${web}/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest" COPYONLY)
   configure_file("${CMAKE_SOURCE_DIR}/assets/sprites/icon_0.svg" "${CMAKE_BINARY_DIR}/icon.svg" COPYONLY)
-  # The whole page (what ./web.sh serves): the game, then index.html and the
-  # service worker, stamped on every build.
+  # The whole page (what ./web.sh serves, in site/): the game, index.html and
+  # the service worker stamped on every build, each file with its gzip and
+  # brotli copies.
   add_custom_target(zibbly_web_page ALL
-    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake" VERBATIM)
+    COMMAND "${CMAKE_COMMAND}" "-DOUT=${CMAKE_BINARY_DIR}" "-DWEB=${web}" -P "${web}/StampPage.cmake"
+    COMMAND ${ZIBBLY_WEB_ENV} node "${web}/compress.js" "${CMAKE_BINARY_DIR}/site" VERBATIM)
   add_dependencies(zibbly_web_page ${target})
   if(ZIBBLY_ICON_TOOL)
     foreach(size 192 512)

@@ -1,10 +1,15 @@
-// The browser build in a real browser: Debian's chromium, headless, driven
-// over its DevTools protocol. It presses through the menu into a run with
-// real touch, mouse and key events, checks from the page that the run is
-// live and that a hidden page stands still, ends the run for the game-over
-// card, and checks that the store survives a reload and a restart of the
-// browser and that a second tab leaves it alone. Screenshots of the menu,
-// the run, the card and the second tab go to OUT-DIR for a person to look at.
+// The browser build in a real browser, played as a phone: Debian's chromium,
+// headless, driven over its DevTools protocol, emulating a 390 x 844 phone at
+// 3x with touch and motion sensors, its sound allowed only after a touch.
+// From the start screen through the menu into runs steered by the tilt of
+// the (emulated) phone both ways, by touch where the sensor is missing, with
+// thumbs held on the arrows and never on the banner; the page hidden (the
+// run pauses, the sound falls silent) and back; the sound the system
+// suspended coming back at the next touch; the game-over card; the store
+// across a reload and a restart, a second tab, offline, quitting. Then once
+// on a 360 x 640 phone, a phone held sideways (the page asks to turn it
+// upright) and a tablet both ways. Screenshots go to OUT-DIR for a person to
+// look at; the frame rate at 3x is printed, capped and not.
 //
 //   node web/browser-test.js URL OUT-DIR
 //
@@ -44,9 +49,9 @@ function check(what, ok, detail) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(page, fn, what, timeoutMs = 15000) {
+async function waitFor(page, fn, what, timeoutMs = 15000, arg) {
   try {
-    await page.waitForFunction(fn, { timeout: timeoutMs, polling: 10 });
+    await page.waitForFunction(fn, { timeout: timeoutMs, polling: 20 }, arg);
     check(what, true);
     return true;
   } catch (e) {
@@ -55,264 +60,410 @@ async function waitFor(page, fn, what, timeoutMs = 15000) {
   }
 }
 
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kMobileAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/156.0.0.0 Mobile Safari/537.36';
+
 async function launch(profile) {
-  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required', '--hide-scrollbars'];
+  // Sound waits for a touch, as on a phone (user-gesture-required lets it
+  // start without one in this chromium).
+  const args = ['--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required',
+                '--hide-scrollbars'];
   // The sandbox cannot start as root; anywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    userDataDir: profile,
-    defaultViewport: { width: 540, height: 960, hasTouch: true, isMobile: false },
-    args,
-  });
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile,
+                            defaultViewport: kPhone, args });
 }
 
-// The site's items in the browser storage, as they stand.
-async function storedItems(page) {
-  return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort()
+async function phonePage(browser, viewport = kPhone) {
+  const page = await browser.newPage();
+  await page.setUserAgent(kMobileAgent);
+  await page.setViewport(viewport);
+  page.zibblyErrors = [];
+  page.on('pageerror', (e) => page.zibblyErrors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') page.zibblyErrors.push(m.text()); });
+  return page;
+}
+
+// The phone's motion sensor, through DevTools: a reading of the phone held
+// upright, tilted `degrees` to the right (negative: to the left). Chromium
+// sends device-motion events only with all three sensors overridden.
+async function motionSensor(page) {
+  const cdp = await page.createCDPSession();
+  for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope'])
+    await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+  const tilt = async (degrees) => {
+    const g = 9.80665, r = degrees * Math.PI / 180;
+    await cdp.send('Emulation.setSensorOverrideReadings',
+                   { type: 'accelerometer', reading: { xyz: { x: -g * Math.sin(r), y: g * Math.cos(r), z: 0 } } });
+    await cdp.send('Emulation.setSensorOverrideReadings', { type: 'linear-acceleration', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+    await cdp.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  };
+  await tilt(0);
+  return tilt;
+}
+
+const status = (page) => page.evaluate(() => window.zibbly.status);
+const locate = (page, name) => page.evaluate((n) => window.zibbly && window.zibbly.started ? window.zibbly.locate(n) : null, name);
+const notice = (page) => page.evaluate(() => { const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent; });
+const audioState = (page) => page.evaluate(() => {
+  const sdl = window.Module && Module.SDL2;
+  return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+});
+const panels = async (page) => ((await status(page)) || { menu: {} }).menu.panels || '';
+
+// Taps the button or object of this name, as a finger does.
+async function tap(page, name) {
+  const at = await locate(page, name);
+  if (at) await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+// Frames the game runs in `ms`, from its clock.
+async function framesIn(page, ms) {
+  const f0 = await page.evaluate(() => window.zibbly.clock.frames);
+  await sleep(ms);
+  return (await page.evaluate(() => window.zibbly.clock.frames)) - f0;
+}
+
+// The status after the next one the game publishes (every tenth frame).
+async function freshStatus(page) {
+  const before = await page.evaluate(() => window.zibbly.status.frames);
+  await page.waitForFunction((f) => window.zibbly.status.frames > f, { timeout: 5000 }, before).catch(() => {});
+  return status(page);
+}
+
+// Into a run from the menu: play, a sky.
+async function startRun(page, sky = 'Playy') {
+  await tap(page, 'playBtn');
+  await sleep(500);
+  const at = await tap(page, sky);
+  await sleep(900);
+  return !!at;
+}
+
+// The settings' steering switch ('sensor': tilt, 'manul': buttons), from the menu.
+async function chooseSteering(page, which) {
+  await tap(page, 'settings');
+  await sleep(700);  // the switches slide in
+  const at = await tap(page, which);
+  await sleep(200);
+  await tap(page, 'closeSettings');
+  await sleep(200);
+  return !!at;
+}
+
+async function playerX(page) {
+  const p = await locate(page, 'Player');
+  return p ? p.x : NaN;
+}
+
+async function phone(browser, pageUrl) {
+  const page = await phonePage(browser);
+  const tilt = await motionSensor(page);
+  await page.goto(pageUrl, { waitUntil: 'load' });
+
+  // The start screen: light and at once; the game waits for the first tap,
+  // which also lets its sound start.
+  await sleep(600);
+  const startShown = await page.evaluate(() => !document.getElementById('start').hidden && !window.zibbly.started);
+  check('the page opens on its start screen, the game not started yet', startShown);
+  await page.screenshot({ path: path.join(outDir, 'phone-start.png') });
+  const play = await (await page.$('#play')).boundingBox();
+  check('its Play button is thumb-sized', play.width >= 44 && play.height >= 44, `${play.width} x ${play.height}`);
+  const tappedAt = Date.now();
+  await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
+  if (!(await waitFor(page, () => window.zibbly && window.zibbly.status, 'a tap on Play starts the game', 30000))) return null;
+  console.log(`first frame ${Date.now() - tappedAt} ms after the tap`);
+  check('the page started without errors', page.zibblyErrors.length === 0, page.zibblyErrors.join(' | '));
+  await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                'the sound starts with that tap', 5000);
+
+  // The screen: the game's column is the whole phone, the world above the
+  // banner's strip.
+  await sleep(1500);
+  const screen = await page.evaluate(() => window.zibbly.screen);
+  const share = screen ? (screen.game.w * screen.stripTop) / (kPhone.width * kPhone.height) : 0;
+  check('the game fills the phone\'s screen', screen && screen.column.w === 390 && screen.column.h === 844,
+        JSON.stringify(screen));
+  console.log(`the game's world covers ${(100 * screen.game.w * screen.game.h / (390 * 844)).toFixed(1)}% of the ` +
+              `screen, with the banner's strip ${(100 * share).toFixed(1)}%`);
+  const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  console.log(`canvas ${canvasPixels.join(' x ')} pixels for 390 x 844 CSS pixels at 3x`);
+  await page.screenshot({ path: path.join(outDir, 'phone-menu.png') });
+
+  // Tilt steering: the phone's own sensor moves the character, both ways.
+  check('the settings offer tilt steering', await chooseSteering(page, 'sensor'));
+  const motion = await page.evaluate(() => window.zibblyMotion && window.zibblyMotion.state);
+  check('the motion sensor reports', motion === 'sensor', motion);
+  check('a run starts', await startRun(page));
+  await tilt(0);
+  await sleep(2500);  // the step limit of the first seconds has passed
+  const x0 = await playerX(page);
+  await tilt(4);
+  await sleep(300);
+  const x1 = await playerX(page);
+  await tilt(-4);
+  await sleep(300);
+  const x2 = await playerX(page);
+  await tilt(0);
+  check('tilting the phone right steers right', x1 > x0 + 5, `${x0.toFixed(0)} -> ${x1.toFixed(0)}`);
+  check('tilting it left steers left', x2 < x1 - 5, `${x1.toFixed(0)} -> ${x2.toFixed(0)}`);
+  check('no notice while the sensor steers', (await notice(page)) === '', await notice(page));
+  await page.screenshot({ path: path.join(outDir, 'phone-run-tilt.png') });
+
+  // Put away behind another tab: the run pauses, the sound falls silent,
+  // no frame runs; back, the pause panel is there and the sound plays.
+  const cover = await browser.newPage();
+  await cover.bringToFront();
+  await sleep(300);
+  const away = await page.evaluate(() => ({ hidden: document.hidden, clock: { ...window.zibbly.clock } }));
+  const sound = await audioState(page);
+  await sleep(1500);
+  const still = await page.evaluate(() => ({ ...window.zibbly.clock }));
+  check('a hidden page runs no frames', away.hidden && still.frames === away.clock.frames && still.time === away.clock.time,
+        `${JSON.stringify(away.clock)} then ${JSON.stringify(still)}`);
+  check('a hidden page falls silent', sound === 'suspended', sound);
+  await page.bringToFront();
+  await cover.close();
+  await sleep(500);
+  const back = await freshStatus(page);
+  check('back, the run is paused on its pause panel', back && back.timeScale === 0 && back.menu.panels.includes('goback_panel'),
+        back && `${back.timeScale} ${back.menu.panels}`);
+  check('back, the sound plays again', (await audioState(page)) === 'running', await audioState(page));
+  await page.screenshot({ path: path.join(outDir, 'phone-pause.png') });
+
+  // The system takes the sound away (a call): the next touch brings it back.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  await sleep(200);
+  const taken = await audioState(page);
+  await page.touchscreen.tap(195, 120);  // above the pause panel: no button there
+  await sleep(300);
+  check('a sound the system suspended comes back at the next touch', taken === 'suspended' &&
+        (await audioState(page)) === 'running', `${taken} -> ${await audioState(page)}`);
+  await tap(page, 'resume');
+  await sleep(400);
+  const resumed = await status(page);
+  check('the run resumes from its pause panel', resumed.timeScale > 0, resumed.timeScale);
+
+  // The frame rate of a run at 3x, capped to the pixels worth drawing.
+  const fps = (await framesIn(page, 3000)) / 3;
+  console.log(`frame rate at 3x: ${fps.toFixed(1)} frames a second (canvas ${canvasPixels.join(' x ')})`);
+  check('a run at 3x holds close to 60 frames a second', fps >= 50, fps.toFixed(1));
+
+  // The back key ends the run: the card.
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => window.zibbly.status && window.zibbly.status.isGameOver, 'the back key ends the run');
+  await sleep(1500);
+  await page.screenshot({ path: path.join(outDir, 'phone-card.png') });
+
+  // Button steering, with the banner up: thumbs held on the arrows (their
+  // lower half, and just below: 55 CSS pixels under an arrow's centre)
+  // steer, and never press the banner.
+  await tap(page, 'againPPlay');
+  await waitFor(page, () => window.zibbly.status && !window.zibbly.status.isGameOver && window.zibbly.status.menu.panels.includes('StartPanel'),
+                'home from the card', 8000);
+  await sleep(1500);  // the menu asks for its banner after a second
+  check('the settings offer button steering', await chooseSteering(page, 'manul'));
+  await startRun(page);
+  const banner = await locate(page, 'AdBanner');
+  check('the banner is up in the run', !!banner, JSON.stringify(banner));
+  for (const arrow of ['left button', 'right button']) {
+    const at = await locate(page, arrow);
+    for (const below of [20, 35, 55]) {
+      await page.touchscreen.touchStart(at.x, at.y + below);
+      await sleep(350);
+      await page.touchscreen.touchEnd();
+      await sleep(100);
+    }
+  }
+  const thumbs = await freshStatus(page);
+  check('thumbs held on the arrows never press the banner', thumbs.ads.bannerClicks === 0 && thumbs.ads.bannerLoads >= 1,
+        JSON.stringify(thumbs.ads));
+  await page.screenshot({ path: path.join(outDir, 'phone-run-buttons.png') });
+  return page;
+}
+
+// A phone whose motion sensor gives nothing, in tilt mode: the game says so
+// and touch steers.
+async function phoneWithoutSensor(browser, pageUrl) {
+  const page = await phonePage(browser);
+  await page.goto(pageUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, () => window.zibbly && window.zibbly.status, 'a phone without a motion sensor starts', 30000))) return;
+  await sleep(1000);
+  await chooseSteering(page, 'sensor');
+  await startRun(page);
+  await waitFor(page, () => !document.getElementById('notice').hidden, 'without a motion sensor the page says so', 6000);
+  const said = await notice(page);
+  check('... that touch steers instead', said.includes('hold a side of the screen'), said);
+  await sleep(2000);
+  const x0 = await playerX(page);
+  await page.touchscreen.touchStart(370, 420);
+  await sleep(400);
+  await page.touchscreen.touchEnd();
+  const x1 = await playerX(page);
+  check('in tilt mode without a sensor, holding the right side steers right', x1 > x0 + 5, `${x0} -> ${x1}`);
+  await page.screenshot({ path: path.join(outDir, 'phone-no-sensor.png') });
+  await page.close();
+}
+
+// Other screens: the narrowest phone, a phone held sideways, a tablet.
+async function otherScreens(browser, pageUrl) {
+  const small = await phonePage(browser, { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await small.goto(pageUrl, { waitUntil: 'load' });
+  if (await waitFor(small, () => window.zibbly && window.zibbly.status, 'a 360 x 640 phone starts', 30000)) {
+    await sleep(1500);
+    const screen = await small.evaluate(() => window.zibbly.screen);
+    check('on a 9:16 phone the game keeps a 9:16 world above the banner\'s strip',
+          screen && Math.abs(screen.game.w / screen.game.h - 9 / 16) < 0.01 && screen.column.h === 640,
+          JSON.stringify(screen));
+    await small.screenshot({ path: path.join(outDir, 'small-menu.png') });
+    await startRun(small);
+    await small.screenshot({ path: path.join(outDir, 'small-run.png') });
+    await tap(small, 'onpenal');
+    await sleep(500);
+    await small.screenshot({ path: path.join(outDir, 'small-pause.png') });
+    await small.keyboard.press('Escape');
+    await sleep(2000);
+    await small.keyboard.press('Escape');
+    await sleep(1500);
+    await small.screenshot({ path: path.join(outDir, 'small-card.png') });
+  }
+  await small.close();
+
+  // Sideways, a phone pauses and asks to be turned upright; turned, it plays.
+  const side = await phonePage(browser, { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await side.goto(pageUrl, { waitUntil: 'load' });
+  await sleep(3000);
+  const turn = await side.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  check('a phone held sideways is asked to turn upright', turn === 'flex', turn);
+  const frozen = await side.evaluate(() => window.zibbly.clock);
+  await sleep(800);
+  const later = await side.evaluate(() => window.zibbly.clock);
+  check('... and the game waits meanwhile', !frozen || (later && later.frames === frozen.frames),
+        `${JSON.stringify(frozen)} then ${JSON.stringify(later)}`);
+  await side.screenshot({ path: path.join(outDir, 'landscape-phone.png') });
+  await side.setViewport(kPhone);
+  await waitFor(side, () => window.zibbly.status && getComputedStyle(document.getElementById('turn')).display === 'none',
+                'turned upright, the phone plays', 15000);
+  if (await side.evaluate(() => !!window.zibbly.clock)) check('... frames come', (await framesIn(side, 1000)) > 20);
+  await side.close();
+
+  // A tablet: portrait fills it, landscape stands the game in a column on the backdrop.
+  for (const [w, h, name] of [[820, 1180, 'tablet'], [1180, 820, 'tablet-landscape']]) {
+    const tab = await phonePage(browser, { width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await tab.goto(pageUrl, { waitUntil: 'load' });
+    if (await waitFor(tab, () => window.zibbly && window.zibbly.status, `a ${w} x ${h} tablet starts`, 30000)) {
+      await sleep(1500);
+      const screen = await tab.evaluate(() => window.zibbly.screen);
+      if (w > h)
+        check('a tablet in landscape plays in a centred column', screen.column.x > 100 && (await framesIn(tab, 1000)) > 20,
+              JSON.stringify(screen.column));
+      await tab.screenshot({ path: path.join(outDir, `${name}-menu.png`) });
+      await startRun(tab);
+      await tab.screenshot({ path: path.join(outDir, `${name}-run.png`) });
+    }
+    await tab.close();
+  }
+}
+
+// The store, a second tab, offline, quitting: as on any browser.
+async function storeAndPageLife(browser, profile, page, pageUrl) {
+  // The store's items are "zibbly:<store name>:<key>" (the name is ?prefs=).
+  const store = `zibbly:${new URLSearchParams(pageUrl.split('?')[1]).get('prefs') || 'zibbly'}:`;
+  const stored = await page.evaluate((prefix) => Object.keys(localStorage).filter((k) => k.startsWith(prefix)).length, store);
+  check('progress is in the browser storage', stored > 0, `${stored} items`);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts again after a reload', 30000);
+  check('a reloaded page keeps its progress again', (await notice(page)) === '', await notice(page));
+  const reminderFile = await page.evaluate(() =>
+    Object.keys(localStorage).some((k) => k.startsWith('zibbly-file:') && k.endsWith('/reminders.txt')));
+  check('leaving the page keeps the reminder in the browser storage', reminderFile);
+  const afterReload = await page.evaluate(() => Object.keys(window.zibbly.status.prefs).length);
+  check('the store survives a reload', afterReload >= stored, `${afterReload} of ${stored}`);
+  await sleep(2500);  // the service worker takes its copies once the game runs
+  const controlled = await page.evaluate(async () => !!(await navigator.serviceWorker.ready).active);
+  check('a service worker keeps the game for offline play', controlled);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts offline', 30000);
+  await page.setOfflineMode(false);
+
+  // A second tab of the site reads the progress but keeps none of its own.
+  const firstTabs = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort()
     .filter((k) => k.startsWith('zibbly')).map((k) => [k, localStorage.getItem(k)])));
-}
+  const second = await phonePage(browser);
+  await second.goto(pageUrl + '&autopilot', { waitUntil: 'load' });
+  if (await waitFor(second, () => window.zibbly && window.zibbly.status, 'a second tab starts', 30000)) {
+    check('the second tab says its progress is not kept', (await notice(second)).includes('another tab'), await notice(second));
+    await waitFor(second, () => window.zibbly.status.coinsThisRun > 0, 'the second tab plays and earns coins', 30000);
+    await second.close();
+    const after = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).sort()
+      .filter((k) => k.startsWith('zibbly')).map((k) => [k, localStorage.getItem(k)])));
+    const changed = Object.keys({ ...firstTabs, ...after }).filter((k) => firstTabs[k] !== after[k]);
+    check('the second tab wrote nothing over the first one\'s progress', changed.length === 0, changed.join(' '));
+  }
+  await page.bringToFront();
 
-// The page's notice bar, or '' while it is hidden.
-async function pageNotice(page) {
-  return page.evaluate(() => { const n = document.getElementById('notice'); return n.hidden ? '' : n.textContent; });
-}
-
-// The page's point of a game button, from the game itself.
-async function locate(page, name) {
-  return page.evaluate((n) => window.zibbly.locate(n), name);
+  // The menu's Quit ends the game; the page says so, and a tap starts it again.
+  await sleep(2500);
+  await tap(page, 'confirm_QQuit');
+  await sleep(400);
+  await tap(page, 'Quitt');
+  if (await waitFor(page, () => window.zibbly.exitStatus === 0, 'the menu\'s Quit ends the game')) {
+    const ended = await page.evaluate(() => { const e = document.getElementById('ended'); return e.hidden ? '' : e.textContent; });
+    check('the page says the game has ended', ended.includes('play again'), ended);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#ended')]);
+    await waitFor(page, () => window.zibbly && window.zibbly.status && window.zibbly.exitStatus === null,
+                  'a tap on the page starts the game again', 30000);
+  }
 }
 
 async function main() {
+  const began = Date.now();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbly-chromium-'));
-  const page_url = url + (url.includes('?') ? '&' : '?') + 'nofullscreen';
+  const base = url.split('?')[0];
+  const options = url.includes('?') ? url.slice(url.indexOf('?') + 1) : '';
+  // The start screen first, as a player comes to it; the other pages carry
+  // the test's options (its store), which start the game at once.
+  const plain = `${base}?nofullscreen`;
+  const withStore = `${base}?nofullscreen${options ? '&' + options : ''}`;
   let browser = await launch(profile);
   try {
-    let page = await browser.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-
-    // Time to the first frame: from navigation to the status the game
-    // publishes right after its first frame is drawn.
-    await page.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, 'zibblyFirstFrameAt', { value: null, writable: true });
-      let status = null;
-      const watch = () => {
-        if (!window.zibbly) return requestAnimationFrame(watch);
-        Object.defineProperty(window.zibbly, 'status', {
-          get: () => status,
-          set: (v) => { if (window.zibblyFirstFrameAt === null) window.zibblyFirstFrameAt = performance.now(); status = v; },
-        });
-      };
-      document.addEventListener('DOMContentLoaded', watch);
-    });
-    await page.goto(page_url, { waitUntil: 'load' });
-    if (!(await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts and draws'))) return;
-    const firstFrame = await page.evaluate(() => window.zibblyFirstFrameAt);
-    console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation`);
-    check('the page started without errors', errors.length === 0, errors.join(' | '));
-
-    await sleep(800);  // the menu's tweens settle
-    await page.screenshot({ path: path.join(outDir, 'menu.png') });
-
-    // Into a run: a touch on the play button, a mouse click on a difficulty.
-    const play = await locate(page, 'playBtn');
-    check('the menu has a play button', !!play, JSON.stringify(play));
-    if (!play) return;
-    await page.touchscreen.tap(play.x, play.y);
-    await sleep(600);
-    const normal = await locate(page, 'NormalD');
-    check('the difficulties show', !!normal, JSON.stringify(normal));
-    if (!normal) return;
-    await page.mouse.click(normal.x, normal.y);
-    await sleep(2500);
-
-    // Steer: hold the right side of the screen for a moment (button mode).
-    await page.touchscreen.touchStart(480, 700);
-    await sleep(400);
-    await page.touchscreen.touchEnd();
-    await sleep(500);
-    const run = await page.evaluate(() => window.zibbly.status);
-    check('a run is live', run && run.playerActive && !run.isGameOver && !run.isGamePaused && run.time > 2,
-          JSON.stringify(run));
-    const f0 = run ? run.frames : 0;
-    await sleep(1000);
-    const later = await page.evaluate(() => window.zibbly.status);
-    const fps = later ? later.frames - f0 : 0;
-    check('frames keep coming from the animation frame', fps >= 20, `${fps} frames in 1 s`);
-    await page.screenshot({ path: path.join(outDir, 'run.png') });
-
-    // The frame cost in the page: the time the game's frames take, measured
-    // around the module's animation-frame callback.
-    const cost = await page.evaluate(async () => {
-      const samples = [];
-      const orig = window.requestAnimationFrame;
-      window.requestAnimationFrame = (cb) => orig((t) => {
-        const s = performance.now();
-        cb(t);
-        samples.push(performance.now() - s);
-      });
-      await new Promise((r) => setTimeout(r, 2000));
-      window.requestAnimationFrame = orig;
-      samples.sort((a, b) => a - b);
-      return { n: samples.length, median: samples[samples.length >> 1], p90: samples[Math.floor(samples.length * 0.9)] };
-    });
-    console.log(`frame cost in the page: median ${cost.median.toFixed(2)} ms, p90 ${cost.p90.toFixed(2)} ms over ${cost.n} frames`);
-
-    // A hidden page pauses like a minimised window. Another tab in front
-    // hides this one for real (its animation frames stop); the game's clock
-    // is read from the page before, during and after.
-    const cover = await browser.newPage();
-    await cover.bringToFront();
-    await sleep(200);
-    const hid = await page.evaluate(() => ({ state: document.visibilityState, clock: { ...window.zibbly.clock } }));
-    await sleep(3000);
-    const stillHidden = await page.evaluate(() => ({ ...window.zibbly.clock }));
-    check('a hidden page runs no frames and its game time stands still',
-          hid.state === 'hidden' && stillHidden.frames === hid.clock.frames && stillHidden.time === hid.clock.time,
-          `${hid.state}: ${JSON.stringify(hid.clock)} then ${JSON.stringify(stillHidden)} 3 s later`);
-    // The clock of each of the first frames once the page shows again.
-    await page.evaluate(() => {
-      window.zibblyClockLog = [];
-      const record = () => {
-        window.zibblyClockLog.push({ ...window.zibbly.clock });
-        if (window.zibblyClockLog.length < 40) requestAnimationFrame(record);
-      };
-      requestAnimationFrame(record);
-    });
-    await page.bringToFront();
-    await cover.close();
-    await page.waitForFunction(() => window.zibblyClockLog.length >= 40, { timeout: 10000 }).catch(() => {});
-    const shown = await page.evaluate(() => window.zibblyClockLog);
-    const back = shown.find((c) => c.frames > hid.clock.frames);
-    const step = run.timeScale / 60;  // one frame's game time
-    // Each frame since counts a frame's time (twice that for a late one); the
-    // 3 s hidden would have made the first of them a whole clamped 1/3 s.
-    check('the game goes on from where it was hidden, one frame at a time',
-          !!back && back.time - hid.clock.time <= (back.frames - hid.clock.frames) * 2 * step + 1e-6,
-          back ? `${back.frames - hid.clock.frames} frame(s) after, ${(back.time - hid.clock.time).toFixed(4)} s of game time` : 'no frame');
-    const last = shown[shown.length - 1];
-    check('frames come again once the page shows', !!last && last.frames >= hid.clock.frames + 30,
-          last ? `${last.frames - hid.clock.frames} frames` : 'none');
-
-    // The back key ends the run: the game-over card.
-    await page.keyboard.press('Escape');
-    await waitFor(page, () => window.zibbly.status && window.zibbly.status.isGameOver, 'the back key ends the run');
-    await sleep(1500);
-    await page.screenshot({ path: path.join(outDir, 'card.png') });
-
-    // The store: written through to localStorage, read back after a reload
-    // and after the browser itself is closed and opened again.
-    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('zibbly:')).length);
-    check('progress is in the browser storage', stored > 0, `${stored} items`);
-    await page.reload({ waitUntil: 'load' });
-    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts again after a reload');
-    // The page before the reload let go of the store: this one holds it.
-    const reloadNotice = await pageNotice(page);
-    check('a reloaded page keeps its progress again', reloadNotice === '', reloadNotice);
-    // Leaving the page quits the game, which schedules its reminder.
-    const reminderFile = await page.evaluate(() =>
-      Object.keys(localStorage).some((k) => k.startsWith('zibbly-file:') && k.endsWith('/reminders.txt')));
-    check('leaving the page keeps the reminder in the browser storage', reminderFile);
-    const afterReload = await page.evaluate(() => Object.keys(window.zibbly.status.prefs).length);
-    check('the store survives a reload', afterReload >= stored, `${afterReload} of ${stored}`);
-    await browser.close();
-
-    browser = await launch(profile);
-    page = await browser.newPage();
-    await page.goto(page_url, { waitUntil: 'load' });
-    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts in a new browser');
-    const afterRestart = await page.evaluate(() => Object.keys(window.zibbly.status.prefs).length);
-    check('the store survives closing the browser', afterRestart >= stored, `${afterRestart} of ${stored}`);
-    const reminders = await page.evaluate(() => window.zibbly.status.reminders);
-    check('the reminders are read back', reminders && reminders.pending >= 1, JSON.stringify(reminders));
-
-    // A store link opens in a new tab (the page has no network to load it
-    // with here; the tab and its address are what count).
-    await sleep(800);
-    const about = await locate(page, 'aboutus');
-    if (about) {
-      await page.touchscreen.tap(about.x, about.y);
-      await sleep(600);
-      const more = await locate(page, 'more_games');
-      check('the about panel shows its links', !!more, JSON.stringify(more));
-      if (more) {
-        const opened = browser.waitForTarget((t) => t.url().includes('/store/apps/developer'), { timeout: 5000 })
-          .then((t) => t, () => null);
-        // Not awaited: the new tab takes the focus before the tap's release
-        // is acknowledged.
-        page.touchscreen.tap(more.x, more.y).catch(() => {});
-        const tab = await opened;
-        check('a store link opens in a new tab', !!tab, tab ? tab.url() : 'no tab');
-        if (tab) {
-          const p = await tab.page();
-          if (p) await p.close();
-          await page.bringToFront();
-        }
+    // One page at a time: the site's store takes one tab (a second one is
+    // told so and keeps nothing).
+    const page = await phone(browser, plain);
+    if (page) await page.close();
+    await phoneWithoutSensor(browser, withStore);
+    await otherScreens(browser, withStore);
+    if (page) {
+      // The frame rate uncapped, for comparison (?dpr=3: every device pixel).
+      const full = await phonePage(browser);
+      await full.goto(`${withStore}&dpr=3`, { waitUntil: 'load' });
+      if (await waitFor(full, () => window.zibbly && window.zibbly.status, 'the game starts drawing every device pixel', 30000)) {
+        await sleep(1000);
+        await startRun(full);
+        console.log(`frame rate at 3x, every device pixel drawn: ${((await framesIn(full, 3000)) / 3).toFixed(1)} frames a second`);
       }
-    } else {
-      check('the menu has an about button', false);
+      await full.close();
+      const store = await phonePage(browser);
+      await store.goto(withStore, { waitUntil: 'load' });
+      await waitFor(store, () => window.zibbly && window.zibbly.status, 'the game starts with the test\'s store', 30000);
+      await storeAndPageLife(browser, profile, store, withStore);
     }
-
-    // Two tabs of the site share its storage. The second reads the progress
-    // but keeps none of its own, or each would write totals worked out from
-    // its own copy over the other's: it says so, plays (the autopilot), and
-    // leaves the storage as the first tab had it.
-    const firstTabs = await storedItems(page);
-    const second = await browser.newPage();
-    await second.goto(page_url + '&autopilot', { waitUntil: 'load' });
-    if (await waitFor(second, () => window.zibbly && window.zibbly.status, 'a second tab starts')) {
-      const notice = await pageNotice(second);
-      check('the second tab says its progress is not kept', notice.includes('another tab'), notice);
-      const read = await second.evaluate(() => window.zibbly.status.prefs.coins);
-      // The store's items are "zibbly:<store name>:<key>" (the name is ?prefs=).
-      const coinsKey = Object.keys(firstTabs).find((k) => k.endsWith(':coins'));
-      check('the second tab shows the progress', `i:${read}` === firstTabs[coinsKey],
-            `${read} against ${coinsKey}=${firstTabs[coinsKey]}`);
-      await waitFor(second, () => window.zibbly.status.coinsThisRun > 0, 'the second tab plays and earns coins', 30000);
-      await second.screenshot({ path: path.join(outDir, 'second-tab.png') });
-      const played = await second.evaluate(() => window.zibbly.status.prefs.coins);
-      await second.close();
-      const after = await storedItems(page);
-      const changed = Object.keys({ ...firstTabs, ...after }).filter((k) => firstTabs[k] !== after[k]);
-      check('the second tab wrote nothing over the first one\'s progress', changed.length === 0,
-            `${played} coins in the second tab; changed: ${changed.map((k) => `${k}=${after[k]}`).join(' ')}`);
-    }
-    await page.bringToFront();
-
-    // Offline: the service worker holds the files; with the network gone the
-    // page still starts.
-    const controlled = await page.evaluate(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      return !!reg.active;
-    });
-    check('a service worker keeps the game for offline play', controlled);
-    await page.setOfflineMode(true);
-    await page.reload({ waitUntil: 'load' });
-    await waitFor(page, () => window.zibbly && window.zibbly.status, 'the game starts offline');
-    await page.setOfflineMode(false);
-
-    // The menu's Quit ends the game; a page cannot close itself, so it says
-    // so over the last frame, and a tap there starts the game again.
-    await sleep(2500);  // the quit button takes presses two seconds after the start
-    const quit = await locate(page, 'confirm_QQuit');
-    if (quit) await page.touchscreen.tap(quit.x, quit.y);
-    await sleep(400);
-    const sure = await locate(page, 'Quitt');
-    if (sure) await page.touchscreen.tap(sure.x, sure.y);
-    if (await waitFor(page, () => window.zibbly.exitStatus === 0, 'the menu\'s Quit ends the game')) {
-      const ended = await page.evaluate(() => { const e = document.getElementById('ended'); return e.hidden ? '' : e.textContent; });
-      check('the page says the game has ended', ended.includes('play again'), ended);
-      await page.screenshot({ path: path.join(outDir, 'ended.png') });
-      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#ended')]);
-      await waitFor(page, () => window.zibbly && window.zibbly.status && window.zibbly.exitStatus === null,
-                    'a tap on the page starts the game again');
-    }
+    await browser.close();
+    // Closing the browser and opening it again: the store is still there.
+    browser = await launch(profile);
+    const again = await phonePage(browser);
+    await again.goto(withStore, { waitUntil: 'load' });
+    await waitFor(again, () => window.zibbly && window.zibbly.status, 'the game starts in a new browser', 30000);
+    const prefs = await again.evaluate(() => window.zibbly.status.prefs);
+    check('the store survives closing the browser', prefs && prefs.sensor === 1 && Object.keys(prefs).length > 5,
+          JSON.stringify(prefs));
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    console.log(`browser test took ${((Date.now() - began) / 1000).toFixed(0)} s`);
   }
 }
 

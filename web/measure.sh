@@ -17,17 +17,26 @@ native=build/release/zibbly
 runs="${RUNS:-5}"
 export SDL_AUDIODRIVER=dummy
 
-echo "== download"
+echo "== download (the page's files as web/serve.py sends them: brotli, else gzip)"
 total=0
 ztotal=0
-for f in zibbly.wasm zibbly.js zibbly.data index.html; do
-  size=$(stat -c %s "$web/$f")
-  gz=$(gzip -9 -c "$web/$f" | wc -c)
+btotal=0
+for f in index.html zibbly.js zibbly.wasm zibbly.data sw.js manifest.webmanifest icon.svg; do
+  path="$web/site/$f"
+  [ -f "$path" ] || continue
+  size=$(stat -c %s "$path")
+  gz=$size
+  br=$size
+  [ -f "$path.gz" ] && gz=$(stat -c %s "$path.gz")
+  [ -f "$path.br" ] && br=$(stat -c %s "$path.br")
   total=$((total + size))
   ztotal=$((ztotal + gz))
-  printf '%-12s %9d bytes  %9d gzipped\n' "$f" "$size" "$gz"
+  btotal=$((btotal + br))
+  printf '%-21s %9d bytes  %9d gzip  %9d brotli\n' "$f" "$size" "$gz" "$br"
 done
-printf '%-12s %9d bytes  %9d gzipped\n' total "$total" "$ztotal"
+printf '%-21s %9d bytes  %9d gzip  %9d brotli\n' total "$total" "$ztotal" "$btotal"
+sounds=$(du -cb assets/sounds/* | tail -1 | cut -f1)
+echo "of which the packed sounds (assets/sounds): $sounds bytes before compression"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # ms of wall time of one command

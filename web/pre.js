@@ -30,7 +30,7 @@ if (zibblyOnNode) {
     try { FS.chdir(process.cwd()); } catch (e) { /* a working folder outside the mounts */ }
   });
 } else if (typeof window === 'object') {
-  Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps', 'nofullscreen']);
+  Module['arguments'] = zibblyArgsFromQuery(window.location.search, ['fps', 'nofullscreen', 'dpr']);
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     zibblyTakeStoreLock();
     zibblyRestoreFiles();

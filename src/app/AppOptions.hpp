@@ -30,6 +30,7 @@ struct AppOptions {
   enum class Command { Play, Prefs, Notifications } command = Command::Play;
   std::vector<std::string> commandArgs;
   bool force = false;  // `prefs set` of a key the game does not keep
+  bool raw = false;    // `prefs list|get` and `notifications` print stored text with its control characters
 };
 
 }  // namespace zibbly

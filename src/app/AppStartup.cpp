@@ -74,7 +74,7 @@ std::unique_ptr<PrefStore> openGameStore(const StoragePlan& plan, const std::sha
 namespace {
 
 int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out, std::ostream& err) {
-  const PrefsCommandOptions command{gamePrefKeys(), o.force};
+  const PrefsCommandOptions command{gamePrefKeys(), o.force, o.raw};
   if (o.prefsPath == ":memory:") {
     MemoryPrefStore memory;
     return runPrefsCommand(o.commandArgs, memory, out, err, command);
@@ -105,7 +105,8 @@ int runPrefsToolTo(const AppOptions& o, const fs::path& file, std::ostream& out,
     return 1;
   }
   const int status = runPrefsCommand(o.commandArgs, *store, out, err, command);
-  if (status == 0 && failedPrefWrites(*store) > 0) {
+  store->save();
+  if (status == 0 && !store->unsavedKeys().empty()) {
     err << "zibbly prefs: the change could not be written to " << file.string() << "\n";
     return 1;
   }

@@ -32,6 +32,18 @@ CLI::Validator wholeNumber(T lo, T hi) {
       "INT in " + range);
 }
 
+/// Refuses a value that looks like an option: `--data-dir --frames=x` is a
+/// forgotten value, not a folder to create named "--frames=x". A file that
+/// really starts with '-' is still reached as ./-name.
+CLI::Validator notAnOption() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text.empty() || text[0] != '-') return {};
+        return "\"" + text + "\" looks like an option, not a value (for a file of that name, write ./" + text + ")";
+      },
+      "");
+}
+
 }  // namespace
 
 int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, std::ostream& err) {
@@ -43,15 +55,16 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   app.add_option("--frames", frames, "stop after N frames")->check(wholeNumber(0L, std::numeric_limits<long>::max()));
   long long seed = -1;
   app.add_option("--seed", seed, "seed the random draws")->check(wholeNumber(0LL, 4294967295LL));
-  app.add_option("--data-dir", o.dataDir, "where the save store and the scheduled reminders live");
-  app.add_option("--prefs", o.prefsPath, "the preference store file, or :memory:");
-  app.add_option("--script", o.script, "drive the game from a scenario file");
+  app.add_option("--data-dir", o.dataDir, "where the save store and the scheduled reminders live")
+      ->check(notAnOption());
+  app.add_option("--prefs", o.prefsPath, "the preference store file, or :memory:")->check(notAnOption());
+  app.add_option("--script", o.script, "drive the game from a scenario file")->check(notAnOption());
   app.add_flag("--autopilot", o.autopilot, "a built-in player steers toward the next platform");
-  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame")->check(notAnOption());
   app.add_flag("--report", o.report, "print a JSON summary at exit");
   app.add_flag("--dump", o.dump, "print the scene's objects at exit");
-  app.add_option("--record", o.record, "record the inputs of this session");
-  app.add_option("--replay", o.replay, "play a recorded session back");
+  app.add_option("--record", o.record, "record the inputs of this session")->check(notAnOption());
+  app.add_option("--replay", o.replay, "play a recorded session back")->check(notAnOption());
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")
@@ -65,11 +78,13 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   auto* prefs = app.add_subcommand(
       "prefs", "read and edit the preference store: list | get KEY | set KEY VALUE | delete KEY | reset");
   prefs->add_option("args", o.commandArgs, "the operation and its arguments")->required();
-  prefs->add_option("--prefs", o.prefsPath, "the preference store file");
-  prefs->add_option("--data-dir", o.dataDir, "the data directory");
+  prefs->add_option("--prefs", o.prefsPath, "the preference store file")->check(notAnOption());
+  prefs->add_option("--data-dir", o.dataDir, "the data directory")->check(notAnOption());
   prefs->add_flag("--force", o.force, "let `set` write a key the game does not keep");
+  prefs->add_flag("--raw", o.raw, "print keys and values as stored, control characters and all");
   auto* notes = app.add_subcommand("notifications", "list the scheduled reminders");
-  notes->add_option("--data-dir", o.dataDir, "the data directory");
+  notes->add_option("--data-dir", o.dataDir, "the data directory")->check(notAnOption());
+  notes->add_flag("--raw", o.raw, "print the reminders' texts as stored, control characters and all");
   app.require_subcommand(0, 1);
 
   try {

@@ -5,17 +5,13 @@
 
 #include <spdlog/sinks/sink.h>
 
+#include "platform/core/ControlEscape.hpp"
+
 namespace spdlog {
 class logger;
 }
 
 namespace zibbly {
-
-/// `text` with every control character written out: \n, \r and \t as such,
-/// other C0 bytes and DEL as \xHH, and the C1 controls (U+0080..U+009F) as
-/// \uHHHH. What is left cannot move a terminal's cursor, change its colours
-/// or split one log line into two.
-std::string escapeControl(std::string_view text);
 
 /// A sink that escapes each message (see escapeControl) before handing it to
 /// another sink. The game's log lines quote keys, file names and texts read

@@ -21,6 +21,7 @@
 #include "platform/app/InputReplayer.hpp"
 #include "platform/app/MainLoop.hpp"
 #include "platform/app/PageHooks.hpp"
+#include "platform/app/QuitSignals.hpp"
 #include "platform/app/ScenarioScript.hpp"
 #include "platform/app/SdlInputSource.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -91,7 +92,9 @@ int GameApp::runPrefs() {
   return runPrefsTool(opt_, file, out_, err_);
 }
 
-int GameApp::runNotifications() { return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_); }
+int GameApp::runNotifications() {
+  return listScheduledReminders(dataDir(), opt_.prefsPath == ":memory:", out_, err_, opt_.raw);
+}
 
 /// One session of play, from the scene's build to the report: everything
 /// its frames use lives here, on the heap, because in the browser the frames
@@ -110,6 +113,9 @@ struct GameApp::Session {
 };
 
 int GameApp::runPlay() {
+  // Before SDL starts (it would take SIGINT and SIGTERM for a window only)
+  // and before the store opens: a signal from here on ends the session in order.
+  catchQuitSignals();
   auto s = std::make_shared<Session>();
   // Scenario and replay files are read and checked before anything starts.
   if (!opt_.script.empty()) s->script = ScenarioScript::load(opt_.script);
@@ -201,7 +207,10 @@ int GameApp::runPlay() {
       if (n == 1) log->info("first frame drawn");
       const Clock& clock = s->engine->clock();
       pagehooks::publishClock(n, clock.timeExact(), clock.deltaTimeExact());
-      if (n == 1 || n % 10 == 0) publishStatus(*s);
+      if (n == 1 || n % 10 == 0) {
+        publishStatus(*s);
+        if (s->draw) publishScreen(*s->engine, *s->draw);
+      }
     }
     return FrameResult::Ran;
   };
@@ -233,6 +242,23 @@ void GameApp::publishStatus(Session& s) {
     status.captureRun(*s.engine, s.loop->frames(), s.seed);
     return status.finish(*s.engine);
   });
+}
+
+void GameApp::publishScreen(Engine& engine, Renderer& draw) {
+  int ww = 0, wh = 0, tw = 0, th = 0;
+  SDL_GetWindowSize(draw.window(), &ww, &wh);
+  SDL_GetRendererOutputSize(draw.sdlRenderer(), &tw, &th);
+  if (tw <= 0 || th <= 0) return;
+  // Target pixels to CSS pixels; the engine's areas count from the
+  // viewport's bottom-left.
+  const float kx = static_cast<float>(ww) / static_cast<float>(tw),
+              ky = static_cast<float>(wh) / static_cast<float>(th);
+  const SDL_Rect v = draw.viewport();
+  const ScreenArea a = engine.gameArea();
+  const auto vx = static_cast<float>(v.x), vy = static_cast<float>(v.y), vh = static_cast<float>(v.h);
+  pagehooks::publishScreen({vx * kx, vy * ky, static_cast<float>(v.w) * kx, vh * ky},
+                           {(vx + a.x) * kx, (vy + vh - a.y - a.h) * ky, a.w * kx, a.h * ky},
+                           (vy + vh - engine.reservedBottom()) * ky);
 }
 
 std::function<std::optional<Vec2>(const std::string&)> GameApp::pageLocator(Engine& engine, Renderer& draw) {

@@ -42,6 +42,8 @@ class GameApp {
   SdlInputSource::Options windowInput(Renderer& draw) const;
   /// Where a page finds the game's buttons and objects (window points).
   static std::function<std::optional<Vec2>(const std::string&)> pageLocator(Engine& engine, Renderer& draw);
+  /// Where the game stands in the page, for the page's tests.
+  static void publishScreen(Engine& engine, Renderer& draw);
   /// The run's figures for the page (those of --report): after the first
   /// frame, then every tenth.
   static void publishStatus(Session& s);

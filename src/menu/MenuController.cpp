@@ -201,9 +201,11 @@ void MenuController::buy(int n) {
   // button, a double press) must not take another 5000 coins.
   if (prefs.getInt(prefkeys::kUnlock[n]) == 1) return;
   if (prefs.getInt(prefkeys::kCoins) >= kPrice) {
-    prefs.setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice);
+    // The coins and the unlock in one commit: a game stopped in between
+    // (a kill, a power cut) leaves the purchase whole or not made at all.
+    prefs.commit(
+        PrefWrites().setInt(prefkeys::kCoins, prefs.getInt(prefkeys::kCoins) - kPrice).setInt(prefkeys::kUnlock[n], 1));
     coinTotalText->setText(std::to_string(prefs.getInt(prefkeys::kCoins)));
-    prefs.setInt(prefkeys::kUnlock[n], 1);
     showUnlocked(n);
   } else {
     show(coinsShortOffer);

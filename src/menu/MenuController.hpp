@@ -6,6 +6,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/CharacterRoster.hpp"
 #include "shared/Difficulty.hpp"
 
 namespace zibbly {
@@ -32,8 +33,8 @@ class MenuController : public Behaviour<MenuController> {
  public:
   ZIBBLY_COMPONENT(MenuController)
 
-  /// The price of each of characters 2 to 9.
-  static constexpr int kPrice = 5000;
+  /// The price of each of characters 2 to 9: the roster's.
+  static constexpr int kPrice = CharacterRoster::kPrice;
 
   Ref<GameObject> startPanel;
   Ref<AdsController> ads;

@@ -34,6 +34,8 @@ void PlayerSteering::onStart() {
   rightBorder = R - w / 2;
 }
 
+void PlayerSteering::onDisabled() { engine().input().setTiltSteers(false); }
+
 void PlayerSteering::onUpdate() {
   Camera* cam = engine().mainCamera();
   if (!cam) return;
@@ -46,6 +48,7 @@ void PlayerSteering::onUpdate() {
 
   // A phone whose motion sensor is missing, refused or not yet reporting has
   // no tilt to steer by: touch steers, and the arrows show, until it reports.
+  engine().input().setTiltSteers(tiltSteering);
   const bool byTouch = tiltSteering && in.tiltByTouch();
   if (byTouch != steeringByTouch_) {
     steeringByTouch_ = byTouch;

@@ -36,6 +36,8 @@ class PlayerSteering : public Behaviour<PlayerSteering> {
 
   void onStart() override;
   void onUpdate() override;
+  /// The character gone (the run over): the game steers by the tilt no more.
+  void onDisabled() override;
 
  private:
   bool steeringByTouch_ = false;  // tilt mode, steered by touch for want of a sensor

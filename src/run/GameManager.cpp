@@ -206,12 +206,16 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::endGame() {
+  // A run ends once. A second end (an enemy's delayed one after the back key
+  // has already ended the run, say) would show the card again, put the
+  // camera back again and raise the best score with what came after.
+  if (isGameOver) return;
   manualButtons->setActive(false);
   PrefStore& prefs = engine().prefs();
   if (score < 100) {
-    // A short run: the steering hints are shown again next time.
-    prefs.setInt(prefkeys::kTiltHintsDue, 1);
-    prefs.setInt(prefkeys::kButtonHintsDue, 1);
+    // A short run: the steering hints of both modes are shown again next
+    // time, together (one commit).
+    prefs.commit(PrefWrites().setInt(prefkeys::kTiltHintsDue, 1).setInt(prefkeys::kButtonHintsDue, 1));
   }
   display->showRunOver();
   Camera* cam = engine().mainCamera();

@@ -124,15 +124,20 @@ void buildMainMenu(Engine& e, SceneRefs& refs, MenuController& h) {
       .addComponent<UiAnchor>()
       .edge = UiAnchor::Edge::Top;
 
-  // Under the round buttons, while the save store cannot keep what is written.
+  // Under the round buttons, while the save store has something to tell
+  // (writes not kept, a damaged save set aside); it grows downward.
   GameObject& watch = ui::node(e, content, "save notice");
   watch.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
   GameObject& notice = ui::node(e, watch, "saveNotice", {0, -812});
-  Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {900, 110}, Color::rgb(kInk, 0.75f));
+  Panel& plate = ui::panel(e, notice, "saveNotice plate", {}, {1000, 110}, Color::rgb(kInk, 0.75f));
   plate.cornerRadius = 40;
   plate.shadowColor.a = 0;
-  ui::text(e, notice, "saveNotice text", "Progress cannot be saved:\nit will be lost on quitting", {}, {860, 110}, 40);
-  watch.addComponent<SaveNotice>().notice = inactive(notice);
+  Text& words = ui::text(e, notice, "saveNotice text", "Progress cannot be saved:\nit will be lost on quitting", {},
+                         {960, 110}, 40);
+  auto& saveNotice = watch.addComponent<SaveNotice>();
+  saveNotice.notice = inactive(notice);
+  saveNotice.message = words;
+  saveNotice.plate = plate;
 }
 
 void buildMenuDrift(Engine& e, GameObject& start) {

@@ -66,62 +66,22 @@ struct DifficultyRow {
   const char* bestScoreLabel;
 };
 
-inline constexpr std::array<DifficultyRow, 3> kDifficulties{{
-    {Difficulty::Easy,
-     1.4f,
-     prefkeys::kBestScoreOverall,
-     std::nullopt,
-     "easy",
-     "bg_easy",
-     "easyclouds",
-     ParticleEffect::Preset::Clouds,
-     WeatherStart::ByItself,
-     nullptr,
-     {400.0f, 0xD8DCFF, 0x8F98E6},
-     handlers::kStartEasyRun,
-     "Easy",
-     "cloud",
-     0x8FC8F0,
-     "sunny and calm",
-     "scorehigh",
-     "Easy & all"},
-    {Difficulty::Normal,
-     1.4f,
-     prefkeys::kBestScoreNormal,
-     0.02f,
-     "normalls",
-     "bg_normal",
-     "rains_cloudy",
-     ParticleEffect::Preset::Rain,
-     WeatherStart::FromMenu,
-     "rain2",
-     {400.0f, 0xD6D2E6, 0x9A8CB8},
-     handlers::kStartNormalRun,
-     "Normal",
-     "raindrop",
-     0xFFFFFF,
-     "rain, more enemies",
-     "high_normal",
-     "Normal"},
-    {Difficulty::Hard,
-     1.56f,
-     prefkeys::kBestScoreHard,
-     0.05f,
-     "hardss",
-     "bg_hard",
-     "snowfall",
-     ParticleEffect::Preset::Snow,
-     WeatherStart::FromMenuAndRestart,
-     nullptr,
-     {400.0f, 0xD0C4EE, 0x8C74C8},
-     handlers::kStartHardRun,
-     "Hard",
-     "snowflake",
-     0xFFFFFF,
-     "snow, fast and fierce",
-     "high_hard",
-     "Hard"},
-}};
+// Each sky dims and cools toward its top as a run climbs.
+inline constexpr SkyLight kEasySky{400.0f, 0xD8DCFF, 0x8F98E6};
+inline constexpr SkyLight kNormalSky{400.0f, 0xD6D2E6, 0x9A8CB8};
+inline constexpr SkyLight kHardSky{400.0f, 0xD0C4EE, 0x8C74C8};
+
+inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
+    {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",
+     ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, kEasySky, handlers::kStartEasyRun, "Easy",
+     "cloud", 0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all"},
+    {Difficulty::Normal, 1.4f, prefkeys::kBestScoreNormal, 0.02f, "normalls", "bg_normal", "rains_cloudy",
+     ParticleEffect::Preset::Rain, WeatherStart::FromMenu, "rain2", kNormalSky, handlers::kStartNormalRun, "Normal",
+     "raindrop", 0xFFFFFF, "rain, more enemies", "high_normal", "Normal"},
+    {Difficulty::Hard, 1.56f, prefkeys::kBestScoreHard, 0.05f, "hardss", "bg_hard", "snowfall",
+     ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, kHardSky, handlers::kStartHardRun, "Hard",
+     "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard"},
+});
 
 inline constexpr std::size_t kDifficultyCount = kDifficulties.size();
 

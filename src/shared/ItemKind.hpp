@@ -38,11 +38,11 @@ struct ItemTraits {
 // A flight rises at 12 units a second of game time: the propeller cap for
 // 1.2 s (14.4 units, nearly a screen) and the rocket pack for 1.6 s (19.2
 // units). The view's lead limit keeps the character in sight the whole way.
-inline constexpr std::array<ItemTraits, 3> kItemTraits{{
+inline constexpr auto kItemTraits = std::to_array<ItemTraits>({
     {ItemKind::Propeller, ItemEffect::Flight, "item_flight0", 1.2f, "flight propeller", "fx_flight0", 11, 0},
     {ItemKind::Rocket, ItemEffect::Flight, "item_flight1", 1.6f, "flight rocket", "fx_flight1", 9, 0},
     {ItemKind::Score, ItemEffect::Score, "item_score", 0.0f, nullptr, nullptr, 0, 20},
-}};
+});
 
 inline constexpr std::size_t kItemKindCount = kItemTraits.size();
 

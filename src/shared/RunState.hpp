@@ -16,6 +16,7 @@ class RunState : public Component {
   bool isGameOver = false;
 
   /// Ends the run: the game-over card, the best score, the display's swap.
+  /// Once: a run already over is left as it is.
   virtual void endGame() = 0;
 };
 

@@ -1,6 +1,6 @@
-// The command line: numbers out of their range are refused (exit 2) rather
-// than taken as some other number, `prefs` takes --force, and --version
-// answers without starting anything.
+// The command line: numbers out of their range, and values that look like
+// options, are refused (exit 2) rather than taken as something else, `prefs`
+// takes --force and --raw, and --version answers without starting anything.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -40,9 +40,15 @@ TEST(CommandLineTest, ValuesOutsideTheirRangeAreRefusedWithStatusTwo) {
       {{"--height", "159"}, "not in range 160 to 8000"},
       // What is refused is quoted, and a terminal never sees it raw.
       {{"--ads", "\x1b[31mfill"}, "\\x1b[31mfill"},
+      // A value that looks like an option is a forgotten value, never a
+      // folder or file to make under that name.
+      {{"--data-dir", "--frames=x"}, "--data-dir: \"--frames=x\" looks like an option"},
+      {{"--prefs", "-x"}, "--prefs: \"-x\" looks like an option"},
+      {{"--screenshot", "--report"}, "looks like an option"},
+      {{"prefs", "list", "--data-dir", "--raw"}, "looks like an option"},
   };
   for (const Case& c : refused) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
     AppOptions o;
     std::string err;
     EXPECT_EQ(parse(c.args, o, &err), 2);
@@ -54,6 +60,8 @@ TEST(CommandLineTest, ValuesOutsideTheirRangeAreRefusedWithStatusTwo) {
   EXPECT_EQ(o.frames, 9223372036854775807L);
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_EQ(o.windowWidth, 8000);
+  ASSERT_EQ(parse({"--data-dir", "./--frames=x"}, o), -1) << "a name of that kind, written as a path";
+  EXPECT_EQ(o.dataDir, "./--frames=x");
 }
 
 TEST(CommandLineTest, PrefsSetTakesForceAndNegativeValues) {
@@ -62,6 +70,9 @@ TEST(CommandLineTest, PrefsSetTakesForceAndNegativeValues) {
   EXPECT_EQ(o.command, AppOptions::Command::Prefs);
   EXPECT_EQ(o.commandArgs, (std::vector<std::string>{"set", "bestScore", "-5"}));
   EXPECT_TRUE(o.force);
+  AppOptions raw;
+  ASSERT_EQ(parse({"notifications", "--raw"}, raw), -1);
+  EXPECT_TRUE(raw.raw);
 }
 
 TEST(CommandLineTest, VersionPrintsTheProjectsVersionAndStops) {

@@ -124,15 +124,17 @@ TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {
                                        << lo.x << ", " << lo.y << ") to (" << hi.x << ", " << hi.y << ")";
 }
 
-// Both flights at every difficulty's time scale,
+// Every flight at every difficulty's time scale,
 // from a standstill low in the view and from a spring bounce in mid-view
 // (the view then already trails the character), with the real physics and
 // camera: the character and its flight visual stay wholly in view every
 // frame of the flight and after it, and the flight ends at a standstill.
 TEST(HazardScene, FlightsKeepTheCharacterInViewAndEndAtAStandstill) {
   for (const DifficultyRow& d : kDifficulties)
-    for (int kind : {0, 1})
+    for (const ItemTraits& item : kItemTraits)
       for (bool bounced : {false, true}) {
+        if (item.effect != ItemEffect::Flight) continue;
+        const int kind = static_cast<int>(index(item.kind));
         SCOPED_TRACE(testing::Message() << "scale " << d.timeScale << " kind " << kind << (bounced ? " bounced" : ""));
         HazardScene s;
         s.open();

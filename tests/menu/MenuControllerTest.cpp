@@ -3,14 +3,15 @@
 // and the store links.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "menu/MenuFixture.hpp"
+#include "shared/Difficulty.hpp"
 #include "shared/PrefKeys.hpp"
+#include "support/WriteLogStore.hpp"
 
 namespace zibbly::test {
 namespace {
@@ -280,8 +281,8 @@ TEST(MenuPause, PuttingTheGameAwayPausesARunUnderWay) {
   }
 }
 
-TEST(MenuPause, AStoredDifficultyOutsideOneToThreeResumesAtTheEasyPace) {
-  for (const int stored : {0, 4, -1}) {
+TEST(MenuPause, AStoredDifficultyNoRowHasResumesAtTheEasyPace) {
+  for (const int stored : {0, static_cast<int>(kDifficultyCount) + 1, -1}) {
     MenuFixture f;
     f.load();
     f.frames(1);
@@ -477,6 +478,20 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuBuy,
                                            BuyCase{"lowest_stored_total", std::numeric_limits<std::int32_t>::min(), 0,
                                                    std::numeric_limits<std::int32_t>::min(), false, "2147488648"}),
                          [](const auto& tc) { return std::string(tc.param.label); });
+
+// The coins and the unlock reach the store in one commit: a game stopped
+// between two separate writes lost the coins and gave no character.
+TEST(MenuBuy, APurchaseIsOneCommit) {
+  auto store = std::make_unique<WriteLogStore>();
+  WriteLogStore& log = *store;
+  MenuFixture f(std::move(store));
+  f.prefs().setInt(kCoins, 5000);
+  f.load();
+  f.frames(1);
+  log.calls.clear();
+  f.h->buy(4);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{std::string(kCoins) + "+up4"}));
+}
 
 TEST(MenuBuy, EachPressRecomputesTheMissingCoins) {
   MenuFixture f;

@@ -39,7 +39,8 @@ struct MenuFixture : TestEngine {
   Ref<PanelController> gui;
   std::function<void(MenuController&)> before;
 
-  MenuFixture() {
+  explicit MenuFixture(std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>())
+      : TestEngine(std::move(store)) {
     engine.addSystem(std::make_unique<AudioSystem>(std::make_unique<SilentAudioBackend>()));
     engine.addSystem(std::make_unique<TweenSystem>());
     engine.registerScene(kGameSceneName, [this](Engine& e) { build(e); });

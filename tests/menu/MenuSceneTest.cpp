@@ -7,9 +7,11 @@
 #include "menu/MenuController.hpp"
 #include "menu/SettingsSlideIn.hpp"
 #include "platform/ads/AdNetwork.hpp"
+#include "platform/prefs/MemoryPrefStore.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Panel.hpp"
 #include "platform/ui/ParticleEffect.hpp"
 #include "platform/ui/Text.hpp"
 #include "run/GameManager.hpp"
@@ -320,29 +322,59 @@ TEST(MenuScene, AWatchedVideoPaysFiveHundredAndTheCharacterCanThenBeBought) {
   EXPECT_EQ(f.engine.scene().hookErrors(), 0u);
 }
 
-// A store that cannot keep what is written (it could be read but not
-// written, or not opened at all): the menu says so, and the notice follows
-// the store when it stops taking writes during the session.
-struct ReadOnlyAtWill : MemoryPrefStore {
+// A store that tells what it could not do: keep what is written (it could
+// be read but not written, or not opened at all, or writes are failing), use
+// a damaged file, read a stored value.
+struct StoreWithNews : MemoryPrefStore {
   bool unsaved = false;
+  std::vector<std::string> pending;
+  std::optional<PrefStoreRepair> repair;
+  std::vector<SetAsidePref> aside;
   bool readOnly() const override { return unsaved; }
+  std::vector<std::string> unsavedKeys() const override { return pending; }
+  std::optional<PrefStoreRepair> repairedAtOpen() const override { return repair; }
+  std::vector<SetAsidePref> setAside() const override { return aside; }
 };
 
-TEST(MenuScene, AStoreThatCannotKeepWritesIsNoticedOnTheMenu) {
-  auto store = std::make_unique<ReadOnlyAtWill>();
-  ReadOnlyAtWill& prefs = *store;
-  prefs.unsaved = true;
-  GameFixture f({}, std::make_unique<SilentAudioBackend>(), std::move(store));
+// The notice follows the store through the session (a disk that fills up
+// and frees again), names what is not saved, and grows downward with its
+// words, its top edge staying under the round buttons.
+TEST(MenuScene, WhatTheStoreCouldNotDoIsNoticedOnTheMenu) {
+  auto made = std::make_unique<StoreWithNews>();
+  StoreWithNews& store = *made;
+  store.unsaved = true;
+  GameFixture f({}, std::make_unique<SilentAudioBackend>(), std::move(made));
   f.load();
   f.frames(1);
-  EXPECT_TRUE(f.obj("saveNotice").activeInHierarchy()) << "from the menu's first frame";
-  EXPECT_EQ(f.comp<Text>("saveNotice text").text.rfind("Progress cannot be saved", 0), 0u);
-  prefs.unsaved = false;
+  auto notice = [&] { return f.obj("saveNotice").activeInHierarchy(); };
+  auto text = [&] { return f.comp<Text>("saveNotice text").text; };
+  auto& plate = f.comp<Panel>("saveNotice plate");
+  auto top = [&] { return plate.gameObject().localPosition().y + plate.size.y / 2; };
+  EXPECT_TRUE(notice()) << "from the menu's first frame";
+  EXPECT_EQ(text(), "Progress cannot be saved:\nit will be lost on quitting");
+  const float twoLines = plate.size.y, topEdge = top();
+
+  store.unsaved = false;
   f.frames(1);
-  EXPECT_FALSE(f.obj("saveNotice").activeInHierarchy()) << "a store that keeps writes has none";
-  prefs.unsaved = true;  // it stops taking writes (a full disk, say)
+  EXPECT_FALSE(notice()) << "a store that keeps writes has none";
+
+  store.unsaved = true;  // it stops taking writes (a full disk, say)
+  store.pending = {"bestScore", "coins"};
   f.frames(1);
-  EXPECT_TRUE(f.obj("saveNotice").activeInHierarchy());
+  EXPECT_TRUE(notice());
+  EXPECT_EQ(text().rfind("Not saved yet: bestScore, coins\n", 0), 0u) << text();
+
+  store.unsaved = false;
+  store.pending.clear();
+  store.repair = PrefStoreRepair{"/data/prefs.sqlite.corrupt-20270101-120000", false};
+  store.aside = {{"coins", "zb.aside.coins", "holds the text \"lots\""}};
+  f.frames(1);
+  EXPECT_TRUE(notice());
+  EXPECT_EQ(text(),
+            "Your save was damaged. It went to\nprefs.sqlite.corrupt-20270101-120000\nand a fresh one was started.\n"
+            "Saved coins could not be read:\nit is kept as zb.aside.coins\nand counted anew.");
+  EXPECT_GT(plate.size.y, 2.5f * twoLines) << "six lines";
+  EXPECT_FLOAT_EQ(top(), topEdge);
 }
 
 }  // namespace

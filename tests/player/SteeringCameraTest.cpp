@@ -134,6 +134,9 @@ TEST(Steering, TiltModeWithoutASensorSteersByTouchUntilTheSensorReports) {
   s.frames(120);
   EXPECT_NEAR(s.stepFrom(0), 0.3f, 1e-4f);
   EXPECT_FALSE(arrows.activeSelf());
+  EXPECT_TRUE(in.tiltSteers()) << "the page may say why there is no tilt";
+  s.player->setActive(false);
+  EXPECT_FALSE(in.tiltSteers());
 }
 
 TEST(Steering, TheCameraFollowsAChildOfTheCharacterSoAShakeNeverMovesTheCharacter) {

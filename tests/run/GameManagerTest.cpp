@@ -14,6 +14,7 @@
 #include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
+#include "support/WriteLogStore.hpp"
 
 namespace zibbly::test {
 namespace {
@@ -289,13 +290,17 @@ TEST(GameManager, DifficultyStepNeedsStrictlyMoreThanTenSecondsSinceTheLast) {
 
 TEST(GameManager, EndGameHintsAreDueAgainOnlyBelowOneHundred) {
   for (int score : {95, 100}) {
-    RunFixture f;
+    auto store = std::make_unique<WriteLogStore>();
+    const WriteLogStore& writes = *store;
+    RunFixture f(std::move(store));
     f.build();
     f.frames(1);
     f.gm->score = score;
     f.gm->endGame();
     EXPECT_EQ(f.engine.prefs().has(prefkeys::kTiltHintsDue), score < 100) << score;
     EXPECT_EQ(f.engine.prefs().has(prefkeys::kButtonHintsDue), score < 100) << score;
+    EXPECT_EQ(writes.together(std::string(prefkeys::kTiltHintsDue) + "+" + prefkeys::kButtonHintsDue), score < 100)
+        << "both modes' hints, in one commit";
     EXPECT_EQ(f.engine.prefs().getInt(prefkeys::kBestScoreOverall), score);
   }
 }
@@ -315,6 +320,47 @@ TEST(GameManager, EndGameShowsGameOverStopsTheCameraAndPutsItBack) {
   EXPECT_FALSE(f.obj("buttons").activeSelf());
   f.gm->endGame();  // a second call changes nothing further
   EXPECT_TRUE(f.gm->isGameOver);
+}
+
+// A run ends once: with everything the first end did undone, a second end
+// (an enemy's delayed one after the back key ended the run, say) does none of
+// it again.
+TEST(GameManager, ASecondEndGameDoesNothing) {
+  RunFixture f;
+  f.build();
+  f.frames(1);
+  f.gm->difficulty = &rowOf(Difficulty::Normal);
+  f.gm->score = 40;
+  f.gm->endGame();
+  PrefStore& prefs = f.engine.prefs();
+  ASSERT_TRUE(prefs.has(prefkeys::kTiltHintsDue));
+  prefs.remove(prefkeys::kTiltHintsDue);
+  prefs.remove(prefkeys::kButtonHintsDue);
+  f.gm->score = 95;  // a score item taken after the end
+  f.obj("buttons").setActive(true);
+  f.obj("gCoins").setActive(true);
+  f.obj("deadCoins").setActive(false);
+  f.obj("menuss").setActive(true);
+  PlayerCamera& follow = *f.camera->getComponent<PlayerCamera>();
+  follow.setEnabled(true);
+  f.gameOverPanel->setActive(false);
+  f.camera->setPosition({0, 30, -10});
+  f.scoreText->text = "keep";
+  f.bestText->text = "keep";
+
+  f.gm->endGame();
+  EXPECT_FALSE(prefs.has(prefkeys::kTiltHintsDue));
+  EXPECT_FALSE(prefs.has(prefkeys::kButtonHintsDue));
+  EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreOverall), 40);
+  EXPECT_TRUE(f.obj("buttons").activeSelf());
+  EXPECT_TRUE(f.obj("gCoins").activeSelf());
+  EXPECT_FALSE(f.obj("deadCoins").activeSelf());
+  EXPECT_TRUE(f.obj("menuss").activeSelf());
+  EXPECT_TRUE(follow.enabled());
+  EXPECT_FALSE(f.gameOverPanel->activeSelf()) << "the card is not shown again";
+  EXPECT_EQ(f.camera->position(), (Vec3{0, 30, -10})) << "nor the camera put back again";
+  EXPECT_EQ(f.scoreText->text, "keep");
+  EXPECT_EQ(f.bestText->text, "keep");
 }
 
 TEST(GameManager, EmptyPoolSkipsThatPlacementAndTheRunGoesOn) {

@@ -18,6 +18,7 @@ namespace zibbly::test {
 /// manager wired to them, without physics or art. `configure` edits the
 /// run manager before the scene starts.
 struct RunFixture : TestEngine {
+  using TestEngine::TestEngine;
   Ref<GameManager> gm;
   Ref<GameObject> camera;
   Ref<GameObject> gameOverPanel;

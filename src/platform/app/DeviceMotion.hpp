@@ -14,7 +14,7 @@ namespace zibbly {
 /// SdlInputSource then opens SDL's own sensor, or the keys tilt.
 struct DeviceMotion {
   SdlInputSource::AccelerometerReader read;
-  std::function<TiltSource()> state;
+  std::function<TiltSource(bool tiltSteers)> state;
 };
 DeviceMotion deviceMotion();
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,20 +13,33 @@
 namespace zibbly {
 
 struct JsonWriter::Tree {
-  nlohmann::ordered_json root;
-  std::vector<nlohmann::ordered_json*> open;  // the objects begun and not yet ended
+  using Json = nlohmann::ordered_json;
+  // ordered_json finds a key by walking its members, so a report of a store
+  // with many keys took time in the square of them: each open object keeps
+  // an index of its keys, and a new key is appended without a search.
+  struct Open {
+    Json* object;
+    std::unordered_map<std::string, std::size_t> index;
+  };
+  Json root;
+  std::vector<Open> open;  // the objects begun and not yet ended
   std::string pendingKey;
   bool haveKey = false;
 
   // Where the next value goes: under the pending key of the innermost object.
-  nlohmann::ordered_json& slot() {
+  Json& slot() {
     if (open.empty()) {
       if (!root.is_null()) throw std::logic_error("JsonWriter: a second top-level value");
       return root;
     }
     if (!haveKey) throw std::logic_error("JsonWriter: a value without a key");
     haveKey = false;
-    return (*open.back())[pendingKey];
+    Open& o = open.back();
+    // ordered_map is a vector of its members underneath.
+    auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(o.object->get_ref<Json::object_t&>());
+    const auto [at, added] = o.index.try_emplace(pendingKey, members.size());
+    if (added) members.emplace_back(pendingKey, nullptr);
+    return members[at->second].second;
   }
 };
 
@@ -68,7 +83,7 @@ JsonWriter& JsonWriter::value(bool b) {
 JsonWriter& JsonWriter::beginObject() {
   nlohmann::ordered_json& obj = tree_->slot();
   obj = nlohmann::ordered_json::object();
-  tree_->open.push_back(&obj);
+  tree_->open.push_back({&obj, {}});
   return *this;
 }
 

@@ -23,5 +23,14 @@ void publishStatus(const std::function<std::string()>& make);
 /// the game clock after each one (cheap enough for every frame).
 void publishClock(long frames, double time, double frameTime);
 
+/// A rectangle of the page in CSS pixels, origin top-left.
+struct PageRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+/// Sets window.zibbly.screen to {column, game, stripTop}: where the game
+/// stands in the page: its column, the part its world is drawn in, and the
+/// top of the banner's strip.
+void publishScreen(PageRect column, PageRect game, float stripTop);
+
 }  // namespace pagehooks
 }  // namespace zibbly

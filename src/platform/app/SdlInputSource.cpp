@@ -223,7 +223,7 @@ void SdlInputSource::letGo(Engine& engine) {
 
 void SdlInputSource::updateTilt(Engine& engine) {
   Input& input = engine.input();
-  input.setTiltSource(options_.motionState ? options_.motionState()
+  input.setTiltSource(options_.motionState ? options_.motionState(input.tiltSteers())
                                            : (accelerometer_ ? TiltSource::Sensor : TiltSource::Keys));
   std::optional<float> tilt;
   const float stick = gamepad_ ? tiltFromStick(SDL_GameControllerGetAxis(gamepad_, SDL_CONTROLLER_AXIS_LEFTX)) : 0.0f;

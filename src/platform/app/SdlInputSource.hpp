@@ -63,8 +63,9 @@ class SdlInputSource {
     /// Empty: open the first SDL accelerometer, if any.
     AccelerometerReader accelerometer;
     /// Whether that accelerometer can be read (a page's may be waiting for
-    /// its permission, missing or refused). Empty: it can, if there is one.
-    std::function<TiltSource()> motionState;
+    /// its permission, missing or refused), asked with Input::tiltSteers.
+    /// Empty: it can, if there is one.
+    std::function<TiltSource(bool tiltSteers)> motionState;
     /// Watch for gamepads (hot-plugged).
     bool gamepads = true;
     /// Optional: logs the tilt source and gamepad connections.

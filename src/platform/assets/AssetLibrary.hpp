@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -56,6 +57,11 @@ class AssetLibrary {
   static std::vector<std::filesystem::path> searchPath(const char* override, const std::filesystem::path& binaryDir);
   /// The first candidate that holds kMarker.
   static std::optional<std::filesystem::path> findRoot(const std::vector<std::filesystem::path>& candidates);
+  /// The largest file an asset may be (the music is a few MiB): a file
+  /// that never ends, or a huge one put in an asset's place, is refused
+  /// before it is read.
+  static constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
+
   /// The game's assets, found through the search path. Throws AssetError
   /// listing the folders tried when none holds them.
   static AssetLibrary locate();
@@ -70,12 +76,21 @@ class AssetLibrary {
   /// is empty, absolute or steps out of the folder ("..").
   std::filesystem::path pathOf(std::string_view name) const;
   bool exists(std::string_view name) const;
-  /// Opens an asset for reading; null when it cannot be (SDL_GetError() says why).
+  /// True when anything at all is there under the name, a file or not.
+  bool present(std::string_view name) const;
+  /// Why the asset cannot be opened ("is missing", "is a named pipe, not a
+  /// file", "holds 80 MiB, more than ..."), or nothing when it can: only a
+  /// regular file of at most kMaxFileBytes is an asset.
+  std::optional<std::string> problemWith(std::string_view name) const;
+  /// Opens an asset for reading; null when it cannot be (SDL_GetError() says
+  /// why, as problemWith does). Never blocks on a named pipe.
   RwPtr open(std::string_view name) const;
-  /// The whole content of an asset, or nullopt when it cannot be read.
+  /// The whole content of an asset, or nullopt when it cannot be read (as open).
   std::optional<std::string> read(std::string_view name) const;
-  /// Throws AssetError naming the first of these files that is missing.
+  /// Throws AssetError naming the first of these files that cannot be opened, and why.
   void require(const std::vector<std::string>& names) const;
+  /// The file's path for a message (the name alone without a folder).
+  std::string shown(std::string_view name) const;
 
  private:
   std::filesystem::path root_;

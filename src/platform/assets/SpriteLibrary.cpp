@@ -70,7 +70,7 @@ void SpriteLibrary::setAssets(AssetLibrary assets) {
 
 std::string SpriteLibrary::fileOf(const std::string& name) const {
   std::string svg = "sprites/" + name + ".svg";
-  if (assets_.exists(svg)) return svg;
+  if (assets_.present(svg)) return svg;
   return "sprites/" + name + ".png";
 }
 
@@ -93,9 +93,8 @@ std::optional<Sprite> SpriteLibrary::tryLoad(const std::string& name) {
 Sprite SpriteLibrary::load(const std::string& name) {
   if (auto s = tryLoad(name)) return *s;
   const std::string file = fileOf(name);
-  throw AssetError("missing or unreadable sprite '" + name + "' (" +
-                   (assets_.found() && name.find('/') == std::string::npos ? assets_.pathOf(file).string() : file) +
-                   ")");
+  const auto problem = name.find('/') == std::string::npos ? assets_.problemWith(file) : std::nullopt;
+  throw AssetError("sprite '" + name + "' (" + assets_.shown(file) + ") " + problem.value_or("cannot be read"));
 }
 
 }  // namespace zibbly

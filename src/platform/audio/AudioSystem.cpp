@@ -55,7 +55,7 @@ AudioClip AudioSystem::loadClip(const std::string& name) {
     bytes = assets_.read(file);
   }
   const std::string shown = shownOf(file);
-  if (!bytes) throw AssetError("missing sound '" + shown + "'");
+  if (!bytes) throw AssetError("sound '" + shown + "' " + assets_.problemWith(file).value_or("cannot be read"));
   SoundFile sound = SoundFile::open(std::move(*bytes), shown);
   const std::uint32_t id = nextClipId++;
   const AudioClip clip{name, static_cast<float>(sound.seconds()), id};

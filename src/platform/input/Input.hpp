@@ -82,6 +82,10 @@ class Input {
   TiltSource tiltSource() const { return tiltSource_; }
   bool tiltByTouch() const { return tiltSource_ == TiltSource::Waiting || tiltSource_ == TiltSource::Missing; }
   const TiltCalibration& tiltCalibration() const { return calibration_; }
+  /// Whether the game steers by the tilt now (a run in tilt mode): a
+  /// backend that cannot have it says so to the player only then.
+  bool tiltSteers() const { return tiltSteers_; }
+  void setTiltSteers(bool on) { tiltSteers_ = on; }
   void setTiltCalibration(TiltCalibration c) { calibration_ = c; }
 
   // ----- Fed by the backends -----
@@ -130,6 +134,7 @@ class Input {
   bool hasAccelerometer_ = false;
   TiltSource tiltSource_ = TiltSource::Keys;
   TiltCalibration calibration_;
+  bool tiltSteers_ = false;
 };
 
 }  // namespace zibbly

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/app/MainLoop.hpp"
+#include "platform/app/QuitSignals.hpp"
 
 namespace zibbly {
 
@@ -11,7 +12,9 @@ int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame
   using Clock = std::chrono::steady_clock;
   bool first = true;
   auto last = Clock::now();
-  for (;;) {
+  // A quit signal (catchQuitSignals) ends the loop as the session's own end
+  // does, also one that came while the game was starting.
+  while (!quitSignalReceived()) {
     double dt = kFrame;
     if (paced) {
       // Real time since the last frame began; the first frame counts 1/60 s.
@@ -35,7 +38,9 @@ int runMainLoop(bool paced, std::function<FrameResult(double realElapsed)> frame
       if (spent < target) std::this_thread::sleep_for(target - spent);
     }
   }
-  return done();
+  const int status = done();
+  // Ended by a signal: the shell's status for it, as if it had killed us.
+  return quitSignalReceived() ? 128 + quitSignalReceived() : status;
 }
 
 }  // namespace zibbly

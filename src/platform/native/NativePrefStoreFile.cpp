@@ -18,9 +18,4 @@ std::unique_ptr<PrefStore> openPrefStoreFileForCommand(const std::filesystem::pa
   return SqlitePrefStore::open(file, nullptr, open);
 }
 
-std::uint64_t failedPrefWrites(const PrefStore& store) {
-  const auto* sql = dynamic_cast<const SqlitePrefStore*>(&store);
-  return sql ? sql->failedWrites() : 0;
-}
-
 }  // namespace zibbly

@@ -32,14 +32,14 @@ const char* typeName(fs::file_type t) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std::shared_ptr<spdlog::logger> log,
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& given, std::shared_ptr<spdlog::logger> log,
                                                        const OpenOptions& o) {
   using Kind = PrefStoreError::Kind;
   if (!log) log = std::make_shared<spdlog::logger>("prefs");  // no sinks: silent
-  const std::string name = file.string();
+  const std::string name = given.string();
 
   std::error_code ec;
-  const fs::file_status st = fs::status(file, ec);
+  const fs::file_status st = fs::status(given, ec);
   const bool exists = fs::exists(st);
   if (!exists && st.type() != fs::file_type::not_found)
     throw PrefStoreError(Kind::Unavailable, "cannot look at " + name + ": " + ec.message());
@@ -47,9 +47,16 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std
     throw PrefStoreError(Kind::NotAStore, name + " is " + typeName(st.type()) + ", not a preference store");
   if (!exists && (!o.create || o.access == OpenOptions::Access::ReadOnly))
     throw PrefStoreError(Kind::Missing, "there is no preference store at " + name);
+  // A store reached through a symlink is repaired where it really is: the
+  // fresh file and the one set aside go beside it, and the link still leads
+  // to the store. (SQLite puts its -wal there too.)
+  fs::path file = given;
+  ec.clear();
+  if (exists && fs::is_symlink(fs::symlink_status(given, ec))) file = fs::canonical(given, ec);
+  if (ec) throw PrefStoreError(Kind::Unavailable, "cannot follow " + name + ": " + ec.message());
 
   if (o.access == OpenOptions::Access::ReadOnly) return openSnapshot(file, log, StoreLock(), !o.repair);
-  // Without repair, a look first: what is no store gets no lock file beside it.
+  // Without repair, a look first: what is no store is not locked, let alone created.
   if (exists && !o.repair) openSnapshot(file, log, StoreLock(), true);
 
   if (!exists && file.has_parent_path()) {
@@ -59,7 +66,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std
                                                   " for the preference store: " + ec.message());
     }
   }
-  StoreLock lock = StoreLock::acquire(file, o.lockWait);
+  StoreLock lock = StoreLock::acquire(file, o.lockWait, o.create);
   if (lock.status() == StoreLock::Status::InUse) {
     const std::string who = lock.holder() > 0 ? " (pid " + std::to_string(lock.holder()) + ")" : "";
     throw PrefStoreError(Kind::InUse, name + " is in use by another running zibbly" + who, lock.holder());
@@ -73,24 +80,28 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std
   }
   removeStaleFresh(file);
 
-  for (bool repaired = false;; repaired = true) {
+  std::optional<PrefStoreRepair> repair;
+  for (;;) {
     try {
-      return openOnce(file, log, lock, !o.repair);
+      auto store = openOnce(file, log, lock, !o.repair);
+      store->repair_ = repair;
+      return store;
     } catch (const OpenError& e) {
       const bool repairable = e.trouble == Trouble::BadFile || e.trouble == Trouble::Unusable;
-      if (repairable && repaired)
+      if (repairable && repair)
         throw PrefStoreError(Kind::Unavailable, "cannot start a fresh preference store " + name + ": " + e.what());
       switch (e.trouble) {
         case Trouble::BadFile: {
           if (!o.repair) throw PrefStoreError(Kind::NotAStore, name + " is not a preference store (" + e.what() + ")");
           const fs::path aside = asideName(file, "corrupt");
           try {
-            moveAside(file, aside);
+            replaceWithFresh(file, {}, aside, lock);
           } catch (const std::exception& x) {
             throw PrefStoreError(Kind::Unavailable, x.what());
           }
           log->warn("preference store {} is damaged ({}); moved it to {} and started a fresh one", name, e.what(),
                     aside.string());
+          repair = PrefStoreRepair{aside, false};
           break;
         }
         case Trouble::Unusable: {
@@ -106,7 +117,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std
           const std::vector<PrefEntry> carried = old.values.entries();
           const fs::path aside = asideName(file, "unusable");
           try {
-            replaceWithFresh(file, carried, aside);
+            replaceWithFresh(file, carried, aside, lock);
           } catch (const std::exception& x) {
             log->warn(
                 "preference store {} cannot keep values ({}) and cannot be replaced ({}); its values are read, but "
@@ -119,6 +130,7 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const fs::path& file, std
               "preference store {} cannot keep values ({}); kept it as {} and carried its {} readable values "
               "into a fresh store",
               name, e.what(), aside.string(), carried.size());
+          repair = PrefStoreRepair{aside, true};
           break;
         }
         case Trouble::Unwritable:
@@ -166,6 +178,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::openOnce(const fs::path& file,
   sqlite3_extended_result_codes(db->main, 1);
   sqlite3_busy_handler(db->main, &waitForLock, nullptr);
 
+  // The lock was taken on the file then under this name; a file swapped in
+  // since would be written unlocked.
+  if (!lock.covers(file)) throw OpenError(Trouble::Unwritable, "the file changed while it was being opened");
+
   // A write-protected file opens read-only without an error.
   if (sqlite3_db_readonly(db->main, "main") == 1) throw OpenError(Trouble::Unwritable, "the file is read-only");
 
@@ -191,6 +207,12 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::openOnce(const fs::path& file,
   db->upsert = prepare(db->main, kUpsert);
   db->remove = prepare(db->main, kDelete);
   db->removeAll = prepare(db->main, kDeleteAll);
+  db->rename = prepare(db->main, kRename);
+  // IMMEDIATE: the write lock is taken at the start, so a commit of several
+  // keys never finds it taken half-way.
+  db->begin = prepare(db->main, "BEGIN IMMEDIATE");
+  db->commit = prepare(db->main, "COMMIT");
+  db->rollback = prepare(db->main, "ROLLBACK");
   if (auto problem = probeWrites(db->main, db->upsert, db->remove)) throw OpenError(Trouble::Unusable, *problem);
 
   Loaded loaded;

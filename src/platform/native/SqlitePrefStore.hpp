@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,17 @@ class SqliteCheckpointer;
 /// The preference store on disk: one SQLite table in WAL mode, every set an
 /// upsert at once, reads from a cache filled at open and kept in step.
 ///
-/// One process at a time writes a store: open() takes the store's lock
-/// (StoreLock, `<file>.lock`) and holds it until the store is destroyed. A
-/// second game, or the `prefs` command, finds it taken instead of writing
-/// totals worked out from a stale copy over this one's.
+/// One process at a time writes a store: open() takes the store file's lock
+/// (StoreLock, on the file itself, whatever name reaches it) and holds it
+/// until the store is destroyed. A second game, or the `prefs` command, finds
+/// it taken instead of writing totals worked out from a stale copy over this
+/// one's.
 ///
 /// A store that can be read but not written (a read-only file or folder, a
 /// full disk, a database locked by another program) is read into memory and
 /// opened read-only: readOnly() is true, every set stays in memory, and
-/// nothing on disk is changed or moved.
+/// nothing on disk is changed or moved. A write that fails later (the disk
+/// fills up) stays pending and goes with the next one (WriteThroughPrefStore).
 ///
 /// Checkpoints never run in the main thread's writes: automatic checkpoints
 /// are off, and SqliteCheckpointer's background thread copies the WAL back
@@ -79,18 +82,17 @@ class SqlitePrefStore : public WriteThroughPrefStore {
     return open(file, std::move(log), OpenOptions{});
   }
 
-  /// Stops the background thread, checkpoints and closes both connections.
+  /// Tries what is pending once more, stops the background thread,
+  /// checkpoints and closes both connections.
   ~SqlitePrefStore() override;
 
   SqlitePrefStore(const SqlitePrefStore&) = delete;
   SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-  /// Every set is already on disk.
-  void save() override {}
   /// Asks the background thread for a checkpoint and returns at once.
   void checkpoint() override;
-  /// Opened read-only, or the last write failed to reach the disk.
-  bool readOnly() const override { return !db_ || writeFailing_; }
+  /// The damaged or unusable file this open set aside, and where.
+  std::optional<PrefStoreRepair> repairedAtOpen() const override { return repair_; }
 
   /// The database file.
   const std::filesystem::path& file() const { return file_; }
@@ -115,21 +117,23 @@ class SqlitePrefStore : public WriteThroughPrefStore {
                                                        bool strict);
 
   bool writesThrough() const override { return db_ != nullptr; }
-  bool storeEntry(const PrefEntry& entry) override;
-  bool eraseEntry(const std::string& key) override;
-  bool eraseEverything() override;
+  /// One change alone in autocommit; more in one transaction.
+  bool storeChanges(bool eraseAll, const std::vector<PrefChange>& changes) override;
+  bool renameRow(const std::string& key, const std::string& to) override;
   /// Logs the first of a run of failures, not one line per coin on a full disk.
-  void writeRefused(const char* what) override;
+  void writeRefused() override;
   void writeReached() override;
-  /// Runs a bound statement to completion and resets it.
+  bool storeChange(const PrefChange& change);
+  /// Runs a bound statement to completion and resets it; keeps the error.
   bool run(sqlite3_stmt* stmt);
 
   std::filesystem::path file_;
-  std::shared_ptr<spdlog::logger> log_;
   std::unique_ptr<Db> db_;
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
   StoreLock lock_;
+  std::optional<PrefStoreRepair> repair_;
   bool writeFailing_ = false;
+  std::string lastError_;
 };
 
 }  // namespace zibbly

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/native/SqliteStatements.hpp"
+#include "platform/native/StoreLock.hpp"
 
 namespace zibbly::sqlitestore {
 
@@ -68,13 +69,6 @@ fs::path asideName(const fs::path& file, const char* tag) {
   return candidate;
 }
 
-void moveAside(const fs::path& file, const fs::path& aside) {
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) throw std::runtime_error("cannot move " + file.string() + " aside: " + ec.message());
-  moveSideFiles(file, aside);
-}
-
 void removeStaleFresh(const fs::path& file) {
   std::error_code ec;
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -84,12 +78,16 @@ void removeStaleFresh(const fs::path& file) {
   }
 }
 
-void replaceWithFresh(const fs::path& file, const std::vector<PrefEntry>& entries, const fs::path& aside) {
+void replaceWithFresh(const fs::path& file, const std::vector<PrefEntry>& entries, const fs::path& aside,
+                      StoreLock& lock) {
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::string temp = (dir / (freshPrefix(file) + "XXXXXX")).string();
+  // mkostemp creates exclusively: never through a link planted under the name.
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot create a file in " + dir.string() + ": " + std::strerror(errno));
-  ::close(fd);  // an empty file is an empty database to SQLite
+  // Locked before it has the store's name, so no other game can open it
+  // there first; an empty file is an empty database to SQLite.
+  StoreLock fresh = StoreLock::forNewFile(fd);
   auto abandon = [&](sqlite3* db, const std::string& why) {
     sqlite3_close(db);
     ::unlink(temp.c_str());
@@ -130,6 +128,7 @@ void replaceWithFresh(const fs::path& file, const std::vector<PrefEntry>& entrie
     throw std::runtime_error("cannot put the fresh store in place of " + file.string() + ": " + std::strerror(e));
   }
   syncDirectory(dir);
+  lock = std::move(fresh);  // the old one's lock goes with it
 }
 
 }  // namespace zibbly::sqlitestore

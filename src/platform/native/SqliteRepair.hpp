@@ -9,6 +9,10 @@
 
 #include "platform/prefs/PrefStore.hpp"
 
+namespace zibbly {
+class StoreLock;
+}
+
 namespace zibbly::sqlitestore {
 
 /// The path with `suffix` added to its last part ("-wal", ".lock").
@@ -18,17 +22,15 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 /// name is already there (two bad opens within one second).
 std::filesystem::path asideName(const std::filesystem::path& file, const char* tag);
 
-/// Moves the file and its -wal and -shm aside, keeping them for inspection.
-void moveAside(const std::filesystem::path& file, const std::filesystem::path& aside);
-
 /// Removes the half-built fresh stores a kill left beside `file`.
 void removeStaleFresh(const std::filesystem::path& file);
 
 /// Replaces `file` with a fresh store holding `entries`, keeping the old file
-/// as `aside`. The fresh store is built and synced under a temporary name
-/// first, and the old file stays under its name until the fresh one is
-/// renamed over it, so a kill at any moment leaves one of the two there.
+/// and its -wal and -shm as `aside`. The fresh store is built, synced and
+/// locked under a temporary name first, and the old file stays under its name
+/// until the fresh one is renamed over it, so a kill at any moment leaves one
+/// of the two there. `lock` then holds the fresh file's lock.
 void replaceWithFresh(const std::filesystem::path& file, const std::vector<PrefEntry>& entries,
-                      const std::filesystem::path& aside);
+                      const std::filesystem::path& aside, StoreLock& lock);
 
 }  // namespace zibbly::sqlitestore

@@ -116,6 +116,10 @@ SqlitePrefStore::Db::~Db() {
   sqlite3_finalize(upsert);
   sqlite3_finalize(remove);
   sqlite3_finalize(removeAll);
+  sqlite3_finalize(rename);
+  sqlite3_finalize(begin);
+  sqlite3_finalize(commit);
+  sqlite3_finalize(rollback);
   sqlite3_close(background);
   // The last connection to close copies the WAL back and deletes it.
   sqlite3_close(main);

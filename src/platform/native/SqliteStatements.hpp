@@ -35,6 +35,7 @@ constexpr const char* kUpsert =
     "type = excluded.type, ival = excluded.ival, fval = excluded.fval, sval = excluded.sval";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+constexpr const char* kRename = "UPDATE prefs SET key = ?2 WHERE key = ?1";
 
 /// What went wrong in one attempt at opening a store for writing.
 enum class Trouble {
@@ -89,6 +90,10 @@ struct SqlitePrefStore::Db {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* rename = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
 
   ~Db();
 };

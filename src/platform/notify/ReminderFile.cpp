@@ -1,15 +1,12 @@
 #include "platform/notify/ReminderFile.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/AtomicFile.hpp"
 #include "platform/notify/LocalTime.hpp"
 
 namespace zibbly {
@@ -177,33 +174,16 @@ ReminderFile::ReadStatus ReminderFile::read(const std::filesystem::path& path, R
   return ReadStatus::Ok;
 }
 
-namespace {
-
-// writeAtomically's temporary files: the file's name, a dot, and mkstemp's
-// six letters or digits.
-constexpr std::size_t kTempLetters = 6;
-
-std::string tempPrefix(const std::filesystem::path& file) { return file.filename().string() + "."; }
-
-bool isTemporaryOf(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0) return false;
-  for (std::size_t i = prefix.size(); i < name.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
-
-}  // namespace
-
 int ReminderFile::removeStaleTemporaries(const std::filesystem::path& file, std::chrono::seconds minAge) {
   namespace fs = std::filesystem;
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string prefix = tempPrefix(file);
+  const std::string name = file.filename().string();
   const auto cutoff = fs::file_time_type::clock::now() - minAge;
   int removed = 0;
   std::error_code ec;
   for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code e2;
-    if (!isTemporaryOf(it->path().filename().string(), prefix) || !it->is_regular_file(e2)) continue;
+    if (!isAtomicTemporary(it->path().filename().string(), name, "") || !it->is_regular_file(e2)) continue;
     if (it->last_write_time(e2) < cutoff && !e2 && fs::remove(it->path(), e2)) ++removed;
   }
   return removed;
@@ -214,40 +194,7 @@ bool ReminderFile::writeAtomically(const std::filesystem::path& file, std::strin
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return fail(error, "cannot create " + dir.string() + ": " + ec.message());
-  std::string temp = (dir / (tempPrefix(file) + std::string(kTempLetters, 'X'))).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(error, "cannot create a file in " + dir.string() + ": " + std::strerror(errno));
-  auto abandon = [&](const char* what) {
-    const int e = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return fail(error, std::string(what) + " " + temp + ": " + std::strerror(e));
-  };
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon("cannot write");
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return abandon("cannot sync");
-  if (::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    return fail(error, "cannot close " + temp + ": " + std::strerror(e));
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    return fail(error, "cannot replace " + file.string() + ": " + std::strerror(e));
-  }
-  // The rename itself is only durable once the folder is synced.
-  if (const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
-  return true;
+  return writeFileAtomically(file, AtomicWrite{}, text, error);
 }
 
 }  // namespace zibbly

@@ -1,21 +1,23 @@
 #include "platform/notify/RemindersCommand.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <string>
 
+#include "platform/core/ControlEscape.hpp"
 #include "platform/notify/LocalTime.hpp"
 #include "platform/notify/NotificationService.hpp"
 #include "platform/notify/ReminderFile.hpp"
 
 namespace zibbly {
 
-int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly, std::ostream& out) {
+int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly, std::ostream& out, std::ostream& err,
+                           bool raw) {
   if (memoryOnly) {
     out << "no reminders scheduled (memory only: nothing is kept)\n";
     return 0;
   }
+  auto shown = [raw](const std::string& text) { return raw ? text : escapeControl(text); };
   const std::filesystem::path file = NotificationService::fileIn(dataDir);
   ReminderFile book;
   std::string error;
@@ -23,11 +25,14 @@ int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly
     case ReminderFile::ReadStatus::Ok:
     case ReminderFile::ReadStatus::Missing: break;
     case ReminderFile::ReadStatus::Malformed:
-      // Listing changes nothing: the next launch moves the file aside.
-      out << "the reminders file " << file.string() << " is damaged (" << error << ")\n";
+      // Listing changes nothing: the next launch moves the file aside. The
+      // error quotes the file's bytes: escaped whatever `raw` says.
+      err << "zibbly notifications: the reminders file " << escapeControl(file.string()) << " is damaged ("
+          << escapeControl(error) << ")\n";
       return 1;
     case ReminderFile::ReadStatus::Unreadable:
-      out << "cannot read the reminders file " << file.string() << ": " << error << "\n";
+      err << "zibbly notifications: cannot read the reminders file " << escapeControl(file.string()) << ": "
+          << escapeControl(error) << "\n";
       return 1;
   }
   if (book.pending.empty()) {
@@ -36,15 +41,9 @@ int listScheduledReminders(const std::filesystem::path& dataDir, bool memoryOnly
   }
   std::stable_sort(book.pending.begin(), book.pending.end(),
                    [](const auto& a, const auto& b) { return a.fireAt < b.fireAt; });
-  // One reminder a line, whatever its text holds.
-  auto oneLine = [](std::string s) {
-    std::replace_if(
-        s.begin(), s.end(), [](unsigned char c) { return std::iscntrl(c) != 0; }, ' ');
-    return s;
-  };
   for (const auto& n : book.pending)
-    out << localtime::formatMinutes(localtime::toLocal(n.fireAt)) << '\t' << oneLine(n.channelId) << '\t'
-        << oneLine(n.title) << '\n';
+    out << localtime::formatMinutes(localtime::toLocal(n.fireAt)) << '\t' << shown(n.channelId) << '\t'
+        << shown(n.title) << '\n';
   return 0;
 }
 

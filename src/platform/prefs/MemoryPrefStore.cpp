@@ -38,6 +38,25 @@ void MemoryPrefStore::remove(const std::string& key) { entries_.erase(key); }
 
 void MemoryPrefStore::removeAll() { entries_.clear(); }
 
+void MemoryPrefStore::commit(const PrefWrites& writes) {
+  for (const PrefChange& c : writes.changes()) {
+    if (c.erase)
+      remove(c.entry.key);
+    else
+      put(c.entry);
+  }
+}
+
+bool MemoryPrefStore::moveKey(const std::string& key, const std::string& to) {
+  auto it = entries_.find(key);
+  if (it == entries_.end() || entries_.count(to) != 0) return false;
+  PrefEntry e = std::move(it->second);
+  entries_.erase(it);
+  e.key = to;
+  put(std::move(e));
+  return true;
+}
+
 std::vector<PrefEntry> MemoryPrefStore::entries() const {
   std::vector<PrefEntry> out;
   out.reserve(entries_.size());

@@ -25,6 +25,8 @@ class MemoryPrefStore : public PrefStore {
   void setString(const std::string& key, const std::string& v) override;
   void remove(const std::string& key) override;
   void removeAll() override;
+  void commit(const PrefWrites& writes) override;
+  bool moveKey(const std::string& key, const std::string& to) override;
   /// Nothing to save.
   void save() override {}
   /// Nothing to maintain.

@@ -7,6 +7,25 @@ namespace zibbly {
 
 PrefStore::~PrefStore() = default;
 
+PrefWrites& PrefWrites::setInt(const std::string& key, std::int32_t v) {
+  return add({PrefEntry{key, PrefType::Int, v, 0, {}}});
+}
+
+PrefWrites& PrefWrites::setFloat(const std::string& key, float v) {
+  return add({PrefEntry{key, PrefType::Float, 0, v, {}}});
+}
+
+PrefWrites& PrefWrites::setString(const std::string& key, const std::string& v) {
+  return add({PrefEntry{key, PrefType::String, 0, 0, v}});
+}
+
+PrefWrites& PrefWrites::remove(const std::string& key) { return add({PrefEntry{key, PrefType::Int, 0, 0, {}}, true}); }
+
+PrefWrites& PrefWrites::add(const PrefChange& change) {
+  changes_.push_back(change);
+  return *this;
+}
+
 std::string excerpt(const std::string& text) {
   constexpr std::size_t kShown = 40;
   return text.size() > kShown ? text.substr(0, kShown) + "..." : text;

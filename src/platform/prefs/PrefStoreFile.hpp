@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -28,9 +27,5 @@ std::unique_ptr<PrefStore> openPrefStoreFile(const std::filesystem::path& file, 
 /// @throws PrefStoreError (Missing when there is nothing there and `create`
 /// is false; InUse while a game holds it).
 std::unique_ptr<PrefStore> openPrefStoreFileForCommand(const std::filesystem::path& file, bool writes, bool create);
-
-/// Writes the store kept in memory but could not make last (a full disk, a
-/// store the browser refused); 0 for a store that keeps nothing lasting.
-std::uint64_t failedPrefWrites(const PrefStore& store);
 
 }  // namespace zibbly

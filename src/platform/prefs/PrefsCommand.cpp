@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/core/ControlEscape.hpp"
+
 namespace zibbly {
 
 namespace {
@@ -118,11 +120,12 @@ bool prefsCommandWrites(const std::vector<std::string>& args) {
 int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std::ostream& out, std::ostream& err,
                     const PrefsCommandOptions& options) {
   if (args.empty()) return usage(err);
+  auto shown = [&](const std::string& text) { return options.raw ? text : escapeControl(text); };
   const std::string& verb = args[0];
   const std::size_t operands = args.size() - 1;
 
   if (verb == "list" && operands == 0) {
-    for (const PrefEntry& e : store.entries()) out << e.key << '=' << e.text() << '\n';
+    for (const PrefEntry& e : store.entries()) out << shown(e.key) << '=' << shown(e.text()) << '\n';
     tellUnreadable(store, verb, {}, err);
     return kOk;
   }
@@ -131,7 +134,7 @@ int runPrefsCommand(const std::vector<std::string>& args, PrefStore& store, std:
     if (!checkKey(verb, key, err)) return kUsage;
     for (const PrefEntry& e : store.entries()) {
       if (e.key == key) {
-        out << e.text() << '\n';
+        out << shown(e.text()) << '\n';
         return kOk;
       }
     }

@@ -16,6 +16,10 @@ struct PrefsCommandOptions {
   KnownPrefKeys keys;
   /// `set` also takes a key the game does not keep, as an integer.
   bool force = false;
+  /// `list` and `get` print keys and values as they are stored; otherwise
+  /// their control characters are written out (escapeControl), so a stored
+  /// text cannot clear the terminal, set its clipboard or fake a line.
+  bool raw = false;
 };
 
 /// Runs `zibbly prefs ...` against a store. `args` are the words after

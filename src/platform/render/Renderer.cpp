@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+
+#include <unistd.h>
 
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
@@ -13,6 +16,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/files/AtomicFile.hpp"
 #include "platform/render/DeviceScreen.hpp"
 #include "platform/render/ShapeCache.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -157,19 +161,22 @@ void Renderer::attach(Engine& engine) {
   textures_->setLogger(log_);
   texts_->setLogger(log_);
   texts_->setFonts(engine.sprites().assets());
-  if (window_) setWindowIcon(engine.sprites().assets());
+  if (window_) setWindowIcon(engine.sprites());
   prefetchDue_ = true;
   updateGeometry(true);
 }
 
-void Renderer::setWindowIcon(const AssetLibrary& assets) {
+void Renderer::setWindowIcon(SpriteLibrary& sprites) {
   // Large enough for a title bar and a task switcher; the window manager
   // scales it. Rasterised once, then read back from the sprite cache.
   constexpr int kIconPx = 128;
   constexpr const char* kIcon = "sprites/icon_0.svg";
+  // Only a picture whose size the sprite library can read goes to SDL_image:
+  // it leaks what it parsed of an SVG that has no size (16 bytes).
+  const bool sized = sprites.tryLoad("icon_0").has_value();
   // The sprites' own disk cache: a new file is written by its writer thread,
   // not here while the window opens.
-  const std::optional<std::string> svg = assets.read(kIcon);
+  const std::optional<std::string> svg = sized ? sprites.assets().read(kIcon) : std::nullopt;
   SurfacePtr icon = svg ? textures_->diskCache().rasterise("icon_0", *svg, kIconPx) : nullptr;
   if (!icon) {
     warnOnce("icon", std::string("no window icon (") + kIcon + "): " + SDL_GetError());
@@ -540,6 +547,9 @@ void Renderer::renderOverlay(Engine& engine) {
     drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
   drawLayers(kAboveLabels, std::numeric_limits<int>::max(), false);
   present();
+  // Pictures put off for want of time (the browser's first frames) are
+  // gathered and made, as far as time allows, in the next frame.
+  if (textures_->picturesPutOff()) prefetchDue_ = true;
   drawing_ = false;
   frameReady_ = true;
   ++framesDrawn_;
@@ -729,20 +739,22 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file) {
     log().error("screenshot {}: no finished frame to save", file.string());
     return false;
   }
-  // Written beside the target and renamed, so a failed write leaves no
-  // truncated PNG where a reader expects a whole one.
-  std::filesystem::path temp = file;
-  temp += ".part";
-  std::error_code ec;
-  if (IMG_SavePNG(shot.get(), temp.string().c_str()) != 0) {
-    log().error("screenshot {}: {}", file.string(), IMG_GetError());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    log().error("screenshot {}: {}", file.string(), ec.message());
-    std::filesystem::remove(temp, ec);
+  // Written to a temporary of its own beside the target and renamed, so a
+  // failed write leaves no truncated PNG where a reader expects a whole one,
+  // and a `.part` planted beside it is never written through.
+  std::string error, encoder;
+  const bool written = writeFileAtomically(
+      file, AtomicWrite{".part", false},
+      [&](int fd) {
+        std::FILE* stream = ::fdopen(::dup(fd), "wb");
+        SDL_RWops* out = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+        if (!out) return false;
+        if (IMG_SavePNG_RW(shot.get(), out, 0) != 0) encoder = IMG_GetError();
+        return SDL_RWclose(out) == 0 && encoder.empty();
+      },
+      &error);
+  if (!written) {
+    log().error("screenshot {}: {}", file.string(), encoder.empty() ? error : encoder);
     return false;
   }
   log().info("screenshot written to {}", file.string());

@@ -28,6 +28,7 @@ class logger;
 namespace zibbly {
 
 class AssetLibrary;
+class SpriteLibrary;
 class Camera;
 class Engine;
 class TextCache;
@@ -197,7 +198,7 @@ class Renderer : public EngineSystem {
   Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo);
   /// Re-reads the target's size; tells the engine the viewport size when it changed or `publish` is set.
   void updateGeometry(bool publish = false);
-  void setWindowIcon(const AssetLibrary& assets);
+  void setWindowIcon(SpriteLibrary& sprites);
   /// The pixel format of the frame texture a window draws into.
   Uint32 frameFormat() const;
   /// Sets the frame's target up, and covers what lies outside the game area.

@@ -14,6 +14,8 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/files/AtomicFile.hpp"
+
 namespace zibbly {
 
 namespace {
@@ -226,16 +228,9 @@ void SvgRasterCache::store(const Write& w) {
   const std::string& bytes = w.bytes;
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::filesystem::path temp = file;
-  temp += ".part" + std::to_string(::getpid());
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    ok = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
-  }
-  if (ok) std::filesystem::rename(temp, file, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
+  // A temporary of its own, never one planted under a name it could guess;
+  // a cache needs no sync.
+  if (!writeFileAtomically(file, AtomicWrite{".part", false}, bytes)) {
     if (!warned_ && log_)
       log_->info("sprite cache: cannot write in {}; pictures are rasterised each start", folder_.string());
     warned_ = true;

@@ -131,6 +131,19 @@ void TextureCache::beginFrame() {
   askedBefore_.swap(askedNow_);
   askedNow_.clear();
   budget_ = limits_.rasterBudget;
+  newPictureSpentMs_ = 0.0;
+  putOff_ = false;
+}
+
+bool TextureCache::newPictureDue() {
+  if (limits_.newPictureMs <= 0.0 || newPictureSpentMs_ < limits_.newPictureMs) return true;
+  putOff_ = true;
+  return false;
+}
+
+void TextureCache::spentOnNewPicture(Uint64 startCounter) {
+  newPictureSpentMs_ += static_cast<double>(SDL_GetPerformanceCounter() - startCounter) * 1000.0 /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void TextureCache::clear() {
@@ -161,7 +174,13 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
   if (e.failed) return nullptr;
 
   if (e.fixedSize) {
-    if (e.sizes.empty() && !load(name, e, 0, 1.0f)) return nullptr;
+    if (e.sizes.empty()) {
+      if (!newPictureDue()) return nullptr;
+      const Uint64 start = SDL_GetPerformanceCounter();
+      const Texture* made = load(name, e, 0, 1.0f);
+      spentOnNewPicture(start);
+      if (!made) return nullptr;
+    }
     e.sizes.front().lastUsed = frame_;
     return e.sizes.front().texture.get();
   }
@@ -202,7 +221,10 @@ SDL_Texture* TextureCache::sprite(const std::string& name, float aspect, float p
     return best->texture.get();
   }
 
+  if (!newPictureDue()) return nullptr;
+  const Uint64 start = SDL_GetPerformanceCounter();
   Texture* fresh = load(name, e, width, safeAspect);
+  spentOnNewPicture(start);
   return fresh ? fresh->texture.get() : nullptr;
 }
 
@@ -303,6 +325,7 @@ void TextureCache::prefetch(const std::vector<Request>& requests) {
     int width;
     float aspect;
     SurfacePtr surface;
+    bool made = false;  // tried: a null surface is then a picture that cannot be made
   };
   std::vector<Job> jobs;
   for (const Request& r : requests) {
@@ -311,16 +334,23 @@ void TextureCache::prefetch(const std::vector<Request>& requests) {
     const float aspect = r.aspect > 0.0f ? r.aspect : 1.0f;
     const int width = e.fixedSize ? 0 : rasterWidthFor(aspect, r.pixelW, r.pixelH);
     const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.entry == &e; });
-    if (!queued) jobs.push_back({r.name, &e, width, aspect, nullptr});
+    if (!queued) jobs.push_back({r.name, &e, width, aspect, nullptr, false});
   }
   if (jobs.empty()) return;
   // Longest first (the widest), so that no thread is left with a backdrop at the end.
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width > b.width; });
   std::atomic<std::size_t> next = 0;
+  // With a limit on new pictures there is one worker, this thread: it stops
+  // when the frame's time is up, and what is left is made in frames to come.
+  const bool limited = limits_.newPictureMs > 0.0;
   auto work = [&] {
     for (std::size_t i; (i = next++) < jobs.size();) {
+      if (limited && !newPictureDue()) return;
+      const Uint64 start = SDL_GetPerformanceCounter();
       Job& j = jobs[i];
       j.surface = picture(j.name, j.entry->file, j.entry->fixedSize, j.width, j.aspect);
+      j.made = true;
+      if (limited) spentOnNewPicture(start);
     }
   };
   // SDL keeps one pixel-format object per format, shared by every surface in
@@ -332,11 +362,11 @@ void TextureCache::prefetch(const std::vector<Request>& requests) {
   std::vector<SDL_PixelFormat*> held;
   for (Uint32 f : kWorkerFormats)
     if (SDL_PixelFormat* pf = SDL_AllocFormat(f)) held.push_back(pf);
-  runOnWorkers(std::min<std::size_t>(jobs.size(), kPrefetchThreads), work);
+  runOnWorkers(limited ? 1 : std::min<std::size_t>(jobs.size(), kPrefetchThreads), work);
   for (SDL_PixelFormat* pf : held) SDL_FreeFormat(pf);
   // Textures are made on this thread: the renderer is not to be used from others.
   for (Job& j : jobs)
-    if (j.entry->sizes.empty()) adopt(j.name, *j.entry, j.width, std::move(j.surface));
+    if (j.entry->sizes.empty() && j.made) adopt(j.name, *j.entry, j.width, std::move(j.surface));
 }
 
 SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SDL_Color tint, float aspect) {

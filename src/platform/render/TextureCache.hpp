@@ -33,8 +33,12 @@ class SpriteLibrary;
 /// changing (a scale tween), the nearest texture already made is scaled
 /// instead, and the exact one is made once the size has held for a frame.
 /// At most `rasterBudget` such refinements run per frame (a resize spreads
-/// over a few frames); a sprite with no texture at all is always rasterised,
-/// so nothing is ever left undrawn. Sizes not drawn lately are dropped once
+/// over a few frames). A sprite with no texture at all is rasterised at once,
+/// so nothing is left undrawn; but where `newPictureMs` is set (the browser,
+/// which has no worker threads: a scene's first frame would hold the page for
+/// a quarter of a second) new pictures stop for the frame once they have taken
+/// that long, and the sprites still without one are drawn from a later frame
+/// on (picturesPutOff tells the renderer to go on). Sizes not drawn lately are dropped once
 /// the cache outgrows `maxBytes`.
 class TextureCache {
  public:
@@ -43,6 +47,12 @@ class TextureCache {
   struct Limits {
     std::size_t maxBytes = std::size_t{160} << 20;
     int rasterBudget = 4;
+    /// Milliseconds of new pictures per frame; 0: no limit.
+#ifdef __EMSCRIPTEN__
+    double newPictureMs = 8.0;
+#else
+    double newPictureMs = 0.0;
+#endif
   };
 
   /// `sprites` gives the library whose files are drawn (asked on each load,
@@ -92,6 +102,9 @@ class TextureCache {
 
   /// Starts a frame: resets the refinement budget and ages the entries.
   void beginFrame();
+  /// Whether this frame left a sprite without its picture for want of time
+  /// (Limits::newPictureMs): it is made in a frame to come.
+  bool picturesPutOff() const { return putOff_; }
   /// Drops every texture.
   void clear();
   /// The folder rasterised SVGs are kept in across starts (empty: none).
@@ -170,6 +183,12 @@ class TextureCache {
   std::size_t bytes_ = 0;
   std::uint64_t rasterisations_ = 0;
   int budget_ = 0;
+  double newPictureSpentMs_ = 0.0;  // this frame's
+  bool putOff_ = false;
+  /// Whether a new picture may be made now, within this frame's time.
+  bool newPictureDue();
+  /// Adds the time since `startCounter` to this frame's new pictures.
+  void spentOnNewPicture(Uint64 startCounter);
 };
 
 }  // namespace zibbly

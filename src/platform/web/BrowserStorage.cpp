@@ -124,9 +124,4 @@ std::unique_ptr<PrefStore> openPrefStoreFileForCommand(const std::filesystem::pa
   return openBrowserStore(file, nullptr, writes);
 }
 
-std::uint64_t failedPrefWrites(const PrefStore& store) {
-  const auto* browser = dynamic_cast<const BrowserPrefStore*>(&store);
-  return browser ? browser->failedWrites() : 0;
-}
-
 }  // namespace zibbly

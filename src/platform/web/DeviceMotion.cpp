@@ -70,12 +70,13 @@ EM_JS(int, zb_motion_state, (), {
 });
 // clang-format on
 
-// The page says so once, the first time the tilt cannot be had.
-TiltSource motionState() {
+// The page says so once, the first time the tilt cannot be had while the
+// game steers by it.
+TiltSource motionState(bool tiltSteers) {
   static bool told = false;
   const int s = zb_motion_state();
   const TiltSource source = s == 1 ? TiltSource::Sensor : s == 0 ? TiltSource::Waiting : TiltSource::Missing;
-  if (source == TiltSource::Missing && !told) {
+  if (source == TiltSource::Missing && tiltSteers && !told) {
     told = true;
     showPageNotice(s == 3 ? "Motion access was refused: in tilt mode, hold a side of the screen to steer."
                           : "This browser gives no motion sensor: in tilt mode, hold a side of the screen to steer.");

@@ -19,6 +19,12 @@ EM_JS(void, zb_publish_clock, (double frames, double time, double frameTime), {
   if (typeof window == 'object' && window.zibbly)
     window.zibbly.clock = { frames: frames, time: time, frameTime: frameTime };
 });
+EM_JS(void, zb_publish_screen, (double cx, double cy, double cw, double ch, double gx, double gy, double gw, double gh,
+                               double stripTop), {
+  if (typeof window == 'object' && window.zibbly)
+    window.zibbly.screen = { column: { x: cx, y: cy, w: cw, h: ch }, game: { x: gx, y: gy, w: gw, h: gh },
+                             stripTop: stripTop };
+});
 // clang-format on
 }  // namespace
 
@@ -28,6 +34,10 @@ void publishStatus(const std::function<std::string()>& make) { zb_publish_status
 
 void publishClock(long frames, double time, double frameTime) {
   zb_publish_clock(static_cast<double>(frames), time, frameTime);
+}
+
+void publishScreen(PageRect c, PageRect g, float stripTop) {
+  zb_publish_screen(c.x, c.y, c.w, c.h, g.x, g.y, g.w, g.h, stripTop);
 }
 
 }  // namespace zibbly::pagehooks

@@ -47,7 +47,7 @@ class SdlInputSourceTest : public ::testing::Test {
       o.window = window_;
       o.onResized = [this](int w, int h) { resized_.emplace_back(w, h); };
       o.accelerometer = [this] { return sensorX_; };
-      if (motion_) o.motionState = [this] { return *motion_; };
+      if (motion_) o.motionState = [this](bool) { return *motion_; };
       o.gamepads = gamepads;
       source_ = std::make_unique<SdlInputSource>(std::move(o));
     }

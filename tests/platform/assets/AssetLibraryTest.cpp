@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "support/ScratchDir.hpp"
@@ -87,8 +89,10 @@ TEST(AssetLibrary, OpensOnlyFilesInsideItsFolder) {
   }
 }
 
-// The real binary: a file missing from its assets, or no assets at all, stop
-// the start with exit status 1 and a message naming what is missing.
+// The real binary: a file missing from its assets, one that is no file (a
+// pipe that would block the start, a link to a device that never ends) or
+// one far too large, or no assets at all, stop the start with exit status 1
+// and a message naming the file and what is wrong with it.
 TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   test::ScratchDir dir;
   const fs::path game = AssetLibrary::standard().root();
@@ -98,7 +102,8 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   fs::create_directories(lonely.parent_path());
   fs::copy_file(ZIBBLY_BINARY, lonely);
   auto run = [&](const std::string& env, const fs::path& binary) {
-    const std::string cmd = "cd '" + dir.path().string() + "' && " + env + " SDL_VIDEODRIVER=dummy '" +
+    // The time limit only ends a start that hangs (the pipe's failure).
+    const std::string cmd = "cd '" + dir.path().string() + "' && " + env + " SDL_VIDEODRIVER=dummy timeout 60 '" +
                             binary.string() + "' --headless --frames 2 --prefs :memory: >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir.path() / "err.txt");
@@ -108,25 +113,45 @@ TEST(AssetLibrary, TheGameWillNotStartWithoutItsFiles) {
   const std::string copy = "ZIBBLY_ASSETS='" + (dir.path() / "assets").string() + "'";
   EXPECT_EQ(run(copy, ZIBBLY_BINARY).first, 0) << run(copy, ZIBBLY_BINARY).second;
 
+  using Make = std::function<void(const fs::path&)>;
+  const Make gone = [](const fs::path&) {};
+  const Make pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+  const Make endless = [](const fs::path& p) { fs::create_symlink("/dev/zero", p); };
+  const Make huge = [](const fs::path& p) {
+    std::ofstream(p).close();
+    fs::resize_file(p, static_cast<std::uintmax_t>(AssetLibrary::kMaxFileBytes) + 1);  // sparse: no disk used
+  };
   struct Case {
     const char* label;
-    const char* removed;  // from the copy of the assets
-    bool copiedBinary;    // run a copy of the binary that has no assets near it
+    const char* file;  // in the copy of the assets; empty: the whole folder
+    Make put;          // what takes its place
     std::string mentions;
   };
   const Case cases[] = {
-      {"a sprite", "sprites/coin.svg", false, "sprites/coin."},
-      {"a sound", "sounds/jump.ogg", false, "jump.ogg"},
-      {"the font", "fonts/DejaVuSans-Bold.ttf", false, "DejaVuSans-Bold.ttf"},
-      {"every file", "", true, "the game's files are missing"},
+      {"a missing sprite", "sprites/coin.svg", gone, "sprites/coin."},
+      {"a missing sound", "sounds/jump.ogg", gone, "jump.ogg' is missing"},
+      {"a missing font", "fonts/DejaVuSans-Bold.ttf", gone, "DejaVuSans-Bold.ttf is missing"},
+      {"a sound that is a pipe", "sounds/jump.ogg", pipe, "jump.ogg' is a named pipe"},
+      {"a sprite that is a pipe", "sprites/coin.svg", pipe, "coin.svg) is a named pipe"},
+      {"a font that never ends", "fonts/DejaVuSans.ttf", endless, "DejaVuSans.ttf is a device"},
+      {"a sound that never ends", "sounds/jump.ogg", endless, "jump.ogg' is a device"},
+      {"a huge sprite", "sprites/coin.svg", huge, "coin.svg) holds 65 MiB, more than the 64 MiB"},
+      {"every file", "", gone, "the game's files are missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    if (*c.removed) fs::rename(dir.path() / "assets" / c.removed, dir.path() / "aside");
-    const auto [status, err] = c.copiedBinary ? run("", lonely) : run(copy, ZIBBLY_BINARY);
+    const fs::path file = dir.path() / "assets" / c.file;
+    if (*c.file) {
+      fs::rename(file, dir.path() / "aside");
+      c.put(file);
+    }
+    const auto [status, err] = *c.file ? run(copy, ZIBBLY_BINARY) : run("", lonely);
     EXPECT_EQ(status, 1) << err;
     EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
-    if (*c.removed) fs::rename(dir.path() / "aside", dir.path() / "assets" / c.removed);
+    if (*c.file) {
+      fs::remove(file);
+      fs::rename(dir.path() / "aside", file);
+    }
   }
 
   // The same lonely binary with the build's pointer beside it: a build folder

@@ -1,7 +1,9 @@
 // What only the SQLite store does: survive a process that dies without
 // cleaning up, recover from a damaged file or an unusable table, read a store
-// it cannot write without touching it, keep a second writer out, refuse
-// clearly when there is no way to have a store, and keep its WAL bounded.
+// it cannot write without touching it, keep a second writer out whatever name
+// it uses, keep writes a full disk refuses until it takes them, write nothing
+// through a planted link, refuse clearly when there is no way to have a
+// store, and keep its WAL bounded.
 
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
@@ -224,16 +226,21 @@ TEST_F(SqlitePrefStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
     auto store = SqlitePrefStore::open(file, log);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->entries().empty());
+    ASSERT_TRUE(store->repairedAtOpen());
+    EXPECT_FALSE(store->repairedAtOpen()->valuesCarried);
+    const fs::path keptAs = store->repairedAtOpen()->keptAs;
     store->setInt("coins", 9);
     EXPECT_EQ(store->failedWrites(), 0u);
     store.reset();
     store = SqlitePrefStore::open(file, log);
     EXPECT_EQ(store->getInt("coins"), 9);
+    EXPECT_FALSE(store->repairedAtOpen()) << "the fresh store needed no repair";
 
     const auto aside = asideFiles(dir.path());
     ASSERT_FALSE(aside.empty());
     EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6})"))) << aside[0];
     const fs::path asidePath = dir.path() / aside[0];
+    EXPECT_EQ(keptAs, asidePath);
     if (c.keepsBytes) {
       EXPECT_EQ(readFile(asidePath), before);
     }
@@ -311,6 +318,9 @@ TEST_F(SqlitePrefStoreTest, UnusableTableIsKeptAsideAndItsReadableValuesCarriedO
 
     auto store = SqlitePrefStore::open(file, log);
     EXPECT_EQ(listed(*store), c.carried);
+    ASSERT_TRUE(store->repairedAtOpen());
+    EXPECT_TRUE(store->repairedAtOpen()->valuesCarried);
+    EXPECT_EQ(store->repairedAtOpen()->keptAs.parent_path(), dir.path());
     store->setInt("coins", 13);
     EXPECT_EQ(store->failedWrites(), 0u);
     store.reset();
@@ -477,18 +487,28 @@ TEST_F(SqlitePrefStoreTest, FullDiskIsNotMistakenForADamagedStore) {
 
 // One process writes a store at a time: a second one is turned away with the
 // holder's pid, and reading stays open to all.
+// The lock is the file's own, so every name of it meets the lock: a
+// symlink, a hard link in another folder, another spelling of the path.
 TEST_F(SqlitePrefStoreTest, ASecondWriterIsTurnedAwayWhileReadersStillSeeTheValues) {
   auto game = SqlitePrefStore::open(file_, log_);
   game->setInt("coins", 62);
   SqlitePrefStore::OpenOptions now;
   now.lockWait = std::chrono::milliseconds(0);
-  try {
-    SqlitePrefStore::open(file_, log_, now);
-    ADD_FAILURE() << "a second writer got the store";
-  } catch (const PrefStoreError& e) {
-    EXPECT_EQ(e.kind(), PrefStoreError::Kind::InUse);
-    EXPECT_EQ(e.holder(), static_cast<long>(getpid()));
+  const fs::path other = dir_.path() / "other";
+  fs::create_directory(other);
+  fs::create_symlink(file_, other / "link.sqlite");
+  fs::create_hard_link(file_, other / "hard.sqlite");
+  for (const fs::path& name : {file_, other / "link.sqlite", other / "hard.sqlite", other / ".." / "prefs.sqlite"}) {
+    SCOPED_TRACE(name.string());
+    try {
+      SqlitePrefStore::open(name, log_, now);
+      ADD_FAILURE() << "a second writer got the store";
+    } catch (const PrefStoreError& e) {
+      EXPECT_EQ(e.kind(), PrefStoreError::Kind::InUse);
+      EXPECT_EQ(e.holder(), static_cast<long>(getpid()));
+    }
   }
+  EXPECT_FALSE(fs::exists(withSuffix(file_, ".lock"))) << "no lock file is written";
   SqlitePrefStore::OpenOptions look;
   look.access = SqlitePrefStore::OpenOptions::Access::ReadOnly;
   EXPECT_EQ(SqlitePrefStore::open(file_, log_, look)->getInt("coins"), 62);
@@ -572,6 +592,107 @@ TEST_F(SqlitePrefStoreTest, UnreadableRowsAreListedAndTheRestKept) {
   EXPECT_EQ(store->unreadable().size(), 2u);
   store.reset();
   EXPECT_EQ(SqlitePrefStore::open(file_, log_)->getInt("huge"), 1);
+}
+
+/// Holds the size a file may grow to (RLIMIT_FSIZE; writes past it fail as
+/// on a full disk) for a scope, or until lift().
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved_;
+    tiny.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+  }
+  ~FullDisk() { lift(); }
+  void lift() {
+    if (lifted_) return;
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+    lifted_ = true;
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool lifted_ = false;
+};
+
+// Writes the disk refuses (it is full) stay pending: the notice names them
+// until they reach the disk, with the next write or at quitting, and a game
+// that quits with the disk still full names them, with their values, in the
+// log. Nothing is lost that the disk takes back before the game quits.
+TEST_F(SqlitePrefStoreTest, WritesTheDiskRefusesArePendingUntilItTakesThem) {
+  enum class Then { NextWrite, Quitting, StillFull };
+  for (const Then then : {Then::NextWrite, Then::Quitting, Then::StillFull}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    prefs_test::ScratchDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    std::ostringstream logText;
+    auto log =
+        std::make_shared<spdlog::logger>("prefs-test", std::make_shared<spdlog::sinks::ostream_sink_st>(logText));
+    {
+      auto store = SqlitePrefStore::open(file, log);
+      store->setInt("coins", 866);
+      store->setInt("bestScore", 895);
+      FullDisk full(fs::file_size(withSuffix(file, "-wal")));
+      store->setInt("coins", 870);
+      store->commit(PrefWrites().setInt("bestScore", 925).setInt("up2", 1));
+      EXPECT_TRUE(store->readOnly());
+      EXPECT_EQ(store->unsavedKeys(), (std::vector<std::string>{"bestScore", "coins", "up2"}));
+      EXPECT_EQ(store->getInt("coins"), 870) << "the game goes on with it";
+      EXPECT_EQ(logText.str().find("reach the disk again"), std::string::npos);
+      if (then != Then::StillFull) full.lift();
+      if (then == Then::NextWrite) {
+        store->setInt("msfx", 0);
+        EXPECT_FALSE(store->readOnly());
+        EXPECT_TRUE(store->unsavedKeys().empty());
+        EXPECT_NE(logText.str().find("writes reach the disk again"), std::string::npos) << logText.str();
+      }
+      if (then == Then::StillFull) {
+        store->save();
+        const std::string said = "not saved, and lost when the game quits: bestScore=925, coins=870, up2=1";
+        store.reset();  // quits with the disk full
+        const std::string text = logText.str();
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_EQ(text.find(said), text.rfind(said)) << "said once: " << text;
+      }
+    }
+    auto again = SqlitePrefStore::open(file, log);
+    const bool kept = then != Then::StillFull;
+    EXPECT_EQ(again->getInt("coins"), kept ? 870 : 866);
+    EXPECT_EQ(again->getInt("bestScore"), kept ? 925 : 895);
+    EXPECT_EQ(again->getInt("up2"), kept ? 1 : 0);
+  }
+}
+
+// Nothing the store writes goes through a link it did not make: a planted
+// lock file link, side files of SQLite's linked elsewhere, a store name that
+// is a link to nothing. The files they point at stay as they were.
+TEST_F(SqlitePrefStoreTest, PlantedLinksAreNeverWrittenThrough) {
+  for (const char* planted : {".lock", "-wal", "-shm", "-journal", ""}) {
+    SCOPED_TRACE(std::string("prefs.sqlite") + planted);
+    prefs_test::ScratchDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite";
+    const fs::path victim = dir.path() / "victim.txt";
+    if (*planted) {
+      makeStore(file, 5);
+      writeFile(victim, "precious");
+      fs::create_symlink(victim, withSuffix(file, planted));
+    } else {
+      fs::create_symlink(victim, file);  // to nothing yet: never created through it
+    }
+    try {
+      auto store = SqlitePrefStore::open(file, log_);
+      store->setInt("coins", 6);
+    } catch (const PrefStoreError& e) {
+      EXPECT_EQ(e.kind(), PrefStoreError::Kind::Unavailable) << e.what();
+    }
+    EXPECT_EQ(*planted ? readFile(victim) : std::string(fs::exists(victim) ? "created" : ""),
+              *planted ? "precious" : "");
+    EXPECT_TRUE(fs::is_symlink(*planted ? withSuffix(file, planted) : file)) << "the link itself is left alone";
+  }
 }
 
 // Nobody calls checkpoint() here, and the writes never pause: the WAL must

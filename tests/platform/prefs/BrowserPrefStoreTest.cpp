@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/BrowserPrefStore.hpp"
 
@@ -162,7 +163,8 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     EXPECT_EQ(o->store->getInt("coins"), 40);
     EXPECT_EQ(o->notices, 1);
   }
-  // The quota runs out during play.
+  // The quota runs out during play, and room is made again: what was refused
+  // meanwhile goes with the next write.
   {
     FakeBrowser browser;
     auto o = open(browser);
@@ -171,10 +173,56 @@ TEST(BrowserPrefStoreTest, ARefusingBrowserPlaysOnInMemoryAndSaysSoOnce) {
     browser.refuseWrites = true;
     o->store->setInt("coins", 2);
     o->store->setInt("coins", 3);
+    o->store->setInt("bestScore", 40);
     EXPECT_EQ(o->store->getInt("coins"), 3);
-    EXPECT_EQ(o->store->failedWrites(), 2u);
+    EXPECT_EQ(o->store->failedWrites(), 3u);
     EXPECT_EQ(o->notices, 1);
     EXPECT_EQ(browser.items.at("zibbly:prefs:coins"), "i:1");
+    EXPECT_TRUE(o->store->readOnly());
+    EXPECT_EQ(o->store->unsavedKeys(), (std::vector<std::string>{"bestScore", "coins"}));
+    browser.refuseWrites = false;
+    o->store->setInt("msfx", 0);
+    EXPECT_FALSE(o->store->readOnly());
+    EXPECT_EQ(browser.items,
+              (std::map<std::string, std::string>{
+                  {"zibbly:prefs:bestScore", "i:40"}, {"zibbly:prefs:coins", "i:3"}, {"zibbly:prefs:msfx", "i:0"}}));
+  }
+}
+
+/// A storage whose page is closed after `writesLeft` more writes: every
+/// later write is lost, as if the tab had gone.
+class ClosingStorage : public FakeStorage {
+ public:
+  ClosingStorage(FakeBrowser& b, int writesLeft) : FakeStorage(b), left_(writesLeft) {}
+  bool set(const std::string& key, const std::string& value) override {
+    return left_-- > 0 && FakeStorage::set(key, value);
+  }
+  bool remove(const std::string& key) override { return left_-- > 0 && FakeStorage::remove(key); }
+
+ private:
+  int left_;
+};
+
+// The storage has no transactions: a page closed between the keys of one
+// commit leaves its journal, and the next open finishes it. A purchase is
+// whole or not there, wherever the page was closed.
+TEST(BrowserPrefStoreTest, ACommitCutShortByAClosedPageIsFinishedAtTheNextOpen) {
+  // The open's write check takes two writes; then the journal, the two
+  // keys, and the journal's removal.
+  for (int writes = 2; writes <= 6; ++writes) {
+    SCOPED_TRACE(writes);
+    FakeBrowser browser;
+    browser.items = {{"zibbly:prefs:coins", "i:5000"}, {"zibbly:prefs:up2", "i:0"}};
+    {
+      BrowserPrefStore page(std::make_unique<ClosingStorage>(browser, writes), "prefs", nullptr);
+      page.commit(PrefWrites().setInt("coins", 0).setInt("up2", 1));
+    }
+    auto next = open(browser);
+    const bool bought = next->store->getInt("up2") == 1;
+    EXPECT_EQ(next->store->getInt("coins"), bought ? 0 : 5000);
+    EXPECT_EQ(bought, writes > 2) << "once the journal is written, the purchase is made";
+    EXPECT_EQ(browser.items.count("zibbly:prefs:\x01commit"), 0u) << "finished and gone";
+    EXPECT_FALSE(next->store->readOnly());
   }
 }
 

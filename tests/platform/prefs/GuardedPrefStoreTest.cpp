@@ -1,5 +1,5 @@
 // The game's key guard in front of a real store file: values the game cannot
-// use are kept in the file whatever the game writes over them.
+// use are moved out of its way as they are, never written over.
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PrefsScratchDir.hpp"
+#include "Unprivileged.hpp"
 #include "platform/native/SqlitePrefStore.hpp"
 #include "platform/prefs/GuardedPrefStore.hpp"
 
@@ -48,13 +49,22 @@ void makeStore(const std::filesystem::path& file, const std::string& rows) {
   sqlite3_close(db);
 }
 
-TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsLoggedOnceAndNeverOverwritten) {
+std::vector<std::string> listed(const PrefStore& store) {
+  std::vector<std::string> out;
+  for (const PrefEntry& e : store.entries()) out.push_back(e.key + "=" + e.text());
+  return out;
+}
+
+// A known key holding what the game cannot use is moved, as it is, to a key
+// of its own; the key starts afresh and what the game earns under it lasts.
+TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsMovedAsideAndWhatIsEarnedAfterItIsKept) {
   prefs_test::ScratchDir dir;
   const auto file = dir.path() / "prefs.sqlite";
-  ASSERT_NO_FATAL_FAILURE(
-      makeStore(file,
-                "('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL),"
-                "('up2', 0, 5000000000, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x')"));
+  ASSERT_NO_FATAL_FAILURE(makeStore(
+      file,
+      "('coins', 2, NULL, NULL, '5000'), ('bestScore', 1, NULL, 88.5, NULL), ('up2', 0, 5000000000, NULL, NULL),"
+      "('zb.aside.up2', 0, 7, NULL, NULL), ('msfx', 0, 1, NULL, NULL), ('extra', 2, NULL, NULL, 'x'),"
+      "('future', 9, 1, NULL, NULL)"));
   const KnownPrefKeys keys = {{"coins", PrefType::Int, {}},
                               {"bestScore", PrefType::Int, {}},
                               {"up2", PrefType::Int, {}},
@@ -64,57 +74,66 @@ TEST(GuardedPrefStoreTest, AValueTheGameCannotUseIsLoggedOnceAndNeverOverwritten
   log.set_pattern("%l %v");
   {
     GuardedPrefStore store(SqlitePrefStore::open(file, nullptr), keys, log);
-    EXPECT_EQ(store.keptKeys(), (std::set<std::string>{"bestScore", "coins", "up2"}));
+    std::vector<std::string> aside;
+    for (const SetAsidePref& a : store.setAside()) aside.push_back(a.key + " -> " + a.keptAs + ": " + a.reason);
+    EXPECT_EQ(aside, (std::vector<std::string>{
+                         "up2 -> zb.aside.up2-2: holds 5000000000, beyond 32 bits",
+                         "bestScore -> zb.aside.bestScore: holds the real number 88.5 where the game keeps an integer",
+                         "coins -> zb.aside.coins: holds the text \"5000\" where the game keeps an integer"}));
+    EXPECT_TRUE(store.keptKeys().empty());
     const auto lines = sink->last_formatted();
-    ASSERT_EQ(lines.size(), 3u);
-    for (const std::string key : {"\"coins\" holds the text \"5000\" where the game keeps an integer",
-                                  "\"bestScore\" holds the real number 88.5 where the game keeps an integer",
-                                  "\"up2\" holds 5000000000, beyond 32 bits"}) {
-      bool found = false;
-      for (const auto& l : lines) found = found || (l.rfind("warning", 0) == 0 && l.find(key) != std::string::npos);
-      EXPECT_TRUE(found) << key;
-    }
+    ASSERT_EQ(lines.size(), 4u) << "one warning each, and one for the row of no known key";
+    EXPECT_NE(lines[3].find("\"future\" has the type code 9"), std::string::npos) << lines[3];
 
-    // A pickup counts up from the default, for this session only.
+    // A pickup counts up from the default, and lasts.
     EXPECT_FALSE(store.has("coins"));
     store.setInt("coins", store.getInt("coins") + 1);
-    EXPECT_EQ(store.getInt("coins"), 1);
     store.setInt("bestScore", 3);
-    store.remove("up2");
-    EXPECT_FALSE(store.has("up2"));
-    // Everything else goes through.
     store.setInt("msfx", 0);
-    store.setString("extra", "y");
-    std::vector<std::string> listed;
-    for (const PrefEntry& e : store.entries()) listed.push_back(e.key + "=" + e.text());
-    EXPECT_EQ(listed, (std::vector<std::string>{"bestScore=3", "coins=1", "extra=y", "msfx=0"}));
+    EXPECT_EQ(listed(store),
+              (std::vector<std::string>{"bestScore=3", "coins=1", "extra=x", "msfx=0", "zb.aside.bestScore=88.5",
+                                        "zb.aside.coins=5000", "zb.aside.up2=7"}));
   }
-  EXPECT_EQ(rowOf(file, "coins"), "2|NULL|NULL|5000");
-  EXPECT_EQ(rowOf(file, "bestScore"), "1|NULL|88.5|NULL");
-  EXPECT_EQ(rowOf(file, "up2"), "0|5000000000|NULL|NULL");
-  EXPECT_EQ(rowOf(file, "msfx"), "0|0|NULL|NULL");
-  EXPECT_EQ(rowOf(file, "extra"), "2|NULL|NULL|y");
+  EXPECT_EQ(rowOf(file, "coins"), "0|1|NULL|NULL");
+  EXPECT_EQ(rowOf(file, "zb.aside.coins"), "2|NULL|NULL|5000");
+  EXPECT_EQ(rowOf(file, "zb.aside.bestScore"), "1|NULL|88.5|NULL");
+  EXPECT_EQ(rowOf(file, "zb.aside.up2-2"), "0|5000000000|NULL|NULL");
+  EXPECT_EQ(rowOf(file, "up2"), "missing");
+  EXPECT_EQ(rowOf(file, "future"), "9|1|NULL|NULL");
+
+  // The next launch finds nothing to move: the coins earned are there.
+  spdlog::logger quiet("guard-test-again");
+  GuardedPrefStore again(SqlitePrefStore::open(file, nullptr), keys, quiet);
+  EXPECT_TRUE(again.setAside().empty());
+  EXPECT_EQ(again.getInt("coins"), 1);
 }
 
-// Removing every key clears what passes through, in the file too, and the
-// session's values of the kept keys; the kept values stay in the file.
-TEST(GuardedPrefStoreTest, RemovingEveryKeyLeavesTheKeptValuesInTheFile) {
-  prefs_test::ScratchDir dir;
-  const auto file = dir.path() / "prefs.sqlite";
+// A store that cannot be written cannot move anything: the value stays where
+// it is, the key lives in memory for the session, and nothing is written.
+TEST(GuardedPrefStoreTest, AStoreThatCannotBeWrittenKeepsTheValueWhereItIs) {
+  using namespace prefs_test;
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "data");
+  const auto file = dir.path() / "data" / "prefs.sqlite";
   ASSERT_NO_FATAL_FAILURE(makeStore(file, "('coins', 2, NULL, NULL, '5000'), ('msfx', 0, 1, NULL, NULL)"));
+  setMode(file, kReadOnlyFile);
+  setMode(dir.path() / "data", kWritableDir);
+  setMode(dir.path(), kReadOnlyDir);
   const KnownPrefKeys keys = {{"coins", PrefType::Int, {}}, {"msfx", PrefType::Int, {}}};
-  spdlog::logger log("guard-test-reset");
+  spdlog::logger log("guard-test-readonly");
   {
+    Unprivileged as;
     GuardedPrefStore store(SqlitePrefStore::open(file, nullptr), keys, log);
-    ASSERT_EQ(store.keptKeys(), (std::set<std::string>{"coins"}));
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.keptKeys(), (std::set<std::string>{"coins"}));
+    EXPECT_TRUE(store.setAside().empty());
     store.setInt("coins", 3);
+    EXPECT_EQ(store.getInt("coins"), 3);
     store.removeAll();
-    EXPECT_FALSE(store.has("coins"));
-    EXPECT_FALSE(store.has("msfx"));
     EXPECT_TRUE(store.entries().empty());
   }
   EXPECT_EQ(rowOf(file, "coins"), "2|NULL|NULL|5000");
-  EXPECT_EQ(rowOf(file, "msfx"), "missing");
+  EXPECT_EQ(rowOf(file, "msfx"), "0|1|NULL|NULL");
 }
 
 }  // namespace

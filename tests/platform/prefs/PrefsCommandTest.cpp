@@ -133,5 +133,40 @@ TEST(PrefsCommandTest, SetStoresVoteAsTextAndNumbersAsIntegers) {
   EXPECT_EQ(store.getString("audio", "?"), "?");
 }
 
+// What the store holds is printed so it cannot drive the terminal: a text
+// that clears the screen, sets the clipboard (OSC 52), or paints a fake value
+// over the line with a carriage return comes out written out; --raw prints
+// it as it is stored.
+TEST(PrefsCommandTest, ListingWritesOutControlCharactersUnlessRaw) {
+  MemoryPrefStore store;
+  store.setString("Vote", "\x1b[2J\x1b]52;c;ZXZpbA==\x07");
+  store.setString("note", "12\rcoins=999999");
+  store.setString("k\x1b[1m",
+                  "\xc2\x9b"
+                  "5m");  // a C1 control
+  struct Case {
+    std::vector<std::string> args;
+    bool raw;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"list"}, false, "Vote=\\x1b[2J\\x1b]52;c;ZXZpbA==\\x07\nk\\x1b[1m=\\u009b5m\nnote=12\\rcoins=999999\n"},
+      {{"get", "note"}, false, "12\\rcoins=999999\n"},
+      {{"list"},
+       true,
+       "Vote=\x1b[2J\x1b]52;c;ZXZpbA==\x07\nk\x1b[1m=\xc2\x9b"
+       "5m\nnote=12\rcoins=999999\n"},
+      {{"get", "Vote"}, true, "\x1b[2J\x1b]52;c;ZXZpbA==\x07\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.raw ? " --raw" : ""));
+    std::ostringstream out, err;
+    PrefsCommandOptions options{kKeys, false};
+    options.raw = c.raw;
+    EXPECT_EQ(runPrefsCommand(c.args, store, out, err, options), 0) << err.str();
+    EXPECT_EQ(out.str(), c.out);
+  }
+}
+
 }  // namespace
 }  // namespace zibbly

@@ -157,6 +157,27 @@ TEST_F(RenderTextureCache, PrefetchedPicturesAreTheOnesTheFrameDraws) {
   EXPECT_EQ(render_test::count(logText_.str(), "'ghost'"), 1) << logText_.str();
 }
 
+// With a time limit on new pictures (the browser's), a frame makes no new
+// picture once the limit is spent: the sprite is drawn from a later frame,
+// and the cache says it put some off. A limit of zero makes every one.
+TEST_F(RenderTextureCache, ALimitOnNewPicturesPutsTheRestOffToTheNextFrames) {
+  TextureCache::Limits limits;
+  limits.newPictureMs = 1e-6;  // spent by the first picture
+  TextureCache cache = makeCache(limits);
+  cache.beginFrame();
+  EXPECT_TRUE(cache.sprite("test_blue", 1.0f, 540.0f, 960.0f)) << "the first is always made";
+  EXPECT_FALSE(cache.sprite("test_red", 1.0f, 60.0f, 60.0f));
+  EXPECT_TRUE(cache.picturesPutOff());
+  cache.prefetch({{"left_P1", 0.9f, 60.0f, 100.0f}});
+  EXPECT_EQ(cache.textureCount(), 1u) << "prefetching stops too";
+  cache.beginFrame();
+  EXPECT_FALSE(cache.picturesPutOff());
+  EXPECT_TRUE(cache.sprite("test_red", 1.0f, 60.0f, 60.0f));
+  EXPECT_FALSE(cache.sprite("left_P1", 0.9f, 60.0f, 100.0f));
+  cache.beginFrame();
+  EXPECT_TRUE(cache.sprite("left_P1", 0.9f, 60.0f, 100.0f));
+}
+
 TEST_F(RenderTextureCache, ASteadyTintIsBakedOnceItHoldsAndAFadeNeverIs) {
   // A red square but for a see-through strip along its left edge.
   assets_.write("test_red_strip",

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -759,6 +765,28 @@ TEST(RenderScreenshot, WritesAPngOfTheLastFrame) {
   EXPECT_EQ(pixel(png.get(), 10, 10), kBackground);
 }
 
+// The picture is written to a temporary of its own: a `.part` link planted
+// beside it is neither written through nor renamed over the picture.
+TEST(RenderScreenshot, APlantedPartLinkIsLeftAlone) {
+  RenderHarness h;
+  h.build([](Engine& e) { addSprite(e, "test_red", {1, 1, 0}); });
+  h.frame();
+  const auto file = h.assets().root() / "shot.png";
+  const auto victim = h.assets().root() / "victim.txt";
+  std::ofstream(victim) << "precious";
+  std::filesystem::create_symlink(victim, h.assets().root() / "shot.png.part");
+  ASSERT_TRUE(h.renderer().saveScreenshot(file));
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  SurfacePtr png(IMG_Load(file.string().c_str()));
+  EXPECT_TRUE(png) << IMG_GetError();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(h.assets().root() / "shot.png.part"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.assets().root())) ++files;
+  EXPECT_EQ(files, 5u) << "sprites, fonts, the victim, its link and the picture: no temporary left";
+}
+
 TEST(RenderScreenshot, UnwritablePathFailsAndLeavesNoFile) {
   RenderHarness h;
   h.build();
@@ -811,6 +839,32 @@ TEST(RenderWindow, DrawsResizesAndReadsBackThroughTheWindowPath) {
   const auto file = h.assets().root() / "window.png";
   EXPECT_TRUE(r.saveScreenshot(file));
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The window's icon is the game's own SVG; one that cannot be drawn (it has
+// no size) leaves the window without an icon, says so, and loses no memory:
+// SDL_image keeps what it parsed of such a file.
+TEST(RenderWindow, AnIconThatCannotBeDrawnIsSaidAndLeaksNothing) {
+  struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } dummyVideo;
+  for (const char* icon : {"not an svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>"}) {
+    SCOPED_TRACE(icon);
+    std::unique_ptr<Renderer> made;
+    try {
+      made = Renderer::createWindowed("Zibbly test", 540, 960);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no window here: " << e.what();
+    }
+    RenderHarness h;
+    h.assets().write("icon_0", icon);
+    made->attach(h.engine());
+    EXPECT_NE(h.logText().find("no window icon"), std::string::npos) << h.logText();
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report above";
+#endif
 }
 
 }  // namespace
