@@ -112,10 +112,13 @@ void BestHeightLine::draw(float cameraY, float halfHeight) {
   EffectLayer* l = layer.get();
   if (!l) return;
   l->clear();
-  if (EffectLayer* b = burstLayer.get()) {
+  // The best's words go over the course, where no coin hides them.
+  EffectLayer* b = burstLayer.get();
+  if (b) {
     b->clear();
     burst_.drawInto(*b);
   }
+  EffectLayer& words = b ? *b : *l;
   if (at_ < cameraY - halfHeight - 1.0f || at_ > cameraY + halfHeight + 1.0f) return;
   // Lit gold as the run passes it, then left behind, paler.
   const float lit = passed_ ? std::max(0.0f, 1.0f - passedAge_ / kLitSeconds) : 0.0f;
@@ -125,9 +128,9 @@ void BestHeightLine::draw(float cameraY, float halfHeight) {
   l->marks.push_back({line, {0.0f, at_, 0.0f}, {line.size.x, line.size.y * thick}, c, false});
   const Color ink = Color::rgb(0x2B2340, c.a);
   const Color labelColour = passed_ ? Color::rgb(0xFFE066, c.a) : Color::rgb(0xFFFFFF);
-  l->marks.push_back({trophy, {-3.95f, at_ + 0.38f, 0.0f}, {0.5f, 0.5f}, Color{1.0f, 1.0f, 1.0f, c.a}, false});
+  words.marks.push_back({trophy, {-3.95f, at_ + 0.38f, 0.0f}, {0.5f, 0.5f}, Color{1.0f, 1.0f, 1.0f, c.a}, false});
   const std::string text = passed_ && lit > 0.0f ? "New best!" : "Best " + std::to_string(best_);
-  l->labels.push_back({text, {-2.3f, at_ + 0.38f, 0.0f}, {2.8f, 0.5f}, 0.34f, labelColour, ink});
+  words.labels.push_back({text, {-2.3f, at_ + 0.38f, 0.0f}, {2.8f, 0.5f}, 0.34f, labelColour, ink});
 }
 
 }  // namespace zibbly

@@ -31,7 +31,7 @@ class BestHeightLine : public Behaviour<BestHeightLine> {
   ZIBBLY_COMPONENT(BestHeightLine)
 
   Ref<GameManager> game;
-  /// The line draws behind the course; its burst of sparkles over it.
+  /// The line draws behind the course; its words and burst of sparkles over it.
   Ref<EffectLayer> layer;
   Ref<EffectLayer> burstLayer;
   Sprite line, trophy, spark;

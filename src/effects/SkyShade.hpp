@@ -16,9 +16,9 @@ class SkyShade : public Behaviour<SkyShade> {
  public:
   ZIBBLY_COMPONENT(SkyShade)
 
-  /// Steps between the ground and the top of the change: at 40 over 400
-  /// units, a step each 10 units (a few seconds of climbing), each a change
-  /// of under 1.5 % in any channel.
+  /// Steps between the ground and the top of the change: at 40 over 300
+  /// units, a step each 7.5 units (a few seconds of climbing), each a change
+  /// of about 1.5 % or less in any channel.
   static constexpr int kSteps = 40;
 
   Ref<SpriteRenderer> sky;

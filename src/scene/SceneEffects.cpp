@@ -3,6 +3,8 @@
 // components on the scene's own objects and marks of effect layers, so the
 // scene holds what it held before and a run plays as it did.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "effects/BestHeightLine.hpp"
 #include "effects/EnemyHum.hpp"
@@ -43,8 +45,8 @@ constexpr int kOverAll = 13;
 
 // The game-over card's celebration, in its canvas units: a ribbon in the
 // band between the title and the captions, the words on it.
-constexpr Vec2 kRibbonOffset{0, -105};  // from the title
-constexpr Vec2 kRibbonSize{540, 100};
+constexpr Vec2 kRibbonOffset{0, -110};  // from the title
+constexpr Vec2 kRibbonSize{540, 92};
 constexpr float kRibbonWords = 56;
 constexpr int kCardSparkles = 10;
 
@@ -101,6 +103,17 @@ void buildEffects(Engine& e, SceneRefs& refs) {
   best.spark = fx.spark;
 
   GameObject& title = *refs.cardTitle;
+  // The sparkles first, so they fly out from behind the ribbon and its words.
+  std::vector<Ref<Image>> cardSparkles;
+  for (int k = 0; k < kCardSparkles; ++k) {
+    auto& s = title.addComponent<Image>();
+    s.setSprite("fx_spark");
+    s.offset = kRibbonOffset;
+    s.size = {0, 0};
+    s.raycastTarget = false;
+    s.setEnabled(false);
+    cardSparkles.emplace_back(s);
+  }
   auto& ribbon = title.addComponent<Image>();
   ribbon.setSprite("ui_ribbon");
   ribbon.size = kRibbonSize;
@@ -123,15 +136,7 @@ void buildEffects(Engine& e, SceneRefs& refs) {
   card.words = words;
   card.bestNumber = refs.cardBest;
   card.burstFrom = kRibbonOffset;
-  for (int k = 0; k < kCardSparkles; ++k) {
-    auto& s = title.addComponent<Image>();
-    s.setSprite("fx_spark");
-    s.offset = kRibbonOffset;
-    s.size = {0, 0};
-    s.raycastTarget = false;
-    s.setEnabled(false);
-    card.sparkles.emplace_back(s);
-  }
+  card.sparkles = std::move(cardSparkles);
   AudioSource& jingle = kit::addSound(e, panel, "new_best");
   jingle.volume = soundlevels::kNewBest;
   card.jingle = jingle;

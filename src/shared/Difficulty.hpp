@@ -67,9 +67,9 @@ struct DifficultyRow {
 };
 
 // Each sky dims and cools toward its top as a run climbs.
-inline constexpr SkyLight kEasySky{400.0f, 0xD8DCFF, 0x8F98E6};
-inline constexpr SkyLight kNormalSky{400.0f, 0xD6D2E6, 0x9A8CB8};
-inline constexpr SkyLight kHardSky{400.0f, 0xD0C4EE, 0x8C74C8};
+inline constexpr SkyLight kEasySky{300.0f, 0xD8DCFF, 0x8F98E6};
+inline constexpr SkyLight kNormalSky{300.0f, 0xD6D2E6, 0x9A8CB8};
+inline constexpr SkyLight kHardSky{300.0f, 0xD0C4EE, 0x8C74C8};
 
 inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
     {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",

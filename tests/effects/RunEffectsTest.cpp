@@ -17,9 +17,9 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/Image.hpp"
 #include "run/GameManager.hpp"
-#include "shared/SceneNames.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/SceneNames.hpp"
 #include "support/GameFixture.hpp"
 
 namespace zibbly {
@@ -40,8 +40,8 @@ struct RunScene : test::GameFixture {
   BestHeightLine& line() { return comp<BestHeightLine>("GameManager"); }
   float cameraY() { return engine.mainCamera()->gameObject().position().y; }
   std::size_t count(const EffectParticles& p, const char* sprite) {
-    return static_cast<std::size_t>(
-        std::count_if(p.particles().begin(), p.particles().end(), [&](const auto& q) { return q.sprite.name == sprite; }));
+    return static_cast<std::size_t>(std::count_if(p.particles().begin(), p.particles().end(),
+                                                  [&](const auto& q) { return q.sprite.name == sprite; }));
   }
 };
 
@@ -152,7 +152,8 @@ TEST(RunEffects, TheSkysLightGoesFromTheGroundToItsTopInDarkeningSteps) {
     float height;
     float level;
   };
-  for (Case c : {Case{-50, 1.0f}, Case{0, 1.0f}, Case{200, 128 / 255.0f}, Case{400, 64 / 255.0f}, Case{900, 64 / 255.0f}}) {
+  for (Case c :
+       {Case{-50, 1.0f}, Case{0, 1.0f}, Case{200, 128 / 255.0f}, Case{400, 64 / 255.0f}, Case{900, 64 / 255.0f}}) {
     SCOPED_TRACE(c.height);
     const Color s = SkyShade::shadeAt(light, c.height);
     EXPECT_NEAR(s.r, c.level, 1e-3f);
