@@ -493,6 +493,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   struct Shown {
     const SpriteRenderer* sprite;
     SDL_FRect dest;
+    SDL_FPoint rest;  // the box as drawn without the pose: the picture is made for it
   };
   std::vector<Shown> shown;
   shown.reserve(list.size());
@@ -506,7 +507,7 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - boxH * 0.5f + (boxH - h),
                          w, h};
     if (outsideOf(dest, world)) continue;
-    shown.push_back({s, dest});
+    shown.push_back({s, dest, {size.x * ppu, boxH}});
   }
   // An opaque picture over the whole view (a backdrop) hides the background
   // colour and whatever is drawn before it: from the last such one on.
@@ -535,7 +536,11 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     const SpriteRenderer* s = shown[i].sprite;
     drawWorldLayersBelow(s->sortingOrder);
     const Vec3 scale = s->gameObject().lossyScale();
-    if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
+    // A pose passing through sizes (a squash) scales the picture at rest.
+    const bool posed = s->pose.x != 1.0f || s->pose.y != 1.0f;
+    const SDL_FPoint rest = shown[i].rest;
+    if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f,
+                    posed && rest.x >= 1.0f && rest.y >= 1.0f ? &rest : nullptr))
       ++spritesDrawn_;
   }
   drawWorldLayersBelow(std::numeric_limits<int>::max());
@@ -574,16 +579,19 @@ void Renderer::present() {
 // ----- Primitives -----
 
 bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX,
-                           bool flipY) {
+                           bool flipY, const SDL_FPoint* rasterSize) {
   drawPendingShapes();
   const SDL_Color c = toSdl(tint);
   const SDL_Rect d = snapBox(dest);
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return false;
+  const float rw = rasterSize ? std::round(rasterSize->x) : static_cast<float>(d.w);
+  const float rh = rasterSize ? std::round(rasterSize->y) : static_cast<float>(d.h);
+  if (!(rw >= 1.0f && rh >= 1.0f)) return false;
   if (collecting_) {
-    requests_.push_back({name, aspect, static_cast<float>(d.w), static_cast<float>(d.h)});
+    requests_.push_back({name, aspect, rw, rh});
     return false;
   }
-  SDL_Texture* texture = textures_->sprite(name, aspect, static_cast<float>(d.w), static_cast<float>(d.h));
+  SDL_Texture* texture = textures_->sprite(name, aspect, rw, rh);
   if (!texture) return false;
   SDL_Color mod = c;
   if ((c.r & c.g & c.b & c.a) != 255)
@@ -631,7 +639,9 @@ void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize
   const Vec2 p = worldToPixels(worldCentre);
   const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
   if (outsideOf(dest, worldRect())) return;
-  drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false);
+  const SDL_FPoint own{sprite.size.x * ppu, sprite.size.y * ppu};
+  drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false,
+              own.x >= 1.0f && own.y >= 1.0f ? &own : nullptr);
 }
 
 namespace {

@@ -162,7 +162,9 @@ class Renderer : public EngineSystem {
   /// drawn one over another are copied to the frame as one picture.
   void fillRoundedRect(SDL_FRect rect, float radius, Color color);
   /// Draws a sprite centred on a world point, `worldSize` in world units,
-  /// through the main camera (nothing without one).
+  /// through the main camera (nothing without one). The picture is made at
+  /// the sprite's own size and scaled: a mark that grows or shrinks each
+  /// frame never has a picture made for each size it passes.
   void drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize, bool flipX, Color color);
 
   // ----- EngineSystem -----
@@ -213,8 +215,11 @@ class Renderer : public EngineSystem {
   /// Draws the layers of the world (`world`) or of the screen with
   /// fromOrder <= order < toOrder, in order.
   void drawLayers(int fromOrder, int toOrder, bool world);
-  /// Draws a sprite's picture into `dest`, rasterised for its size in whole pixels; false if nothing was drawn.
-  bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
+  /// Draws a sprite's picture into `dest`, rasterised for its size in whole
+  /// pixels, or for `rasterSize` (pixels) when given, and scaled to `dest`;
+  /// false if nothing was drawn.
+  bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY,
+                   const SDL_FPoint* rasterSize = nullptr);
   static float aspectOf(const Sprite& sprite);
   void present();
   /// Draws the rounded rectangles held by fillRoundedRect.

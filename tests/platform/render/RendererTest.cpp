@@ -379,6 +379,36 @@ TEST(RenderScene, APoseStretchesThePictureAboutTheBottomOfItsBox) {
   EXPECT_EQ(sprite->boundsSize(), (Vec2{1.0f, 1.0f}));
 }
 
+// A squash easing back and a puff of dust growing pass through a new size
+// every frame or two: their pictures are made once, at rest and at the sprite's own
+// size, and scaled, not rasterised again for every size they pass.
+TEST(RenderScene, PosesAndGrowingMarksAreScaledFromOnePicture) {
+  RenderHarness h;
+  SpriteRenderer* sprite = nullptr;
+  EffectLayer* fx = nullptr;
+  Sprite puff;
+  h.build([&](Engine& e) {
+    sprite = &addSprite(e, "test_red", {-2, 0, 0});
+    fx = &e.scene().createObject("Effects").addComponent<EffectLayer>();
+    puff = e.sprites().load("test_blue");
+  });
+  h.frame();
+  const std::uint64_t made = h.renderer().textures().rasterisations();
+  for (int frame = 0; frame < 12; ++frame) {
+    const float t = static_cast<float>(frame) / 12.0f;
+    sprite->pose = {1.3f - 0.3f * t, 0.7f + 0.3f * t};
+    fx->clear();
+    fx->marks.push_back({puff, {2, 0, 0}, {0.5f + t, 0.5f + t}, Color{1, 1, 1, 1.0f - 0.5f * t}, false});
+    h.frame();
+    h.frame();  // a size held for a frame is one the cache would make exactly
+  }
+  EXPECT_LE(h.renderer().textures().rasterisations(), made + 1) << "the puff's one picture, the pose none";
+  fx->clear();
+  fx->marks.push_back({puff, {2, 0, 0}, {1.5f, 1.5f}, Color{1, 1, 1, 1}, false});
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270 + 120, 480), kBlue) << "still drawn, scaled";
+}
+
 // A sky shaded by the height of the climb: an opaque picture over the view
 // under an opaque tint is copied tinted on the renderer within two frames,
 // in the middle of drawing the frame, and the frame goes on as before: what
