@@ -102,25 +102,55 @@ void Autopilot::step(Engine& engine) {
   };
 
   // The platform to land on: while rising, the highest one we will clear;
-  // while falling, the highest one still below our feet; away from enemies.
+  // while falling, the highest one still below our feet; away from enemies;
+  // one the steering can get to before the feet come down to it rather than
+  // one that is too far to the side.
   const float feet = p.y + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2;
   const float reach = (vy > 0 ? apex : p.y) + tuning::kPlayerBoxOffsetY - tuning::kPlayerBoxH / 2 - 0.25f;
+  // The steering's step: the tilt fed (up to 1 g) or the button mode's 0.1 units, each frame.
+  const float stepPerFrame = controls->tiltSteering ? 1.0f : 0.1f;
+  const float gameSecondsPerFrame = std::max(1e-3f, engine.clock().timeScale()) / 60.0f;
+  auto sidewaysReach = [&](float top) {
+    const float d = vy * vy + 2 * g * (feet - top);
+    if (d < 0) return -1.0f;
+    return (vy + std::sqrt(d)) / g / gameSecondsPerFrame * stepPerFrame;
+  };
+  // The boxes meet once their centres are within half of both widths.
+  const float overlap = 1.0f;
   float best = -std::numeric_limits<float>::infinity();
-  bool found = false;
+  const Tile* landing = nullptr;
   for (Tile* t : engine.scene().liveComponents<Tile>()) {
     const Vec3 tp = t->gameObject().position();
     const float top = tp.y + tuning::kTileBoxH / 2;
     if (vy <= 0 && top > feet + 0.05f) continue;
     if (vy > 0 && top > reach) continue;
     if (tp.y < p.y - 6) continue;
-    const float score = tp.y - caution * danger(tp.x, tp.y);
+    const bool tooFar = std::fabs(tp.x - p.x) - overlap > sidewaysReach(top);
+    const float score = tp.y - caution * danger(tp.x, tp.y) - (tooFar ? 100.0f : 0.0f);
     if (score > best) {
       best = score;
       course_.targetX = tp.x;
-      found = true;
+      landing = t;
     }
   }
-  if (!found) course_.targetX = 0;
+  if (!landing) course_.targetX = 0;
+  if (landing && vy <= 0) {
+    // Coming down: land on the end of the platform nearest the one to climb
+    // to next, so the next bounce starts as close to it as it can.
+    const Vec3 lp = landing->gameObject().position();
+    const float from = lp.y + tuning::kTileBoxH / 2;
+    float nextBest = -std::numeric_limits<float>::infinity();
+    for (Tile* t : engine.scene().liveComponents<Tile>()) {
+      const Vec3 tp = t->gameObject().position();
+      const float top = tp.y + tuning::kTileBoxH / 2;
+      if (top < from + 0.3f || top > from + tuning::jumpHeight(1.0f) - 0.25f) continue;
+      const float score = tp.y - caution * danger(tp.x, tp.y);
+      if (score > nextBest) {
+        nextBest = score;
+        course_.targetX = std::clamp(tp.x, lp.x - 0.9f, lp.x + 0.9f);
+      }
+    }
+  }
   if (course_.stuckFrames > 1800) {
     // Thirty seconds without a new height: the way up is gone (platforms
     // that broke left a gap no jump clears). Give up as a player would:

@@ -13,6 +13,7 @@
 #include "player/PlayerCamera.hpp"
 #include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
+#include "run/Tile.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/EnemyLook.hpp"
 #include "shared/ItemKind.hpp"
@@ -23,6 +24,7 @@ namespace zibbly {
 
 void GameManager::onStart() {
   totalWeight = sumOfWeights();
+  lastHolding = startGround.level;
   buildTilePool();
   buildEnemyPool();
   buildItemPool();
@@ -104,7 +106,7 @@ void GameManager::placePlatform() {
   Ref<GameObject> tile = take(tilePool, "tile");
   if (!tile) return;
   const int n = static_cast<int>(engine().random().range(0.0f, totalWeight));
-  const std::optional<PlatformKind> kind = kindForDraw(n);
+  std::optional<PlatformKind> kind = kindForDraw(n);
   const float x = engine().random().range(-placementHalfWidth, placementHalfWidth);
   if (!kind) {
     // Only possible with negative or non-finite weights: keep the platform
@@ -114,9 +116,27 @@ void GameManager::placePlatform() {
   }
   tile->setPosition({x, placementY, 0});
   const PlatformTuning& tuning = settings.platform(*kind);
-  placementY += engine().random().range(tuning.minimumHeightBetweenTiles, tuning.maximumHeightBetweenTiles);
+  const float gap = engine().random().range(tuning.minimumHeightBetweenTiles, tuning.maximumHeightBetweenTiles);
+  // A platform the way up depends on is placed as a normal one that holds;
+  // the gap after it stays as drawn, so the course stands where it would.
+  const bool holds = needsToHold(*kind, gap);
+  if (holds) kind = PlatformKind::Normal;
+  placementY += gap;
   tile->setTag(platformTag(*kind));
+  if (Tile* t = tile->getComponent<Tile>()) t->mustHold = holds;
   tile->setActive(true);
+}
+
+bool GameManager::needsToHold(PlatformKind kind, float gap) {
+  // Past the start ground a missed landing is a fall that ends the run, and
+  // the layout rule alone decides.
+  if (lastHolding >= startGround.catchesBelow) return false;
+  // A normal platform draws its look only once it has started, and in the
+  // broken look it breaks: until it is made to hold, it may fall as well.
+  const bool surelyHolds = !traitsOf(kind).falls && kind != PlatformKind::Normal;
+  const bool holds = !surelyHolds && placementY + gap - lastHolding > largestRise;
+  if (surelyHolds || holds) lastHolding = placementY;
+  return holds;
 }
 
 void GameManager::placeItem() {

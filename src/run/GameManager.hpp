@@ -33,6 +33,19 @@ class GameManager : public Behaviour<GameManager, RunState> {
   Ref<PanelController> panels;
   Ref<Player> player;
   float placementHalfWidth = 0;
+  /// The ground a run starts on catches every fall until the view has
+  /// climbed far enough for the floor line to pass it: before that, a
+  /// character left with no platform in reach would bounce on it for good.
+  /// `level` is the height a platform standing level with its top would
+  /// have; `catchesBelow` the height of a platform below which bouncing on
+  /// it leaves the view too low for that. The default: no start ground.
+  struct StartGround {
+    float level = 0;
+    float catchesBelow = 0;
+  } startGround;
+  /// The largest rise a course asks of one jump, from a platform that holds
+  /// to the next.
+  float largestRise = 0;
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;
@@ -88,6 +101,10 @@ class GameManager : public Behaviour<GameManager, RunState> {
   /// never recycled, taken by the character's PickupCollector.
   void placeEnergy();
   void placePlatform();
+  /// Whether the platform about to stand at the placement height, of this
+  /// kind, with the next to come `gap` above it, must be made to hold for
+  /// the way up from the start ground; notes the last one that holds.
+  bool needsToHold(PlatformKind kind, float gap);
   void placeItem();
   void placeEnemy();
   void raiseEnemyChanceAfter(float seconds);
@@ -95,6 +112,9 @@ class GameManager : public Behaviour<GameManager, RunState> {
 
   int poolSize = 40;
   float placementY = 2.0f;
+  /// The height of the last platform of the way up from the start ground
+  /// that holds: the ground's level until one is placed.
+  float lastHolding = 0;
   float totalWeight = 0;
   float lastDifficultyStep = 0;
   Vec3 cameraStart{};

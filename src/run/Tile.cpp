@@ -23,14 +23,21 @@ Rigidbody2D& bodyOf(GameObject& obj) {
 void Tile::onStart() {
   // A normal platform takes one of the first five looks at random, once per
   // platform object; only its look changes, its kind stays normal.
+  plainLook = looks.at(index(PlatformKind::Normal));
   looks.at(index(PlatformKind::Normal)) = looks.at(static_cast<std::size_t>(engine().random().rangeInt(0, 5)));
   // The first enabling came before the draw: show the look as drawn.
-  renderer->sprite = looks.at(index(kind));
+  renderer->sprite = look();
+}
+
+const Sprite& Tile::look() const {
+  const Sprite& drawn = looks.at(index(kind));
+  if (mustHold && kind == PlatformKind::Normal && drawn == looks.at(index(PlatformKind::Broken))) return plainLook;
+  return drawn;
 }
 
 void Tile::onEnabled() {
   if (auto tagged = platformKindFromTag(gameObject().tag())) kind = *tagged;
-  renderer->sprite = looks.at(index(kind));
+  renderer->sprite = look();
 
   // A platform re-used after a fall must stand still where it is placed.
   Rigidbody2D& body = bodyOf(gameObject());
@@ -74,8 +81,7 @@ void Tile::onTriggerBegin(Collider2D& col) {
   Rigidbody2D& body = bodyOf(gameObject());
   const PlatformTraits& traits = traitsOf(kind);
   // A normal platform that wears the broken look breaks like one.
-  const bool looksBroken =
-      kind == PlatformKind::Normal && looks.at(index(PlatformKind::Normal)) == looks.at(index(PlatformKind::Broken));
+  const bool looksBroken = kind == PlatformKind::Normal && look() == looks.at(index(PlatformKind::Broken));
   game->player->jump(traits.jumpStrength);
   if (traits.falls || looksBroken) body.setGravityScale(1);
   if (traits.fallSound || looksBroken) sfx->play(SoundEffect::PlatformFalls);

@@ -28,8 +28,14 @@ class Tile : public Behaviour<Tile> {
   /// One sprite per kind, in kind order; each platform owns its copy.
   std::vector<Sprite> looks;
   Ref<SoundBank> sfx;
+  /// Set by the run manager with the tag, for a placement the way up from the
+  /// start ground depends on: a normal platform then holds, in its own look
+  /// if its drawn one is the broken look.
+  bool mustHold = false;
 
   int sweepDirection() const { return direction; }
+  /// The look it wears for its kind.
+  const Sprite& look() const;
 
   void onStart() override;
   void onEnabled() override;
@@ -41,6 +47,8 @@ class Tile : public Behaviour<Tile> {
   float distance = 0;
   float speed = 0;
   int direction = 0;
+  /// The normal kind's own look, before the draw replaced it.
+  Sprite plainLook;
 };
 
 }  // namespace zibbly

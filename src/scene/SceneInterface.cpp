@@ -19,6 +19,7 @@
 #include "player/PickupCollector.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerSteering.hpp"
+#include "player/SeeThroughArrows.hpp"
 #include "run/GameManager.hpp"
 #include "run/InRunDisplay.hpp"
 #include "run/PanelButton.hpp"
@@ -105,12 +106,15 @@ void buildInterface(Engine& e, SceneRefs& refs) {
 
   GameObject& manual = ui::node(e, canvasObj, "ManualButtons");
   manual.addComponent<UiAnchor>().edge = UiAnchor::Edge::Bottom;
+  auto& seeThrough = manual.addComponent<SeeThroughArrows>();
+  seeThrough.character = Ref<SpriteRenderer>(*refs.playerObj->getComponent<SpriteRenderer>());
   for (auto [name, sprite, x, keys] :
        {std::tuple{"left button", "ui_left", -hudlayout::kArrowX, std::vector{Key::Left, Key::A}},
         std::tuple{"right button", "ui_right", hudlayout::kArrowX, std::vector{Key::Right, Key::D}}}) {
     Image& img =
         ui::image(e, manual, name, sprite, {x, hudlayout::kArrowY}, {hudlayout::kArrowSize, hudlayout::kArrowSize});
-    img.color.a = 0.7f;
+    img.color.a = SeeThroughArrows::kShown;
+    seeThrough.arrows.push_back(Ref<Image>(img));
     img.raycastTarget = false;  // a cue only: any held pointer steers
     // Holding its keys is holding the pointer on it.
     KeyShortcut::addTo(img.gameObject(), keys, KeyShortcut::Action::Hold);
@@ -203,7 +207,11 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   Button& retry = ui::button(e, over, objnames::kRetryButton, "ui_restart", {160, -220}, {260, 260});
   listen(retry);
   KeyShortcut::addTo(retry.gameObject(), menukit::kConfirmKeys);
-  ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu);
+  // The back key (Escape, a gamepad's B) leaves the card for the menu, as it
+  // leaves a run: home, not a dead key.
+  KeyShortcut::addTo(
+      ui::button(e, over, "againPPlay", "ui_home", {-160, -220}, {260, 260}, handlers::kBackToMenu).gameObject(),
+      {Key::Escape});
 
   gm.manualButtons = manual;
   gm.display = display;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "player/Player.hpp"
+#include "run/GameManager.hpp"
 #include "run/GameSettings.hpp"
 
 namespace zibbly::tuning {
@@ -24,6 +25,11 @@ inline constexpr float kCameraMaxLead = 5.0f;
 // The floor line rides with the camera just below the visible area, so
 // anything more than 1 unit below it is already off screen.
 inline constexpr float kFloorBelowCamera = 8.7f;
+inline constexpr float kFloorBoxH = 1.0f;
+// The ground a run starts on, its box's top at -0.5: under the character,
+// which stands on it at 0.2, and below the first platform (2.0).
+inline constexpr float kGroundY = -0.9f;
+inline constexpr float kGroundBoxW = 9.0f, kGroundBoxH = 0.6f, kGroundBoxOffsetY = 0.1f;
 // Platforms, items and enemies are placed with |x| <= placementHalfWidth; with a
 // platform half-width of 0.7 they stay inside the 4.5 half-width of the view.
 inline constexpr float kScreenDistance = 3.6f;
@@ -80,6 +86,22 @@ inline float largestRise(const GameSettings& s) {
   float worst = 0;
   for (const PlatformTuning& t : s.platforms) worst = std::fmax(worst, t.maximumHeightBetweenTiles);
   return worst + s.platform(PlatformKind::MovingVertical).distance;
+}
+
+// The start ground catches a fall until the floor line's top passes its
+// top: once the view has climbed to -0.5 + 8.7 - 0.5 = 7.7. A bounce on a
+// platform at h lifts the character's centre to h + 0.175 + 0.525 (standing)
+// + 3.26 (the jump) = h + 3.96, and the view climbs after it, nearer at each
+// bounce: from a platform at 3.74 it would just reach 7.7; half a unit more
+// allows for the view's lag. So the platforms that hold must lead up, each
+// within the largest rise of the last, from the ground's level (the height
+// of a platform level with its top) to one at 4.24 or above.
+inline constexpr float kViewLagAllowance = 0.5f;
+inline GameManager::StartGround startGround() {
+  const float top = kGroundY + kGroundBoxOffsetY + kGroundBoxH / 2;
+  const float viewPassesGround = top + kFloorBelowCamera - kFloorBoxH / 2;
+  const float standing = kTileBoxH / 2 - (kPlayerBoxOffsetY - kPlayerBoxH / 2);
+  return {top - kTileBoxH / 2, viewPassesGround - standing - jumpHeight(1.0f) + kViewLagAllowance};
 }
 
 // ----- Hazards and pickups -----

@@ -66,16 +66,16 @@ void buildWorld(Engine& e, SceneRefs& refs) {
 
   GameObject& floor = scene.createObject("Floor", &camObj);
   floor.setLocalPosition({0, -tuning::kFloorBelowCamera, 10});
-  addBox(floor, {14.0f, 1.0f});
+  addBox(floor, {14.0f, tuning::kFloorBoxH});
   refs.floor = floor;
 
   // The ground the first bounce starts from: a "platform" by name, so the
   // character bounces off it as long as the floor line is below it.
   GameObject& ground = scene.createObject("Start platform");
-  ground.setPosition({0, -0.9f, 0});
+  ground.setPosition({0, tuning::kGroundY, 0});
   // Earth under it, for a screen taller than 9:16 whose view starts lower.
   addSprite(e, ground, "ground", 1, {9.0f, 5.0f});
-  addBox(ground, {9.0f, 0.6f}, {0, 0.1f});
+  addBox(ground, {tuning::kGroundBoxW, tuning::kGroundBoxH}, {0, tuning::kGroundBoxOffsetY});
 
   // ----- Shared sound-effect player -----
   // The effects switch shows and hides "SFXManager", as the settings always
@@ -126,6 +126,8 @@ void buildWorld(Engine& e, SceneRefs& refs) {
   auto& gm = gmObj.addComponent<GameManager>();
   gm.settings = tuning::gameSettings();
   gm.placementHalfWidth = tuning::kScreenDistance;
+  gm.startGround = tuning::startGround();
+  gm.largestRise = tuning::largestRise(gm.settings);
   gm.floor = floor;
   gm.player = player;
   refs.game = gm;

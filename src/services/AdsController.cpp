@@ -10,6 +10,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/InterstitialAd.hpp"
 #include "platform/ads/RewardedAd.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Text.hpp"
@@ -68,6 +69,10 @@ void AdsController::onStart() {
   AdNetwork* ads = network();
   if (!ads) return;
   ads->initialise(appId);
+  if (Ad* covering = ads->showing())
+    covering->onAdClosed += to(&AdsController::releaseSoundAfterAd, "releaseSoundAfterAd");
+  else
+    holdSoundForAd(false);
   createBanner();
   requestRewardedVideo();
   requestInterstitial();
@@ -135,15 +140,29 @@ void AdsController::destroyBanner() {
 
 void AdsController::onDestroyed() { destroyBanner(); }
 
+void AdsController::holdSoundForAd(bool hold) {
+  if (auto* audio = engine().system<AudioSystem>())
+    for (AudioBus bus : {AudioBus::Music, AudioBus::Effects}) audio->setBusPaused(bus, hold);
+}
+
+void AdsController::releaseSoundAfterAd(Ad&, const AdEventArgs&) { holdSoundForAd(false); }
+
 // ----- Event handlers -----
 
 void AdsController::HandleOnAdLoaded(Ad&, const AdEventArgs&) { engine().log().info("add loaded success"); }
 
 void AdsController::HandleOnAdFailedToLoad(Ad&, const AdErrorEventArgs&) { engine().log().info("add loaded failed"); }
 
-void AdsController::HandleOnAdOpened(Ad&, const AdEventArgs&) { engine().log().info("HandleAdOpened event received"); }
+// A banner opens and closes too, when it is pressed: it covers nothing.
+void AdsController::HandleOnAdOpened(Ad& sender, const AdEventArgs&) {
+  engine().log().info("HandleAdOpened event received");
+  if (sender.kind() != Ad::Kind::Banner) holdSoundForAd(true);
+}
 
-void AdsController::HandleOnAdClosed(Ad&, const AdEventArgs&) { engine().log().info("HandleAdClosed event received"); }
+void AdsController::HandleOnAdClosed(Ad& sender, const AdEventArgs&) {
+  engine().log().info("HandleAdClosed event received");
+  if (sender.kind() != Ad::Kind::Banner) holdSoundForAd(false);
+}
 
 void AdsController::HandleOnAdLeavingApplication(Ad&, const AdEventArgs&) {
   engine().log().info("HandleAdLeavingApplication event received");
@@ -159,6 +178,7 @@ void AdsController::HandleRewardedAdFailedToLoad(Ad&, const AdErrorEventArgs& ar
 
 void AdsController::HandleRewardedAdOpening(Ad&, const AdEventArgs&) {
   engine().log().info("HandleRewardedAdOpening event received");
+  holdSoundForAd(true);
 }
 
 void AdsController::HandleRewardedAdFailedToShow(Ad&, const AdErrorEventArgs& args) {
@@ -175,6 +195,7 @@ void AdsController::HandleUserEarnedReward(Ad&, const Reward& args) {
 
 void AdsController::HandleRewardedAdClosed(Ad&, const AdEventArgs&) {
   engine().log().info("HandleRewardedAdClosed event received");
+  holdSoundForAd(false);
 }
 
 }  // namespace zibbly

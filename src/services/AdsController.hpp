@@ -26,6 +26,14 @@ class Text;
 /// guard. Ads outlive the controller (those of an earlier scene load are not
 /// destroyed); their events then find no controller and are dropped.
 ///
+/// While a full-screen ad (the interstitial or the rewarded video) covers
+/// the game, as the ad networks ask, the game's music and effects pause,
+/// each where it is, and go on when the ad closes: the opening and closed
+/// handlers hold and release both buses of the audio system. A controller
+/// that starts while an earlier scene's ad still covers the game (that
+/// scene's controller gone with its events) releases the sound when that ad
+/// closes; with none on screen it makes sure no hold is left.
+///
 /// With no AdNetwork in the engine (tests of other parts) there are no ads:
 /// every operation does nothing, and the start says so once in the log.
 class AdsController : public Behaviour<AdsController> {
@@ -91,6 +99,11 @@ class AdsController : public Behaviour<AdsController> {
   std::function<void(Ad&, const Args&)> to(void (AdsController::*handler)(Ad&, const Args&), const char* name);
   /// Banner and interstitial share their five handlers.
   void subscribeCommon(Ad& ad);
+  /// Pauses the music and effects buses while a full-screen ad covers the
+  /// game, or lets them go on.
+  void holdSoundForAd(bool hold);
+  /// Lets the sound go on when an earlier scene's ad closes.
+  void releaseSoundAfterAd(Ad& sender, const AdEventArgs& args);
 
   bool warnedNoNetwork_ = false;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -92,6 +93,30 @@ TEST(HazardScene, TemplatesAndPickupsAreWiredToTheSceneObjects) {
     EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).getComponent<RoamerPush>()->roamer.get(), &roamer);
     EXPECT_EQ(s.obj("Roamer guard" + std::to_string(k)).position().y, 0.0f) << "a sideways push only";
   }
+}
+
+// Through the run manager's own placement, every kind of item comes up on the
+// course, each wearing its own kind's picture.
+TEST(HazardScene, EveryItemKindComesUpOnTheCourseInItsOwnPicture) {
+  HazardScene s;
+  s.open();
+  s.gm->settings.itemAppearProbability = 2;  // every step places one
+  GameObject& item = s.obj("Item0");
+  GameObject& tile = s.obj("Tile0");
+  while (s.gm->itemPoolSize() > 0) s.gm->getInactiveItem();  // only Item0 in the pool from here on
+  std::array<int, kItemKindCount> seen{};
+  for (int i = 0; i < 60; ++i) {
+    s.gm->addInactiveItem(item);
+    s.gm->addInactiveTile(tile);  // the next step: the item just handed back is placed
+    ASSERT_TRUE(item.activeSelf());
+    const JumpPowerup& placed = *item.getComponent<JumpPowerup>();
+    ASSERT_GE(placed.kind, 0);
+    ASSERT_LT(placed.kind, static_cast<int>(kItemKindCount));
+    EXPECT_EQ(item.getComponent<SpriteRenderer>()->sprite.name,
+              kItemTraits.at(static_cast<std::size_t>(placed.kind)).sprite);
+    ++seen.at(static_cast<std::size_t>(placed.kind));
+  }
+  for (std::size_t k = 0; k < kItemKindCount; ++k) EXPECT_GT(seen[k], 5) << kItemTraits[k].sprite;
 }
 
 TEST(HazardScene, AFlightItemOnThePlayerCarriesItUpWithTheRocketPack) {

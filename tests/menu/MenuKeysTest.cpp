@@ -1,6 +1,7 @@
 // P, Space and a gamepad's Start pause and resume a run through the pause
 // and resume buttons' handlers, and only where those buttons are on screen;
-// Enter and a gamepad's A press each panel's main choice.
+// Enter and a gamepad's A press each panel's main choice; the back key on the
+// game-over card goes home.
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,28 @@ TEST(MenuKeys, EnterAndAGamepadsAPressEachPanelsMainChoice) {
     EXPECT_FALSE(k.comp<GameManager>("GameManager").isGamePaused);
     EXPECT_FALSE(k.comp<GameManager>("GameManager").isGameOver);
   }
+}
+
+// The back key on the game-over card goes home, as its home button does; while
+// the run ends, before the card shows, it does nothing more.
+TEST(MenuKeys, EscapeOnTheGameOverCardGoesHome) {
+  Keys k;
+  k.engine.callHandler(handlers::kStartEasyRun);
+  k.frames(5);
+  k.tap(Key::Escape);  // ends the run
+  EXPECT_TRUE(k.comp<GameManager>("GameManager").isGameOver);
+  k.tap(Key::Escape);  // the end's beat: no card yet
+  EXPECT_TRUE(k.comp<GameManager>("GameManager").isGameOver);
+  EXPECT_FALSE(k.obj("StartPanel").activeInHierarchy());
+  k.frames(80);
+  ASSERT_TRUE(k.obj("GameOverPanel").activeInHierarchy());
+  k.tap(Key::Escape);
+  k.frames(3);
+  EXPECT_TRUE(k.obj("StartPanel").activeInHierarchy()) << "home: the menu";
+  EXPECT_TRUE(k.comp<GameManager>("GameManager").isGamePaused);
+  EXPECT_FALSE(k.comp<GameManager>("GameManager").isGameOver);
+  EXPECT_EQ(k.engine.prefs().getInt(prefkeys::kStartRunOnLoad), 0);
+  EXPECT_EQ(k.timeScale(), 1.0f);
 }
 
 }  // namespace

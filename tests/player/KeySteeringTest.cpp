@@ -1,16 +1,19 @@
 // The keys reaching the steering through the real scene, steering and
 // physics: in tilt mode a tap is a short step and a held key a steady glide
-// like a phone tilted 10 to 15 degrees; in button mode a held key is exactly
-// a pointer held on its on-screen arrow.
+// at the button mode's pace; in button mode a held key is exactly a pointer
+// held on its on-screen arrow, and an arrow the character is behind turns
+// see-through.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "platform/engine/Camera.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "player/SeeThroughArrows.hpp"
 #include "shared/HandlerNames.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
@@ -57,8 +60,6 @@ struct KeyRun : GameFixture {
   }
 };
 
-float sinDeg(double deg) { return static_cast<float>(std::sin(deg * std::numbers::pi / 180.0)); }
-
 TEST(KeySteering, InTiltModeATapIsAShortStepAndAHeldKeyASteadyGlide) {
   KeyRun r(1);
   const float width = r.player().getComponent<SpriteRenderer>()->boundsSize().x;
@@ -69,16 +70,23 @@ TEST(KeySteering, InTiltModeATapIsAShortStepAndAHeldKeyASteadyGlide) {
   EXPECT_GT(tap, 0.3f);
   EXPECT_LT(tap, width) << "a tap moves less than the character's own width";
 
-  // Held for a second: a steady glide between what a phone tilted 10 and 15 degrees gives.
+  // Held for a second: kicked off at once, then within a fifth of a second
+  // a steady glide at the button mode's pace, no faster.
+  KeyRun buttons(0);
+  const float buttonStep = buttons.moved(Key::Left, 20) / 20;  // short of the arrow it heads for
+  EXPECT_NEAR(buttonStep, -0.1f, 1e-4f);
   std::vector<float> steps;
   const float second = r.moved(Key::Left, 60, &steps);
-  for (int i = 15; i < 60; ++i) {
+  EXPECT_LT(steps[0], -0.05f) << "the kick";
+  for (int i = 0; i < 60; ++i) {
     if (std::abs(steps[static_cast<std::size_t>(i)]) > 2.0f) continue;  // wrapped round
-    EXPECT_LT(steps[static_cast<std::size_t>(i)], -sinDeg(10)) << i;
-    EXPECT_GT(steps[static_cast<std::size_t>(i)], -sinDeg(15)) << i;
+    EXPECT_GE(steps[static_cast<std::size_t>(i)], buttonStep - 1e-4f) << i;
+    if (i >= 12) {
+      EXPECT_NEAR(steps[static_cast<std::size_t>(i)], buttonStep, 1e-4f) << i;
+    }
   }
-  EXPECT_LT(second, -0.85f * 60 * sinDeg(10));
-  EXPECT_GT(second, -60 * sinDeg(15));
+  EXPECT_LT(second, 0.95f * 60 * buttonStep);
+  EXPECT_GT(second, 60 * buttonStep - 1e-3f);
   // Let go, it stops within a few frames.
   for (int i = 63; i < 70; ++i) EXPECT_EQ(steps[static_cast<std::size_t>(i)], 0.0f) << i;
   EXPECT_FALSE(r.engine.input().pointerHeld()) << "no arrows in tilt mode: the keys hold no pointer";
@@ -105,6 +113,36 @@ TEST(KeySteering, InButtonModeAHeldKeyIsExactlyThePointerHeldOnItsArrow) {
     ASSERT_EQ(keys.engine.input().pointerHeld(), held) << "frame " << i;
   }
   EXPECT_GT(keys.x(), start + 1.0f) << "it stepped toward the right arrow";
+}
+
+// The character behind an on-screen arrow shows through it: that arrow fades
+// within a fifth of a second, the other stays as it was, and both come back
+// once the character is clear of them.
+TEST(KeySteering, AnArrowTurnsSeeThroughWhileTheCharacterIsBehindIt) {
+  KeyRun r(0);
+  const auto at = r.engine.locate("left button");
+  ASSERT_TRUE(at);
+  const Vec3 behindLeft = r.engine.mainCamera()->screenToWorld(Vec3(*at));
+  Image& left = r.comp<Image>("left button");
+  Image& right = r.comp<Image>("right button");
+  ASSERT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown);
+  auto hold = [&](Vec3 where, int n) {
+    for (int i = 0; i < n; ++i) {
+      r.player().setPosition({where.x, where.y, 0});
+      r.frame(Key::Space, false);
+    }
+  };
+  hold(behindLeft, 3);
+  EXPECT_LT(left.color.a, SeeThroughArrows::kShown) << "fading";
+  EXPECT_GT(left.color.a, SeeThroughArrows::kSeeThrough) << "not at once";
+  hold(behindLeft, 9);
+  EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kSeeThrough);
+  EXPECT_FLOAT_EQ(right.color.a, SeeThroughArrows::kShown);
+  // Just clear of it, above: shown again.
+  const float clear =
+      r.player().getComponent<SpriteRenderer>()->boundsSize().y / 2 + r.engine.mainCamera()->halfHeight() * 2 * 0.1f;
+  hold(behindLeft + Vec3{0, clear, 0}, 12);
+  EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown);
 }
 
 }  // namespace

@@ -110,9 +110,11 @@ TEST(Player, BackKeyEndsTheRunOnlyWhilePlaying) {
   r.engine.input().keyPressed(Key::Escape);
   r.frames(1);
   EXPECT_TRUE(gm.isGameOver);
-  // After the end the key does nothing more, even with the character about
-  // again (the end's beat switches it off): a second end would store this score.
+  // After the end the key ends nothing more, even with the character about
+  // again (the end's beat switches it off): a second end would store this
+  // score. (On the card it goes home.)
   r.engine.input().keyReleased(Key::Escape);
+  r.engine.input().beginFrame();
   r.frames(80);
   const int best = r.engine.prefs().getInt(prefkeys::kBestScoreOverall);
   gm.score = best + 500;

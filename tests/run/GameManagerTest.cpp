@@ -4,16 +4,24 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "run/RunFixture.hpp"
+#include "run/Tile.hpp"
 #include "scene/SceneTuning.hpp"
 #include "shared/Difficulty.hpp"
 #include "shared/EnemyLook.hpp"
 #include "shared/ItemKind.hpp"
 #include "shared/PoolTags.hpp"
 #include "shared/PrefKeys.hpp"
+#include "support/GameFixture.hpp"
 #include "support/WriteLogStore.hpp"
 
 namespace zibbly::test {
@@ -146,15 +154,20 @@ TEST(GameManager, FirstLayoutPlacesFortyPlatformsUpwardFromTwoAndEmptiesThePool)
   }
   EXPECT_EQ(f.gm->enemyPoolSize() + f.gm->itemPoolSize(), 80u) << "default chances are zero";
   EXPECT_TRUE(f.gm->isGamePaused);
-  // Energy items: about one per five slots, each 15..299 above the player.
+  // Energy items: about one per five slots (so a few in every run), each
+  // 15..299 above the player.
+  int energy = 0;
   for (GameObject* o : f.engine.scene().objects())
     if (o->tag() == "energyy" && o->name() != "Energy") {
+      ++energy;
       EXPECT_TRUE(o->activeSelf());
       EXPECT_GE(o->position().y, 15.0f);
       EXPECT_LT(o->position().y, 300.0f);
       EXPECT_GE(o->position().x, -3.0f);
       EXPECT_LE(o->position().x, 4.0f);
     }
+  EXPECT_GE(energy, 3);
+  EXPECT_LE(energy, 16);
 }
 
 TEST(GameManager, RecycleScoresFiveRaisesTheDifficultysBestAndReusesThePlatformAtTheTop) {
@@ -431,6 +444,117 @@ TEST(GameManager, TheCardShowsTheStoredBestAndNothingChangesOnceTheRunIsOver) {
     EXPECT_EQ(prefs.getInt(c.key), std::max(c.stored, c.score));
     EXPECT_EQ(prefs.getInt(prefkeys::kBestScoreOverall), bestScore);
   }
+}
+
+// The way up from the start: the ground catches every fall until the view
+// has climbed past it, so up to there the platforms that hold (landed on in
+// turn, in the real scene, to see which give way) lead up from the ground
+// within the largest rise a jump is asked for. With seeds 13 and 24 the first
+// platform used to break and leave the next one beyond a jump from the ground.
+TEST(GameManager, FromTheStartGroundThePlatformsThatHoldLeadUpWithinAJump) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    GameFixture f;
+    f.engine.random().setSeed(seed);
+    f.load();
+    f.frames(2);  // every platform has drawn its look
+    GameManager& gm = f.comp<GameManager>("GameManager");
+    if (seed == 1) {
+      const Collider2D& ground = f.comp<Collider2D>("Start platform");
+      EXPECT_NEAR(gm.startGround.level + tuning::kTileBoxH / 2,
+                  ground.gameObject().position().y + ground.offset.y + ground.size.y / 2, 1e-5f);
+      EXPECT_GT(tuning::jumpHeight(1.0f), gm.largestRise + 0.3f);
+    }
+    gm.resumeGame();
+    Rigidbody2D& playerBody = *f.obj("Player").getComponent<Rigidbody2D>();
+    Collider2D& playerShape = *f.obj("Player").getComponent<Collider2D>();
+    std::vector<std::pair<float, bool>> course;  // each platform's height, and whether it holds
+    for (Tile* t : f.engine.scene().liveComponents<Tile>()) {
+      playerBody.setVelocity({0, -1});
+      t->onTriggerBegin(playerShape);
+      course.emplace_back(t->gameObject().position().y,
+                          t->gameObject().getComponent<Rigidbody2D>()->getGravityScale() == 0.0f);
+    }
+    ASSERT_EQ(course.size(), 40u);
+    std::sort(course.begin(), course.end());
+    float from = gm.startGround.level;
+    for (auto [y, holds] : course) {
+      if (from >= gm.startGround.catchesBelow) break;
+      if (!holds) continue;
+      EXPECT_LE(y - from, gm.largestRise) << "from " << from << " to the platform at " << y;
+      from = y;
+    }
+    EXPECT_GE(from, gm.startGround.catchesBelow);
+  }
+}
+
+// Where the way up from the start ground may end: bouncing on a platform at
+// that height lifts the view until the floor line has passed the ground, so
+// a fall from there on ends the run; a little lower, the ground still
+// catches it.
+TEST(GameManager, BouncingOnAPlatformWhereTheWayUpEndsLiftsTheFloorLinePastTheGround) {
+  const float end = tuning::startGround().catchesBelow;
+  for (auto [height, passes] : {std::pair{end, true}, std::pair{end - 0.8f, false}}) {
+    SCOPED_TRACE(testing::Message() << "a platform at " << height);
+    GameFixture f;
+    f.load();
+    f.frames(2);
+    GameManager& gm = f.comp<GameManager>("GameManager");
+    gm.resumeGame();
+    f.frames(1);
+    for (Tile* t : f.engine.scene().liveComponents<Tile>()) t->gameObject().setPosition({100, 0, 0});
+    Tile& tile = *f.obj("Tile0").getComponent<Tile>();
+    tile.looks.at(0) = f.engine.sprites().load(traitsOf(PlatformKind::Normal).sprite);
+    GameObject& t = tile.gameObject();
+    t.setActive(false);
+    t.setPosition({0, height, 0});
+    t.setTag(platformTag(PlatformKind::Normal));
+    t.setActive(true);
+    f.obj("Player").setPosition({0, height + 1.5f, 0});
+    f.frames(600);
+    ASSERT_NEAR(f.obj("Player").position().y, height + 2, 2.5f) << "bouncing on the platform";
+    const Collider2D& ground = f.comp<Collider2D>("Start platform");
+    const Collider2D& floor = *gm.floor->getComponent<Collider2D>();
+    const float groundTop = ground.gameObject().position().y + ground.offset.y + ground.size.y / 2;
+    const float floorTop = floor.gameObject().position().y + floor.offset.y + floor.size.y / 2;
+    EXPECT_EQ(floorTop > groundTop, passes) << "floor line's top " << floorTop << ", ground's " << groundTop;
+  }
+}
+
+// Keeping the way up changes no draw: every platform stands where it would
+// have, and only some of those the start ground's way up depends on are
+// placed as normal platforms in place of the kind drawn.
+TEST(GameManager, KeepingTheWayUpMovesNoPlatformAndOnlyMakesSomeNormal) {
+  int madeNormal = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::vector<std::pair<Vec3, std::string>> laidOut[2];
+    for (bool keepWayUp : {false, true}) {
+      RunFixture f;
+      f.engine.random().setSeed(seed);
+      f.build([&](GameManager& g) {
+        g.settings = tuning::gameSettings();
+        g.largestRise = tuning::largestRise(g.settings);
+        if (keepWayUp) g.startGround = tuning::startGround();
+      });
+      f.frames(1);
+      for (int i = 0; i < 40; ++i) {
+        const GameObject& t = f.obj("Tile" + std::to_string(i));
+        laidOut[keepWayUp].emplace_back(t.position(), t.tag());
+      }
+    }
+    for (std::size_t i = 0; i < 40; ++i) {
+      const auto& [at, tag] = laidOut[0][i];
+      const auto& [mendedAt, mendedTag] = laidOut[1][i];
+      EXPECT_EQ(at, mendedAt) << "Tile" << i;
+      if (tag == mendedTag) continue;
+      ++madeNormal;
+      EXPECT_EQ(mendedTag, platformTag(PlatformKind::Normal)) << "Tile" << i;
+      // Up to the first platform past the height where the way up may end.
+      EXPECT_LT(at.y, tuning::startGround().catchesBelow + tuning::largestRise(tuning::gameSettings())) << "Tile" << i;
+    }
+  }
+  EXPECT_GT(madeNormal, 5);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "platform/assets/SpriteLibrary.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -64,33 +68,63 @@ TEST(Tile, LandingByKind) {
 }
 
 // Each platform draws its normal look once, after its first enabling: from
-// the first frame on, a normal platform wears the look it breaks by.
-TEST(Tile, ANormalPlatformWearsItsDrawnLookFromTheStart) {
-  TileRun r;
-  r.start();
-  int normals = 0, otherLooks = 0;
-  for (GameObject* o : r.engine.scene().objects()) {
-    const Tile* tile = o->getComponent<Tile>();
-    if (!tile || !o->activeInHierarchy() || tile->kind != PlatformKind::Normal) continue;
-    ++normals;
-    const std::string& worn = o->getComponent<SpriteRenderer>()->sprite.name;
-    EXPECT_EQ(worn, tile->looks.at(0).name) << o->name();
-    if (worn != "tile_normal") ++otherLooks;
+// the first frame on, a normal platform wears the look it breaks by, one of
+// the first five kinds' (never the vertical mover's), and over a few courses
+// every one of them comes up. One the way up from the start ground depends on
+// never wears the broken look.
+TEST(Tile, ANormalPlatformWearsOneOfTheFirstFiveLooksDrawnFromTheStart) {
+  std::set<std::string> worn;
+  for (unsigned seed : {7u, 8u, 9u}) {
+    TileRun r;
+    r.engine.random().setSeed(seed);
+    r.start();
+    for (GameObject* o : r.engine.scene().objects()) {
+      const Tile* tile = o->getComponent<Tile>();
+      if (!tile || !o->activeInHierarchy() || tile->kind != PlatformKind::Normal) continue;
+      const std::string& look = o->getComponent<SpriteRenderer>()->sprite.name;
+      EXPECT_EQ(look, tile->look().name) << o->name();
+      if (tile->mustHold) {
+        EXPECT_NE(look, traitsOf(PlatformKind::Broken).sprite) << o->name();
+      } else {
+        EXPECT_EQ(look, tile->looks.at(0).name) << o->name();
+      }
+      worn.insert(look);
+    }
   }
-  EXPECT_GE(normals, 5);
-  EXPECT_GE(otherLooks, 1) << "the draw gives some normal platforms another look";
+  std::set<std::string> firstFive;
+  for (std::size_t k = 0; k < 5; ++k) firstFive.insert(kPlatformTraits[k].sprite);
+  EXPECT_EQ(worn, firstFive);
 }
 
-TEST(Tile, NormalPlatformBreaksOnlyWhenItWearsTheBrokenLook) {
-  for (int look : {1, 3}) {
+// A normal platform in the broken look breaks as a broken one does, with its
+// sound; in another look it holds. Placed where the way up from the start
+// ground depends on it, it holds in its own look whatever its draw.
+TEST(Tile, NormalPlatformBreaksWithItsSoundOnlyWhenItWearsTheBrokenLook) {
+  struct Case {
+    PlatformKind drawn;
+    bool mustHold;
+    const char* worn;
+    bool breaks;
+  } cases[] = {
+      {PlatformKind::Broken, false, "tile_broken", true},  {PlatformKind::Spring, false, "tile_spring", false},
+      {PlatformKind::Normal, false, "tile_normal", false}, {PlatformKind::Broken, true, "tile_normal", false},
+      {PlatformKind::Spring, true, "tile_spring", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.worn << (c.mustHold ? ", must hold" : ""));
     TileRun r;
     r.start();
-    Tile& tile = r.place("Tile6", 0);
-    tile.looks.at(0) = tile.looks.at(static_cast<std::size_t>(look));
+    Tile& tile = *r.obj("Tile6").getComponent<Tile>();
+    tile.looks.at(0) = r.engine.sprites().load(traitsOf(c.drawn).sprite);
+    tile.mustHold = c.mustHold;
+    r.place("Tile6", 0);
+    EXPECT_EQ(tile.gameObject().getComponent<SpriteRenderer>()->sprite.name, c.worn);
     r.playerBody->setVelocity({0, -1});
+    const int cracks = r.audio().playCount("platform_fall");
     tile.onTriggerBegin(*r.playerCol);
     EXPECT_FLOAT_EQ(r.playerBody->velocity().y, 16.0f / tuning::kPlayerMass) << "an ordinary bounce";
-    EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale() == 1.0f, look == 1) << look;
+    EXPECT_EQ(tile.gameObject().getComponent<Rigidbody2D>()->getGravityScale() == 1.0f, c.breaks);
+    EXPECT_EQ(r.audio().playCount("platform_fall"), cracks + (c.breaks ? 1 : 0));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/InterstitialAd.hpp"
 #include "platform/ads/RewardedAd.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Text.hpp"
 #include "services/AdsController.hpp"
@@ -30,6 +31,7 @@ struct AdsFixture : ::testing::Test {
   void start(AdNetwork::Mode mode, bool withNetwork = true) {
     t = std::make_unique<test::TestEngine>();
     net = withNetwork ? &t->engine.addSystem(std::make_unique<AdNetwork>(mode, t->log)) : nullptr;
+    audio = &t->engine.addSystem(std::make_unique<AudioSystem>(nullptr));
     t->engine.registerScene("T", [](Engine& e) {
       Scene& s = e.scene();
       Text& coins = s.createObject("coin total").addComponent<Text>();
@@ -80,8 +82,17 @@ struct AdsFixture : ::testing::Test {
     return out;
   }
 
+  /// Whether both of the game's buses are paused, or neither is.
+  ::testing::AssertionResult soundHeld(bool held) const {
+    const bool music = audio->busPaused(AudioBus::Music), effects = audio->busPaused(AudioBus::Effects);
+    if (music == held && effects == held) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "music " << (music ? "paused" : "on") << ", effects "
+                                         << (effects ? "paused" : "on");
+  }
+
   std::unique_ptr<test::TestEngine> t;
   AdNetwork* net = nullptr;
+  AudioSystem* audio = nullptr;
 };
 
 TEST_F(AdsFixture, StartInitialisesThenMakesBannerRewardedAndInterstitialInThatOrder) {
@@ -233,6 +244,59 @@ TEST_F(AdsFixture, GameOverShowsALoadedInterstitialAndRequestsTheNext) {
   ads().showInterstitial();
   EXPECT_NE(net->showing(), nullptr);
   EXPECT_EQ(net->counts().interstitialsShown, 2);
+}
+
+// While a full-screen ad covers the game, its music and effects wait, and go
+// on once the ad closes, watched or not; a pressed banner covers nothing.
+TEST_F(AdsFixture, MusicAndEffectsPauseWhileAFullScreenAdShowsAndGoOnAfterIt) {
+  for (bool rewarded : {false, true}) {
+    SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+    start(AdNetwork::Mode::Fill);
+    runTo(kLoaded);
+    EXPECT_TRUE(soundHeld(false));
+    if (rewarded)
+      ads().showRewardedVideo();
+    else
+      ads().showInterstitial();
+    frames(1);
+    EXPECT_TRUE(soundHeld(true));
+    frames(rewarded ? kCountdown / 2 : 60);
+    EXPECT_TRUE(soundHeld(true)) << "for as long as it shows";
+    closeTheAd();
+    EXPECT_EQ(net->showing(), nullptr);
+    EXPECT_TRUE(soundHeld(false));
+  }
+  start(AdNetwork::Mode::Fill);
+  frames(kFrame);
+  ads().loadBanner();
+  frames(31);
+  auto at = t->engine.locate(AdNetwork::kBannerName);
+  ASSERT_TRUE(at);
+  ASSERT_TRUE(net->claimPress(t->engine, *at));
+  frames(2);
+  EXPECT_EQ(linesEqual("HandleAdOpened event received"), 1);
+  EXPECT_TRUE(soundHeld(false));
+}
+
+// A scene load under a full-screen ad: its events went with the old
+// controller, so the new one lets the sound go on when the ad closes, and a
+// load with no ad on screen leaves no hold behind.
+TEST_F(AdsFixture, ANewControllerLetsTheSoundGoOnAfterAnEarlierScenesAd) {
+  runTo(kLoaded);
+  ads().showInterstitial();
+  frames(1);
+  ASSERT_TRUE(soundHeld(true));
+  t->engine.loadSceneNow("T");
+  frames(2);
+  EXPECT_TRUE(soundHeld(true)) << "the ad still covers the game";
+  closeTheAd();
+  EXPECT_TRUE(soundHeld(false));
+
+  audio->setBusPaused(AudioBus::Music, true);
+  audio->setBusPaused(AudioBus::Effects, true);
+  t->engine.loadSceneNow("T");
+  frames(kFrame);
+  EXPECT_TRUE(soundHeld(false));
 }
 
 TEST_F(AdsFixture, LoadFailuresOnlyLogAndNothingIsRetried) {

@@ -98,6 +98,25 @@ void AudioSystem::setBusMuted(AudioBus bus, bool muted) {
   applyVolumes();
 }
 
+void AudioSystem::setBusPaused(AudioBus bus, bool paused) {
+  buses_[index(bus)].paused = paused;
+  for (int i = 0; i < kVoices; ++i)
+    if (voice(i).used)
+      if (const AudioSource* src = resolveSource(voice(i).source)) applyHold(i, *src);
+}
+
+void AudioSystem::applyHold(int slot, const AudioSource& src) {
+  Voice& v = voice(slot);
+  const bool hold = v.paused || busPaused(src.bus);
+  if (hold == v.held) return;
+  v.held = hold;
+  if (v.waiting) return;  // the backend has not started it yet
+  if (hold)
+    backend_->pause(slot);
+  else
+    backend_->resume(slot);
+}
+
 void AudioSystem::applyVolumes() {
   for (int i = 0; i < kVoices; ++i) {
     Voice& v = voice(i);
@@ -151,7 +170,7 @@ void AudioSystem::clipReady(Engine& engine, Decoding& d) {
     v.waiting = false;
     if (!v.loop) continue;  // late, an effect is better left out
     backend_->start(i, v.clip.id, true, v.applied, v.pitch);
-    if (v.paused) backend_->pause(i);
+    if (v.held) backend_->pause(i);
   }
 }
 
@@ -172,7 +191,8 @@ void AudioSystem::frameStart(Engine& engine) {
       retire(i);
       continue;
     }
-    if (!v.paused) {
+    applyHold(i, *src);  // a source that moved to another bus follows its pause too
+    if (!v.held) {
       v.position += dt * v.pitch;
       const double length = v.clip.duration;
       if (v.position >= length) {
@@ -232,11 +252,13 @@ void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool 
   v.applied = volumeOf(v, src);
   if (ready(clip)) {
     backend_->start(slot, clip.id, loop, v.applied, v.pitch);
+    applyHold(slot, src);
   } else {
     // Silence what the voice played, and decode this clip before any that
     // no sound has asked for yet.
     backend_->stop(slot);
     v.waiting = true;
+    applyHold(slot, src);
     auto it = std::find_if(decoding_.begin(), decoding_.end(), [&](const Decoding& d) { return d.clipId == clip.id; });
     const auto asked = decoding_.begin() + static_cast<std::ptrdiff_t>(asked_);
     if (it >= asked) {
@@ -285,7 +307,7 @@ void AudioSystem::pause(const AudioSource& src) {
     Voice& v = voice(i);
     if (v.used && v.source == src.handle() && !v.paused) {
       v.paused = true;
-      backend_->pause(i);
+      applyHold(i, src);
     }
   }
 }
@@ -295,7 +317,7 @@ void AudioSystem::unPause(const AudioSource& src) {
     Voice& v = voice(i);
     if (v.used && v.source == src.handle() && v.paused) {
       v.paused = false;
-      backend_->resume(i);
+      applyHold(i, src);
     }
   }
 }

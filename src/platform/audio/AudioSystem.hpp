@@ -57,6 +57,10 @@ struct PlayEvent {
 /// is the source's volume, times a one-shot's own scale, times its bus's
 /// volume, or nothing while the bus is muted: a bus silences its sounds
 /// without stopping them, so they go on where they are when it is turned up.
+/// A paused bus holds its sounds where they are instead (as a full-screen ad
+/// asks of the game's sound): none moves on or is heard, one started
+/// meanwhile waits at its start, and each goes on from its place when the
+/// bus resumes, unless its own source paused it.
 class AudioSystem : public EngineSystem {
  public:
   static constexpr int kVoices = AudioBackend::kVoices;
@@ -101,6 +105,9 @@ class AudioSystem : public EngineSystem {
   bool busMuted(AudioBus bus) const { return buses_[index(bus)].muted; }
   /// What the bus multiplies its sounds by: its volume, or 0 while muted.
   float busGain(AudioBus bus) const;
+  /// Holds every sound of a bus where it is, or lets them go on.
+  void setBusPaused(AudioBus bus, bool paused);
+  bool busPaused(AudioBus bus) const { return buses_[index(bus)].paused; }
 
   /// The device's vibrator (none by default): its buzzes are effects too,
   /// so they follow the effects bus.
@@ -135,7 +142,8 @@ class AudioSystem : public EngineSystem {
     float applied = 0.0f;      // volume last given to the backend
     bool oneShot = false;
     bool loop = false;
-    bool paused = false;
+    bool paused = false;       // by its source
+    bool held = false;         // paused at the backend: by its source or its bus
     bool waiting = false;      // started before its clip's samples were ready
     std::uint64_t serial = 0;  // start order, to pick the oldest
   };
@@ -164,6 +172,8 @@ class AudioSystem : public EngineSystem {
   float volumeOf(const Voice& v, const AudioSource& src) const;
   /// Gives the backend every voice's volume that has changed.
   void applyVolumes();
+  /// Pauses or resumes a voice at the backend as its source and bus have it.
+  void applyHold(int slot, const AudioSource& src);
   /// Decodes for at most kDecodeBudget; hands the backend each clip done.
   void decodeSome(Engine& engine);
   void clipReady(Engine& engine, Decoding& d);
@@ -174,6 +184,7 @@ class AudioSystem : public EngineSystem {
   struct Bus {
     float volume = 1.0f;
     bool muted = false;
+    bool paused = false;
   };
 
   std::unique_ptr<AudioBackend> backend_;

@@ -4,9 +4,9 @@ namespace zibbly {
 
 /// The tilt the keyboard gives where the device has no accelerometer, made to
 /// steer like a phone held a little off level. Tilt steering moves the
-/// character the tilt in g each frame, so a phone tilted 10 to 15 degrees
-/// (sin: 0.17 to 0.26 g) glides it 10 to 15 units a second; the keys aim for
-/// the middle of that:
+/// character the tilt in g each frame; the keys glide it at the button mode's
+/// steady pace, 0.1 units a frame (6 units a second: a 9-unit screen in 1.5
+/// s), which lands on a platform where a faster glide overshoots it:
 /// - a key going down kicks the tilt to kKick at once, so a tap moves the
 ///   character a short step;
 /// - held, the tilt rises to kGlide over kRiseTime and stays there: a steady
@@ -20,8 +20,8 @@ class KeyboardTilt {
  public:
   /// The first frame of a press, in g.
   static constexpr double kKick = 0.08;
-  /// A held key, in g: about sin(11.5 degrees).
-  static constexpr double kGlide = 0.2;
+  /// A held key, in g: the button mode's step (about sin(5.7 degrees)).
+  static constexpr double kGlide = 0.1;
   /// Seconds from the kick to the glide.
   static constexpr double kRiseTime = 0.2;
   /// Seconds from the glide back to 0 after letting go.

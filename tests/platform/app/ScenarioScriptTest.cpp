@@ -257,8 +257,8 @@ TEST_F(ScenarioRun, KeysAndButtonsHeldDownAndLetGo) {
     f += in.acceleration().x > 0.0f ? " tilt" : "";
     seen.push_back(f);
   }
-  EXPECT_EQ(seen,
-            (std::vector<std::string>{"HH-- tilt", "HH-- tilt", "HH-- tilt", "--H- tilt", "----", "---d", "----"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"HH-- tilt", "HH-- tilt", "HH-- tilt", "--H- tilt", "---- tilt", "---d",
+                                            "----"}));
   EXPECT_TRUE(s.finished());
 }
 

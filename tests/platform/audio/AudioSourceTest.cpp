@@ -318,6 +318,55 @@ TEST_F(AudioSourceTest, ABusScalesAndSilencesItsSoundsAtOnceWithoutStoppingThem)
   }
 }
 
+// What a full-screen ad asks of the game's sound: a paused bus holds each of
+// its sounds where it is, one started meanwhile waits at its start, and they
+// go on from there when it resumes, except one its own source paused.
+TEST_F(AudioSourceTest, APausedBusHoldsItsSoundsWhereTheyAreUntilItResumes) {
+  const AudioClip blip = clip("blip", 0.2);
+  AudioSource& music = source("Music", clip("music", 60.0));
+  music.bus = AudioBus::Music;
+  AudioSource& hum = source("Hum", clip("hum", 5.0));
+  AudioSource& radio = source("Radio", clip("tune", 5.0));
+  music.play();  // voice 0
+  hum.play();    // voice 1
+  radio.play();  // voice 2
+  frames(30);
+  radio.pause();
+  audio_->setBusPaused(AudioBus::Music, true);
+  audio_->setBusPaused(AudioBus::Effects, true);
+  EXPECT_TRUE(silent_->voice(0).paused) << "at once";
+  EXPECT_TRUE(silent_->voice(1).paused);
+  hum.playOneShot(blip);  // voice 3
+  EXPECT_TRUE(silent_->voice(3).playing && silent_->voice(3).paused) << "waits at its start";
+  frames(120);
+  EXPECT_NEAR(music.time(), 0.5f, kTol);
+  EXPECT_NEAR(hum.time(), 0.5f, kTol);
+  EXPECT_TRUE(hum.isPlaying()) << "held, not stopped";
+  EXPECT_TRUE(silent_->voice(3).playing) << "a one-shot does not run out while held";
+
+  audio_->setBusPaused(AudioBus::Music, false);
+  EXPECT_FALSE(silent_->voice(0).paused);
+  frames(30);
+  EXPECT_NEAR(music.time(), 1.0f, kTol);
+  EXPECT_NEAR(hum.time(), 0.5f, kTol) << "the other bus still holds";
+  audio_->setBusPaused(AudioBus::Effects, false);
+  EXPECT_FALSE(silent_->voice(1).paused);
+  EXPECT_FALSE(silent_->voice(3).paused);
+  EXPECT_TRUE(silent_->voice(2).paused) << "paused by its own source";
+  frames(15);
+  EXPECT_NEAR(hum.time(), 0.75f, kTol);
+  EXPECT_FALSE(silent_->voice(3).playing) << "the one-shot played its 0.2 s after all";
+  radio.unPause();
+  EXPECT_FALSE(silent_->voice(2).paused);
+
+  // A source that moves onto a paused bus is held from the next frame.
+  audio_->setBusPaused(AudioBus::Music, true);
+  hum.bus = AudioBus::Music;
+  frames(1);
+  EXPECT_TRUE(silent_->voice(1).paused);
+  EXPECT_FALSE(silent_->voice(2).paused);
+}
+
 TEST_F(AudioSourceTest, BuzzesAreFeltOnlyWhileTheEffectsBusIsHeard) {
   std::vector<int> felt;
   audio_->setVibrator([&](int ms) { felt.push_back(ms); });

@@ -29,9 +29,9 @@ TEST(KeyboardTilt, AKickThenASteadyGlideThenAQuickStop) {
   const auto held = run(t, false, true, 30);
   EXPECT_FLOAT_EQ(held[0], 0.08f);  // at once on the first frame
   for (std::size_t i = 1; i < held.size(); ++i) EXPECT_GE(held[i], held[i - 1]) << i;
-  EXPECT_LT(held[10], 0.2f);
-  EXPECT_FLOAT_EQ(held[12], 0.2f);  // the glide 0.2 s after the press
-  EXPECT_FLOAT_EQ(held.back(), 0.2f);
+  EXPECT_LT(held[10], 0.1f);
+  EXPECT_FLOAT_EQ(held[12], 0.1f);  // the glide 0.2 s after the press
+  EXPECT_FLOAT_EQ(held.back(), 0.1f);
   EXPECT_TRUE(t.active());
 
   const auto released = run(t, false, false, 4);
@@ -41,8 +41,8 @@ TEST(KeyboardTilt, AKickThenASteadyGlideThenAQuickStop) {
 
   // Real time, not frames: with frames of 0.1 s the glide comes on the third.
   const auto slow = run(t, true, false, 3, 0.1);
-  EXPECT_FLOAT_EQ(slow[1], -0.14f);
-  EXPECT_FLOAT_EQ(slow[2], -0.2f);
+  EXPECT_FLOAT_EQ(slow[1], -0.09f);
+  EXPECT_FLOAT_EQ(slow[2], -0.1f);
   // Turning to the other key kicks the other way at once.
   EXPECT_FLOAT_EQ(t.update(false, true, kFrame), 0.08f);
   // Both held cancel out: back to 0, still steering while the keys are down.

@@ -104,10 +104,17 @@ TEST(SvgRasterCacheTest, KeepsAFewWidthsAndNothingWithoutAFolderOrForOddNames) {
   cache.flush();
   EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
 
-  EXPECT_TRUE(cache.rasterise("../escape", square("#00FF00"), 20)) << "drawn, not kept";
-  cache.flush();
-  EXPECT_FALSE(fs::exists(dir.path() / "escape.20"));
-  EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
+  // A name that is a path is drawn but written nowhere: not beside the
+  // folder, not in a folder under it.
+  fs::create_directories(folder / "sub");
+  for (const char* odd : {"../escape", "sub/escape", "sub/../../escape"}) {
+    EXPECT_TRUE(cache.rasterise(odd, square("#00FF00"), 20)) << odd << ": drawn, not kept";
+    cache.flush();
+  }
+  std::vector<fs::path> everything;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) everything.push_back(e.path());
+  EXPECT_EQ(everything.size(), 2 + static_cast<std::size_t>(SvgRasterCache::kWidthsKept)) << "the folder, sub, badges";
+  EXPECT_TRUE(filesIn(folder / "sub").empty());
 
   SvgRasterCache none;
   EXPECT_TRUE(none.rasterise("badge", square("#00FF00"), 30));
@@ -116,7 +123,7 @@ TEST(SvgRasterCacheTest, KeepsAFewWidthsAndNothingWithoutAFolderOrForOddNames) {
     [[maybe_unused]] const IgnoreLeaks libraryLeak;
     EXPECT_FALSE(none.rasterise("broken", "not an svg", 30));
   }
-  EXPECT_EQ(filesIn(folder).size(), static_cast<std::size_t>(SvgRasterCache::kWidthsKept));
+  EXPECT_EQ(filesIn(folder).size(), 1 + static_cast<std::size_t>(SvgRasterCache::kWidthsKept)) << "sub, badges";
 }
 
 /// Sets an environment variable (or unsets it, for nullopt) for a scope.
