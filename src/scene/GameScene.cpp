@@ -19,6 +19,7 @@ void buildGameScene(Engine& engine) {
   buildServices(engine, refs);
   buildInterface(engine, refs);
   buildMenu(engine, refs);
+  buildEffects(engine, refs);
 }
 
 }  // namespace zibbly
