@@ -343,12 +343,13 @@ bool writeWav(const std::filesystem::path& path, const Buffer& b) {
 // and 1 once effects are switched off and on, the others 1), so the peaks are
 // set from measure_sounds' loudness at those volumes: the music at -27 LUFS;
 // the one-shots 2 to 4.5 dB above it at their loudest 400 ms (the jump +4);
-// the shield hum 4 dB under it, each enemy's hum 7 dB under, the menu
+// the shield hum 4 dB under it, each enemy's hum 2 dB over it (heard only
+// while the enemy is in view), the new-best jingle 3.5 over, the menu
 // ambience 10 dB under (4 at full volume). Music this quiet leaves the mixer
 // room for every loop of a run with a jump and a coin or an explosion on top:
 // the mixer adds its voices and clips the sum, it has no limiter.
 struct Levels {
-  double jump, flight, platformFall, coin, click, crush, explosion, shield, enemyLoop, menuEffect, music;
+  double jump, flight, platformFall, coin, click, crush, explosion, shield, enemyLoop, menuEffect, music, newBest;
 };
 constexpr Levels kLevel{
     .jump = -8.5,
@@ -359,9 +360,10 @@ constexpr Levels kLevel{
     .crush = -10.4,
     .explosion = -11.4,
     .shield = -23.3,
-    .enemyLoop = -21.8,
+    .enemyLoop = -12.9,
     .menuEffect = -18.9,
     .music = -6.1,
+    .newBest = -15.5,
 };
 
 // ---------------------------------------------------------------------------
@@ -524,22 +526,50 @@ Buffer makeShield() {
   return hum;
 }
 
-// Enemy presence (2 s loop, quiet): an 82.5 Hz triangle + 165 Hz sine with a
-// 3 Hz pitch wobble (phase modulation) and a 1.5 Hz amplitude wobble,
-// low-passed: low, yet with enough above 150 Hz for a phone's speaker.
+// Enemy presence (2 s loop): a buzzing wobble, heard over the music while the
+// enemy is in view. A 110 Hz saw (harmonics up to a few kHz, where a phone's
+// speaker plays) with a 3 Hz pitch wobble (phase modulation) and a 6 Hz
+// "wub" in its loudness, through a low-pass that breathes with the wub; a
+// 55 Hz triangle gives it weight on headphones.
 Buffer makeEnemyLoop() {
   const double len = 2.0;
   Buffer b(static_cast<std::size_t>(samplesFor(len)));
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    // Phase modulation with whole-cycle carrier and modulator keeps the loop exact.
-    const double wobble = 0.6 * sine(3.0 * t);
-    const double p = 82.5 * t + wobble;
-    const double voice = triangle(p) + 0.6 * sine(2.0 * p + 0.5 * wobble);
-    b[i] = voice * (0.7 + 0.3 * sine(1.5 * t));
+  LowPass tone;
+  for (int pass = 0; pass < 2; ++pass) {  // the first pass settles the filter for a seamless loop
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      // Phase modulation with whole-cycle carrier and modulator keeps the loop exact.
+      const double wobble = 0.35 * sine(3.0 * t);
+      const double p = 110.0 * t + wobble;
+      const double wub = 0.5 + 0.5 * sine(6.0 * t - 0.25);
+      const double buzz = tone.process(saw(p, 110.0 / kRate), 500.0 + 1400.0 * wub);
+      const double body = triangle(0.5 * p);
+      b[i] = (1.0 * buzz + 0.35 * body) * (0.45 + 0.55 * wub);
+    }
   }
-  lowPassLoop(b, 900.0, 2);
   finishLoop(b, kLevel.enemyLoop, 1.2);
+  return b;
+}
+
+// A new best: a bright rising arpeggio (C6, E6, G6) into a held C7 with a
+// shimmer of its octave, bell-like, the coin's voice grown into a fanfare.
+Buffer makeNewBest() {
+  const double len = 0.95;
+  Buffer b(static_cast<std::size_t>(samplesFor(len)));
+  auto bell = [](double hz, double tau) {
+    return [hz, tau](double t) {
+      const double p = hz * t;
+      return (sine(p) + 0.3 * sine(2.0 * p) + 0.1 * sine(3.0 * p) + 0.04 * sine(4.01 * p)) * percussive(t, 0.004, tau);
+    };
+  };
+  const double notes[] = {1046.5, 1318.51, 1567.98};
+  for (int k = 0; k < 3; ++k) {
+    const double at = 0.085 * k;
+    addVoice(b, samplesFor(at), len - at, 0.7, bell(notes[k], 0.09), false);
+  }
+  addVoice(b, samplesFor(0.255), len - 0.255, 1.0, bell(2093.0, 0.22), false);
+  addVoice(b, samplesFor(0.255), len - 0.255, 0.25, bell(1046.5, 0.3), false);
+  finishOneShot(b, kLevel.newBest, 1.2, 1.0, 40.0);
   return b;
 }
 
@@ -937,7 +967,7 @@ int main(int argc, char** argv) {
       {"jump", makeJump, 4},           {"flight", makeFlight, 4},        {"platform_fall", makePlatformFall, 4},
       {"coin", makeCoin, 4},           {"shield", makeShield, 0},        {"crush", makeCrush, 4},
       {"explosion", makeExplosion, 4}, {"enemy_loop", makeEnemyLoop, 0}, {"menu_effect", makeMenuEffect, 0},
-      {"click", makeClick, 4},         {"music", makeMusic, 0},
+      {"click", makeClick, 4},         {"music", makeMusic, 0},          {"new_best", makeNewBest, 4},
   };
   int failures = 0, serial = 1;
   for (const Output& o : outputs) {

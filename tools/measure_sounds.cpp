@@ -17,8 +17,11 @@
 // loop (circular autocorrelation, normalised).
 //
 // With --check the exit status is 1 when the mix breaks one of its rules: a
-// one-shot more than 6 dB above the music; a background loop (the hums, the
-// menu ambience) as loud as the music; the shield hum with more than 0.5 % of
+// one-shot more than 6 dB above the music; a background loop (the shield's
+// hum, the menu ambience) as loud as the music; the enemy's hum, heard only
+// while an enemy is in view, not 0.5 to 4 dB over the music, or with under
+// 1 % of its energy above 1 kHz (a phone's speaker plays little under a few
+// hundred hertz); the shield hum with more than 0.5 % of
 // its energy above 1 kHz; music shorter than a minute; a loop that clicks at
 // its wrap; a one-shot that does not start and end at silence; a sample at
 // full scale; or a worst mix reaching full scale.
@@ -317,6 +320,7 @@ const Sound kSounds[] = {
     {"enemy_loop", true, sl::kEnemyLoop, 0.0, "the enemy's loop volume"},
     {"menu_effect", true, sl::kMenuEffect, sl::kMenuEffectOn, "the scene's; turning effects off and on raises it"},
     {"click", false, 1.0, 0.0, "not played by the scene"},
+    {"new_best", false, sl::kNewBest, 0.0, "the game-over card's jingle"},
 };
 
 struct Measured {
@@ -412,8 +416,14 @@ int main(int argc, char** argv) {
                 volume, static_cast<double>(x.size()) / clip.rate, r.peak, r.truePk, r.rms, r.rms400, r.lufsMax,
                 loopLufs, heard - musicLufs, r.above4k, r.above2k, r.above1k, ends, r.fullScale ? "  FULL SCALE" : "");
     if (!s.loop && heard - musicLufs > 6.0) broken.push_back(std::string(s.name) + " more than 6 dB above the music");
-    if (s.loop && std::string(s.name) != "music" && heard >= musicLufs)
+    // The enemy's hum is heard over the music while an enemy is in view (it
+    // is silent outside it), without drowning it; the other beds stay under.
+    const bool enemyHum = std::string(s.name) == "enemy_loop";
+    if (s.loop && std::string(s.name) != "music" && !enemyHum && heard >= musicLufs)
       broken.push_back(std::string(s.name) + " as loud as the music");
+    if (enemyHum && (heard - musicLufs < 0.5 || heard - musicLufs > 4.0))
+      broken.push_back("enemy hum not between 0.5 and 4 dB over the music");
+    if (enemyHum && r.above1k < 1.0) broken.push_back("enemy hum with nothing a phone's speaker plays");
     if (std::string(s.name) == "shield" && r.above1k > 0.5) broken.push_back("shield hum bright above 1 kHz");
     if (std::string(s.name) == "music" && x.size() < 60u * static_cast<std::size_t>(clip.rate))
       broken.push_back("music shorter than a minute");

@@ -29,6 +29,7 @@ void buildGameScene(Engine& engine) {
   buildServices(engine, refs);
   buildInterface(engine, refs);
   buildMenu(engine, refs);
+  buildEffects(engine, refs);
   buildDaily(engine, refs, climbing);
 }
 

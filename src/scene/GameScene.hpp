@@ -21,6 +21,11 @@ void buildInterface(Engine& engine, SceneRefs& refs);
 void buildHazards(Engine& engine, SceneRefs& refs);
 /// The menu inside the start panel, the shop, the settings, ads and reminders.
 void buildMenu(Engine& engine, SceneRefs& refs);
+/// What makes a run feel alive and changes nothing it plays by: the
+/// character's squash, dust, sparkles and trails, the line of the best, the
+/// sky by height, the card's new best, the enemies' hums and the pitch of
+/// repeated sounds.
+void buildEffects(Engine& engine, SceneRefs& refs);
 /// The menu's daily button and, for a daily climb (`climbing`), the climb and its ghost.
 void buildDaily(Engine& engine, SceneRefs& refs, bool climbing);
 

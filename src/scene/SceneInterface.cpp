@@ -78,6 +78,7 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   GameObject& hud = ui::node(e, canvasObj, "gc");
   refs.hud = hud;
   GameObject& coinBox = ui::node(e, hud, "gCoins", hudlayout::kCoinPlate.centre);
+  refs.coinCounter = coinBox;
   coinBox.addComponent<UiAnchor>().edge = UiAnchor::Edge::Top;
   plate(e, coinBox, "coin plate", {}, hudlayout::kCoinPlate.size);
   // A stack of coins on the plate: the display's own icon, not a course coin.
@@ -139,13 +140,16 @@ void buildInterface(Engine& e, SceneRefs& refs) {
   GameObject& over = ui::node(e, canvasObj, objnames::kGameOverPanel);
   ui::panel(e, over, "dim", {}, {1080, 1920}, Color{0, 0, 0, 0.45f}).fillCanvas = true;
   ui::panel(e, over, "card", {0, 120}, {860, 900}, Color::rgb(0xFFF8E7));
-  ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(menukit::kTitle));
+  refs.cardTitle =
+      ui::text(e, over, "game over title", "Game Over", {0, 450}, {800, 160}, 120, Color::rgb(menukit::kTitle))
+          .gameObject();
   ui::text(e, over, "score caption", "Score", {-200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
   Text& scoreText = ui::text(e, over, "scoree", "0", {-200, 160}, {360, 130}, 110, Color::rgb(0x203040));
   scoreText.outline.a = 0;
   ui::text(e, over, "best caption", "Best", {200, 260}, {360, 90}, 56, Color::rgb(0x5A6A7A)).outline.a = 0;
   Text& highs = ui::text(e, over, "highs", "0", {200, 160}, {360, 130}, 110, Color::rgb(0x203040));
   highs.outline.a = 0;
+  refs.cardBest = highs;
   // The run's coins: the display's icon, the number to its right, clear of it.
   GameObject& deadCoins = ui::node(e, over, "deadCoins", {0, 10});
   ui::image(e, deadCoins, "dead coin icon", "ui_hud_coins", {-70, 0}, {90, 90});

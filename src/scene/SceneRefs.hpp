@@ -17,6 +17,7 @@ class PickupCollector;
 class AudioSource;
 class InRunDisplay;
 class RunSetup;
+class Text;
 
 /// The objects of the game scene that several parts of the builder wire together.
 struct SceneRefs {
@@ -40,7 +41,10 @@ struct SceneRefs {
   Ref<GameObject> canvas;
   Ref<GameObject> startPanel;
   Ref<GameObject> gameOverPanel;
-  Ref<GameObject> hud;  // shown while a run is on ("gc")
+  Ref<GameObject> hud;          // shown while a run is on ("gc")
+  Ref<GameObject> coinCounter;  // the in-run coin display
+  Ref<GameObject> cardTitle;    // the game-over card's title, and its best score
+  Ref<Text> cardBest;
   Ref<GameObject> menuContent;
   // Sky and weather per difficulty, in the order of kDifficulties (children of
   // the camera), and what puts a difficulty into effect.

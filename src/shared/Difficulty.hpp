@@ -19,6 +19,16 @@ enum class Difficulty { Easy = 1, Normal = 2, Hard = 3 };
 /// restart as well (the snow: the rain of a directly restarted run stays still).
 enum class WeatherStart { ByItself, FromMenu, FromMenuAndRestart };
 
+/// How a sky's light changes as the view climbs, so a long run shows how
+/// high it is: the sky's picture is multiplied by white at the ground, by
+/// `middle` halfway to `topHeight` (world units above the ground) and by
+/// `top` from there up, passing evenly between them.
+struct SkyLight {
+  float topHeight;
+  std::uint32_t middle;
+  std::uint32_t top;
+};
+
 /// Everything a difficulty is: a sky with its own pace, weather, enemies and
 /// best score, and how the menu offers it. RunSetup puts a row into effect;
 /// the scene builders make each row's objects and buttons.
@@ -42,6 +52,7 @@ struct DifficultyRow {
   /// A second, thinner and slower layer of the weather behind the first
   /// (its object's name), or none.
   const char* farWeather;
+  SkyLight skyLight;
 
   // In the menu: the difficulty panel's button (its object is named after
   // its handler), and the row of the best-score panel.
@@ -57,15 +68,20 @@ struct DifficultyRow {
   const char* bestHeightKey;
 };
 
+// Each sky dims and cools toward its top as a run climbs.
+inline constexpr SkyLight kEasySky{300.0f, 0xD8DCFF, 0x8F98E6};
+inline constexpr SkyLight kNormalSky{300.0f, 0xD6D2E6, 0x9A8CB8};
+inline constexpr SkyLight kHardSky{300.0f, 0xD0C4EE, 0x8C74C8};
+
 inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
     {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",
-     ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, handlers::kStartEasyRun, "Easy", "cloud",
-     0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all", prefkeys::kBestHeightEasy},
+     ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, kEasySky, handlers::kStartEasyRun, "Easy",
+     "cloud", 0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all", prefkeys::kBestHeightEasy},
     {Difficulty::Normal, 1.4f, prefkeys::kBestScoreNormal, 0.02f, "normalls", "bg_normal", "rains_cloudy",
-     ParticleEffect::Preset::Rain, WeatherStart::FromMenu, "rain2", handlers::kStartNormalRun, "Normal", "raindrop",
-     0xFFFFFF, "rain, more enemies", "high_normal", "Normal", prefkeys::kBestHeightNormal},
+     ParticleEffect::Preset::Rain, WeatherStart::FromMenu, "rain2", kNormalSky, handlers::kStartNormalRun, "Normal",
+     "raindrop", 0xFFFFFF, "rain, more enemies", "high_normal", "Normal", prefkeys::kBestHeightNormal},
     {Difficulty::Hard, 1.56f, prefkeys::kBestScoreHard, 0.05f, "hardss", "bg_hard", "snowfall",
-     ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, handlers::kStartHardRun, "Hard",
+     ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, kHardSky, handlers::kStartHardRun, "Hard",
      "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard", prefkeys::kBestHeightHard},
 });
 

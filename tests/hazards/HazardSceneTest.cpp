@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/EnemyHum.hpp"
 #include "hazards/Enemy.hpp"
 #include "hazards/JumpPowerup.hpp"
 #include "hazards/RoamerPush.hpp"
@@ -283,8 +284,8 @@ TEST(HazardScene, RoamersStandSomewhereElseInEachRunInsideTheirBand) {
 // What the sound device is told: every volume each clip was started or set at.
 struct VolumeLog : SilentAudioBackend {
   std::vector<std::pair<std::uint32_t, float>> given;
-  void start(int voice, std::uint32_t clipId, bool loop, float volume) override {
-    SilentAudioBackend::start(voice, clipId, loop, volume);
+  void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) override {
+    SilentAudioBackend::start(voice, clipId, loop, volume, pitch);
     given.push_back({clipId, volume});
   }
   void setVolume(int voice, float volume) override {
@@ -293,7 +294,7 @@ struct VolumeLog : SilentAudioBackend {
   }
 };
 
-TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
+TEST(HazardScene, AnEnemysHumIsAtItsVolumeFromItsFirstFrameInViewAndStopsOutOfIt) {
   for (int msfx : {0, 1}) {
     SCOPED_TRACE(msfx);
     auto log = std::make_unique<VolumeLog>();
@@ -303,20 +304,31 @@ TEST(HazardScene, AnEnemyIsAtItsVolumeFromItsFirstFrame) {
     g.engine.prefs().setInt(prefkeys::kEffectsOn, msfx);
     g.load();
     g.frames(2);
+    GameManager& gm = g.comp<GameManager>("GameManager");
+    gm.resumeGame();
+    g.frames(1);
     const std::uint32_t hum = g.audio().loadClip("enemy_loop").id;
     heard.given.clear();
-    Ref<GameObject> o = g.comp<GameManager>("GameManager").getInactiveEnemy();
+    const Camera& cam = *g.engine.mainCamera();
+    const float viewY = cam.gameObject().position().y;
+    Ref<GameObject> o = gm.getInactiveEnemy();
     o->setTag("EnemyType0");
-    o->setPosition({0, 8, 0});
+    o->setPosition({0, viewY + 2.0f, 0});
     o->setActive(true);
+    g.frames(1);
     std::vector<float> volumes;
     for (auto [clip, volume] : heard.given)
       if (clip == hum) volumes.push_back(volume);
-    ASSERT_FALSE(volumes.empty()) << "the hum starts with the enemy";
+    ASSERT_FALSE(volumes.empty()) << "the hum starts in the enemy's first frame in view";
     if (msfx == 0)
       for (float v : volumes) EXPECT_EQ(v, 0.0f) << "never a moment at full volume";
     else
-      EXPECT_FLOAT_EQ(volumes.back(), soundlevels::kEnemyLoop) << "at its volume before the first frame";
+      EXPECT_FLOAT_EQ(volumes.back(), soundlevels::kEnemyLoop) << "at its volume from the first frame";
+    const AudioSource& source = *o->getComponent<EnemyHum>()->hum;
+    EXPECT_TRUE(source.isPlaying());
+    o->setPosition({0, viewY + cam.halfHeight() + 10.0f, 0});
+    g.frames(1);
+    EXPECT_FALSE(source.isPlaying()) << "an enemy well out of view takes no voice";
   }
 }
 

@@ -42,8 +42,10 @@ class AudioBackend {
   virtual void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) = 0;
   /// Starts `clipId` on `voice` from its beginning at `volume` (0..1),
   /// replacing whatever the voice was playing; `loop` repeats it until
-  /// stopped. The system starts only clips whose samples it has given.
-  virtual void start(int voice, std::uint32_t clipId, bool loop, float volume) = 0;
+  /// stopped. `pitch` is the rate it plays at: 2 an octave higher and half
+  /// as long, 1 as recorded. The system starts only clips whose samples it
+  /// has given.
+  virtual void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) = 0;
   /// Changes the volume (0..1) of a playing voice.
   virtual void setVolume(int voice, float volume) = 0;
   virtual void pause(int voice) = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zibbly {
 
@@ -16,6 +17,13 @@ AudioMixer::AudioMixer(int voices) : voices_(static_cast<std::size_t>(std::max(v
 
 void AudioMixer::setOutputRate(int rate) { outputRate_ = rate > 0 ? rate : 44100; }
 
+std::uint64_t AudioMixer::stepOf(int clipRate, float pitch, int outputRate) {
+  // At pitch 1 the integer ratio, exactly as the rates give it.
+  if (pitch == 1.0f) return (static_cast<std::uint64_t>(clipRate) << 32) / static_cast<std::uint64_t>(outputRate);
+  return static_cast<std::uint64_t>(std::llround(static_cast<double>(clipRate) * static_cast<double>(pitch) /
+                                                 static_cast<double>(outputRate) * static_cast<double>(kOne)));
+}
+
 void AudioMixer::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> clip) {
   clips_[clipId] = std::move(clip);
 }
@@ -27,7 +35,7 @@ AudioMixer::Voice* AudioMixer::at(int voice) {
 
 const AudioMixer::Voice* AudioMixer::at(int voice) const { return const_cast<AudioMixer*>(this)->at(voice); }
 
-void AudioMixer::start(int voice, std::uint32_t clipId, bool loop, int volume) {
+void AudioMixer::start(int voice, std::uint32_t clipId, bool loop, int volume, float pitch) {
   Voice* v = at(voice);
   if (!v) return;
   *v = Voice{};
@@ -36,6 +44,7 @@ void AudioMixer::start(int voice, std::uint32_t clipId, bool loop, int volume) {
   v->clip = it->second;
   v->loop = loop;
   v->volume = clampVolume(volume);
+  v->pitch = pitch > 0.0f ? std::clamp(pitch, 1.0f / 16.0f, 16.0f) : 1.0f;  // NaN plays as recorded
   v->active = true;
 }
 
@@ -78,7 +87,7 @@ void AudioMixer::mixVoice(Voice& v, int frames) {
     return;
   }
   const std::uint64_t end = length * kOne;
-  const std::uint64_t step = (static_cast<std::uint64_t>(c.rate) << 32) / static_cast<std::uint64_t>(outputRate_);
+  const std::uint64_t step = stepOf(c.rate, v.pitch, outputRate_);
   const std::int16_t* s = c.samples.data();
   const bool stereo = c.channels == 2;
   const std::int32_t gain = v.volume;

@@ -9,11 +9,11 @@
 namespace zibbly {
 
 /// Sums voices into one stereo 16-bit stream: each voice plays a clip from
-/// its start at its own volume, once or looping, and may be paused. A clip
-/// of another rate than the output is resampled as it plays (linear
-/// interpolation), so loading needs no conversion; at equal rates the
-/// samples pass unchanged. Volumes are SDL's 0..128 steps. The voices are
-/// added in 32 bits and the sum is clipped once.
+/// its start at its own volume and pitch, once or looping, and may be
+/// paused. A clip of another rate than the output, or at another pitch than
+/// its own, is resampled as it plays (linear interpolation), so loading
+/// needs no conversion; at equal rates and pitch 1 the samples pass unchanged. Volumes are SDL's 0..128 steps. The
+/// voices are added in 32 bits and the sum is clipped once.
 ///
 /// Not thread-safe: the audio device's callback calls mix() with the device
 /// locked, and every other call is made with it locked too.
@@ -33,8 +33,9 @@ class AudioMixer {
 
   /// Starts `clipId` on `voice` from its first sample, replacing what the
   /// voice played; an unknown clip silences the voice (an empty one ends at
-  /// the next mix). `volume` is 0..128.
-  void start(int voice, std::uint32_t clipId, bool loop, int volume);
+  /// the next mix). `volume` is 0..128; `pitch` the rate it plays at (2: an
+  /// octave up and half as long), clamped to [1/16, 16].
+  void start(int voice, std::uint32_t clipId, bool loop, int volume, float pitch = 1.0f);
   void setVolume(int voice, int volume);
   void pause(int voice);
   void resume(int voice);
@@ -54,6 +55,7 @@ class AudioMixer {
   struct Voice {
     std::shared_ptr<const PcmClip> clip;
     std::uint64_t position = 0;  // in the clip's frames, 32.32 fixed point
+    float pitch = 1.0f;
     int volume = 0;
     bool loop = false;
     bool paused = false;
@@ -62,6 +64,8 @@ class AudioMixer {
   Voice* at(int voice);
   const Voice* at(int voice) const;
   void mixVoice(Voice& v, int frames);
+  /// Clip frames per output frame, 32.32 fixed point.
+  static std::uint64_t stepOf(int clipRate, float pitch, int outputRate);
 
   std::vector<Voice> voices_;
   std::map<std::uint32_t, std::shared_ptr<const PcmClip>> clips_;

@@ -13,11 +13,11 @@ AudioSystem* AudioSource::system() const {
 }
 
 void AudioSource::play() {
-  if (AudioSystem* s = system()) s->play(*this);
+  if (AudioSystem* s = system()) s->play(*this, pitch * variation.next(engine().clock().timeExact()));
 }
 
-void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
-  if (AudioSystem* s = system()) s->playOneShot(*this, c, volumeScale);
+void AudioSource::playOneShot(const AudioClip& c, float volumeScale, float pitchScale) {
+  if (AudioSystem* s = system()) s->playOneShot(*this, c, volumeScale, pitch * pitchScale);
 }
 
 void AudioSource::pause() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/audio/AudioBus.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/PitchVariation.hpp"
 #include "platform/core/Component.hpp"
 
 namespace zibbly {
@@ -31,13 +32,18 @@ class AudioSource : public Behaviour<AudioSource> {
   bool mute = false;
   /// The bus the source's sounds are mixed on (applies from the next frame).
   AudioBus bus = AudioBus::Effects;
+  /// The rate its sounds play at (2: an octave higher and half as long),
+  /// read when a sound starts; one-shots multiply their own into it.
+  float pitch = 1.0f;
+  /// How the main clip's pitch varies from one play() to the next.
+  PitchVariation variation;
 
   /// Restarts the main clip from 0 (unpaused). Replaces the main clip that
   /// was playing; one-shots go on.
   void play();
-  /// Plays `clip` once at volume * volumeScale, overlapping whatever plays.
-  /// Leaves the main clip alone; stop() silences it.
-  void playOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+  /// Plays `clip` once at volume * volumeScale and pitch * pitchScale,
+  /// overlapping whatever plays. Leaves the main clip alone; stop() silences it.
+  void playOneShot(const AudioClip& clip, float volumeScale = 1.0f, float pitchScale = 1.0f);
   /// Pauses every sound of the source that plays now, keeping positions.
   void pause();
   /// Resumes what pause() paused.
@@ -46,7 +52,8 @@ class AudioSource : public Behaviour<AudioSource> {
   void stop();
   /// The main clip is playing and not paused.
   bool isPlaying() const;
-  /// Position of the main clip in seconds (kept while paused; 0 when stopped).
+  /// Position of the main clip in seconds of the clip (kept while paused; 0
+  /// when stopped): at pitch 2 it runs twice as fast as real time.
   float time() const;
   /// Sets the volume (clamped to 0..1) and applies it at once, one-shots included.
   void setVolume(float v);

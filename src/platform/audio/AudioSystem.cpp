@@ -169,7 +169,7 @@ void AudioSystem::clipReady(Engine& engine, Decoding& d) {
     if (!v.used || !v.waiting || v.clip.id != d.clipId) continue;
     v.waiting = false;
     if (!v.loop) continue;  // late, an effect is better left out
-    backend_->start(i, v.clip.id, true, v.applied);
+    backend_->start(i, v.clip.id, true, v.applied, v.pitch);
     if (v.held) backend_->pause(i);
   }
 }
@@ -193,7 +193,7 @@ void AudioSystem::frameStart(Engine& engine) {
     }
     applyHold(i, *src);  // a source that moved to another bus follows its pause too
     if (!v.held) {
-      v.position += dt;
+      v.position += dt * v.pitch;
       const double length = v.clip.duration;
       if (v.position >= length) {
         if (!v.loop || length <= 0.0) {
@@ -237,19 +237,21 @@ int AudioSystem::freeVoice(AudioSource& src) {
   return oldest;
 }
 
-void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale) {
+void AudioSystem::start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale,
+                        float pitch) {
   Voice& v = voice(slot);
   v = Voice{};
   v.used = true;
   v.source = src.handle();
   v.clip = clip;
   v.volumeScale = volumeScale;
+  v.pitch = std::isfinite(pitch) && pitch > 0.0f ? std::clamp(pitch, kLowestPitch, kHighestPitch) : 1.0f;
   v.oneShot = oneShot;
   v.loop = loop;
   v.serial = nextSerial_++;
   v.applied = volumeOf(v, src);
   if (ready(clip)) {
-    backend_->start(slot, clip.id, loop, v.applied);
+    backend_->start(slot, clip.id, loop, v.applied, v.pitch);
     applyHold(slot, src);
   } else {
     // Silence what the voice played, and decode this clip before any that
@@ -276,7 +278,7 @@ void AudioSystem::retire(int slot) {
   voice(slot) = Voice{};
 }
 
-void AudioSystem::play(AudioSource& src) {
+void AudioSystem::play(AudioSource& src, float pitch) {
   if (!src.isLive() || !src.clip || src.clip.duration <= 0.0f) return;
   int slot = -1;
   if (const Voice* v = mainVoice(src)) slot = static_cast<int>(v - voices_.data());
@@ -286,10 +288,10 @@ void AudioSystem::play(AudioSource& src) {
                             src.gameObject().name());
     return;
   }
-  start(src, slot, src.clip, false, src.loop, 1.0f);
+  start(src, slot, src.clip, false, src.loop, 1.0f, pitch);
 }
 
-void AudioSystem::playOneShot(AudioSource& src, const AudioClip& clip, float volumeScale) {
+void AudioSystem::playOneShot(AudioSource& src, const AudioClip& clip, float volumeScale, float pitch) {
   if (!src.isLive() || !clip || clip.duration <= 0.0f) return;
   const int slot = freeVoice(src);
   if (slot < 0) {
@@ -297,7 +299,7 @@ void AudioSystem::playOneShot(AudioSource& src, const AudioClip& clip, float vol
                             clip.name, src.gameObject().name());
     return;
   }
-  start(src, slot, clip, true, false, volumeScale > 0.0f ? volumeScale : 0.0f);
+  start(src, slot, clip, true, false, volumeScale > 0.0f ? volumeScale : 0.0f, pitch);
 }
 
 void AudioSystem::pause(const AudioSource& src) {

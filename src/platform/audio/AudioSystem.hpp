@@ -48,7 +48,8 @@ struct PlayEvent {
 /// samples, so in a headless run every clip is ready at once.
 ///
 /// Positions advance by real time at the start of each frame, not by game
-/// time: sound runs on while the game is paused with a time scale of 0. A
+/// time: sound runs on while the game is paused with a time scale of 0; a
+/// sound at another pitch than 1 goes through its clip that much faster. A
 /// non-looping sound ends when its position reaches the clip's duration; a
 /// looping one wraps. Sounds of sources that are no longer live stop.
 ///
@@ -90,6 +91,10 @@ class AudioSystem : public EngineSystem {
   std::size_t clipsDecoding() const { return decoding_.size(); }
   /// What decoding may take at the start of a frame.
   static constexpr std::chrono::microseconds kDecodeBudget{3000};
+  /// The pitches a sound can play at: four octaves down to four up (a
+  /// pitch outside is clamped; one that is not a positive number plays as
+  /// recorded).
+  static constexpr float kLowestPitch = 1.0f / 16.0f, kHighestPitch = 16.0f;
 
   /// A bus's volume, 0..1 (clamped; NaN silent). Applies at once to every
   /// sound on the bus, one-shots included.
@@ -133,6 +138,7 @@ class AudioSystem : public EngineSystem {
     AudioClip clip;
     double position = 0.0;
     float volumeScale = 1.0f;  // one-shots' own scale
+    float pitch = 1.0f;        // the rate the clip plays at
     float applied = 0.0f;      // volume last given to the backend
     bool oneShot = false;
     bool loop = false;
@@ -149,8 +155,8 @@ class AudioSystem : public EngineSystem {
   };
 
   // Called by AudioSource.
-  void play(AudioSource& src);
-  void playOneShot(AudioSource& src, const AudioClip& clip, float volumeScale);
+  void play(AudioSource& src, float pitch);
+  void playOneShot(AudioSource& src, const AudioClip& clip, float volumeScale, float pitch);
   void pause(const AudioSource& src);
   void unPause(const AudioSource& src);
   void stop(const AudioSource& src);
@@ -160,7 +166,8 @@ class AudioSystem : public EngineSystem {
 
   const Voice* mainVoice(const AudioSource& src) const;
   int freeVoice(AudioSource& src);
-  void start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale);
+  void start(AudioSource& src, int slot, const AudioClip& clip, bool oneShot, bool loop, float volumeScale,
+             float pitch);
   void retire(int slot);
   float volumeOf(const Voice& v, const AudioSource& src) const;
   /// Gives the backend every voice's volume that has changed.

@@ -11,8 +11,8 @@ const SilentAudioBackend::Voice& SilentAudioBackend::voice(int slot) const {
   return slot >= 0 && slot < kVoices ? voices_[static_cast<std::size_t>(slot)] : idle;
 }
 
-void SilentAudioBackend::start(int slot, std::uint32_t clipId, bool loop, float volume) {
-  if (Voice* v = at(slot)) *v = Voice{clipId, volume, true, false, loop};
+void SilentAudioBackend::start(int slot, std::uint32_t clipId, bool loop, float volume, float pitch) {
+  if (Voice* v = at(slot)) *v = Voice{clipId, volume, true, false, loop, pitch};
 }
 
 void SilentAudioBackend::setVolume(int slot, float volume) {

@@ -16,13 +16,14 @@ class SilentAudioBackend : public AudioBackend {
     bool playing = false;
     bool paused = false;
     bool loop = false;
+    float pitch = 1.0f;
   };
 
   std::string name() const override { return "silent"; }
   /// Plays nothing, so it wants no samples.
   bool needsSamples() const override { return false; }
   void addClip(std::uint32_t, std::shared_ptr<const PcmClip>) override {}
-  void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
+  void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;

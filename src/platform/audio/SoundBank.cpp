@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/engine/Engine.hpp"
 
 namespace zibbly {
 
@@ -9,7 +10,8 @@ void SoundBank::play(std::size_t index) {
   const AudioClip& clip = clips.at(index);
   auto* source = gameObject().getComponent<AudioSource>();
   if (!source) throw MissingReferenceError("SoundBank on '" + gameObject().name() + "' needs an AudioSource");
-  source->playOneShot(clip);
+  const float pitch = index < variations.size() ? variations[index].next(engine().clock().timeExact()) : 1.0f;
+  source->playOneShot(clip, 1.0f, pitch);
 }
 
 void SoundBank::stopAll() {

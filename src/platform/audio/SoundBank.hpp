@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/PitchVariation.hpp"
 #include "platform/core/Component.hpp"
 
 namespace zibbly {
@@ -16,6 +17,9 @@ class SoundBank : public Behaviour<SoundBank> {
   ZIBBLY_COMPONENT(SoundBank)
 
   std::vector<AudioClip> clips;
+  /// How the pitch of each clip varies from one play to the next, in the
+  /// clips' order; a clip past the end of the list plays at its own pitch.
+  std::vector<PitchVariation> variations;
 
   /// Plays clips[index] once. Throws std::out_of_range past the end, and
   /// MissingReferenceError when the object has no AudioSource.

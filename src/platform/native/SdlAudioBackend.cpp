@@ -86,9 +86,9 @@ void SdlAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmCli
   mixer_.addClip(clipId, std::move(samples));
 }
 
-void SdlAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {
+void SdlAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) {
   Lock lock(device_);
-  mixer_.start(voice, clipId, loop, volumeStep(volume));
+  mixer_.start(voice, clipId, loop, volumeStep(volume), pitch);
 }
 
 void SdlAudioBackend::setVolume(int voice, float volume) {

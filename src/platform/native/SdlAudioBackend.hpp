@@ -49,7 +49,7 @@ class SdlAudioBackend : public AudioBackend {
   /// Until the device has been tried; afterwards only if it opened.
   bool needsSamples() const override;
   void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) override;
-  void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
+  void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;

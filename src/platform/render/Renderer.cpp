@@ -301,7 +301,14 @@ Vec2 Renderer::worldToPixels(Vec3 world) const {
 int Renderer::addLayer(int order, LayerFn fn) {
   const int id = nextLayerId_++;
   auto at = std::upper_bound(layers_.begin(), layers_.end(), order, [](int o, const Layer& l) { return o < l.order; });
-  layers_.insert(at, Layer{order, id, std::move(fn)});
+  layers_.insert(at, Layer{order, id, std::move(fn), order < 0});
+  return id;
+}
+
+int Renderer::addWorldLayer(int sortingOrder, LayerFn fn) {
+  const int id = addLayer(sortingOrder, std::move(fn));
+  for (Layer& l : layers_)
+    if (l.id == id) l.world = true;
   return id;
 }
 
@@ -309,11 +316,11 @@ void Renderer::removeLayer(int id) {
   std::erase_if(layers_, [id](const Layer& l) { return l.id == id; });
 }
 
-void Renderer::drawLayers(int fromOrder, int toOrder) {
+void Renderer::drawLayers(int fromOrder, int toOrder, bool world) {
   // A copy: a layer may add or remove layers while it draws.
   const std::vector<Layer> snapshot = layers_;
   for (const Layer& l : snapshot) {
-    if (l.order < fromOrder || l.order >= toOrder || !l.fn) continue;
+    if (l.order < fromOrder || l.order >= toOrder || l.world != world || !l.fn) continue;
     try {
       l.fn(*this);
     } catch (const std::exception& e) {
@@ -418,9 +425,9 @@ void Renderer::render(Engine& engine) {
     drawScene(engine, *cam);
     SDL_RenderSetClipRect(r, &all);
   } else {
-    drawLayers(std::numeric_limits<int>::min(), 0);
+    drawLayers(std::numeric_limits<int>::min(), 0, true);
   }
-  drawLayers(0, kAboveLabels);
+  drawLayers(0, kAboveLabels, false);
 }
 
 void Renderer::prefetch(Engine& engine, const Camera* cam) {
@@ -435,8 +442,8 @@ void Renderer::prefetch(Engine& engine, const Camera* cam) {
   if (cam)
     drawScene(engine, *cam);
   else
-    drawLayers(std::numeric_limits<int>::min(), 0);
-  drawLayers(0, kAboveLabels);
+    drawLayers(std::numeric_limits<int>::min(), 0, true);
+  drawLayers(0, kAboveLabels, false);
   collecting_ = false;
   pendingShapes_.clear();
   spritesDrawn_ = 0;
@@ -468,17 +475,17 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   const Vec3 c = camera.gameObject().position();
   const SDL_FRect g = gameRect();
   const float halfW = g.x + g.w * 0.5f, halfH = g.y + g.h * 0.5f;  // the view's centre in pixels
-  // Layers with negative orders belong to the world (weather): each draws
-  // among the sprites, after those whose sorting order is not above it.
+  // The world's layers (weather, effects) draw among the sprites, each after
+  // those whose sorting order is not above it.
   std::vector<int> worldOrders;
   for (const Layer& l : layers_)
-    if (l.order < 0) worldOrders.push_back(l.order);
+    if (l.world) worldOrders.push_back(l.order);
   std::sort(worldOrders.begin(), worldOrders.end());
   worldOrders.erase(std::unique(worldOrders.begin(), worldOrders.end()), worldOrders.end());
   std::size_t nextWorld = 0;
   auto drawWorldLayersBelow = [&](int order) {
     while (nextWorld < worldOrders.size() && worldOrders[nextWorld] < order) {
-      drawLayers(worldOrders[nextWorld], worldOrders[nextWorld] + 1);
+      drawLayers(worldOrders[nextWorld], worldOrders[nextWorld] + 1, true);
       ++nextWorld;
     }
   };
@@ -486,17 +493,21 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
   struct Shown {
     const SpriteRenderer* sprite;
     SDL_FRect dest;
+    SDL_FPoint rest;  // the box as drawn without the pose: the picture is made for it
   };
   std::vector<Shown> shown;
   shown.reserve(list.size());
   for (const SpriteRenderer* s : list) {
     const Vec2 size = s->boundsSize();
-    const float w = size.x * ppu, h = size.y * ppu;
+    // The pose stretches the picture about the bottom of its box.
+    const float boxH = size.y * ppu;
+    const float w = size.x * ppu * s->pose.x, h = boxH * s->pose.y;
     if (!(w > 0.0f && h > 0.0f)) continue;
     const Vec3 at = s->boundsCenter();
-    const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - h * 0.5f, w, h};
+    const SDL_FRect dest{halfW + (at.x - c.x) * ppu - w * 0.5f, halfH - (at.y - c.y) * ppu - boxH * 0.5f + (boxH - h),
+                         w, h};
     if (outsideOf(dest, world)) continue;
-    shown.push_back({s, dest});
+    shown.push_back({s, dest, {size.x * ppu, boxH}});
   }
   // An opaque picture over the whole view (a backdrop) hides the background
   // colour and whatever is drawn before it: from the last such one on.
@@ -525,17 +536,21 @@ void Renderer::drawScene(Engine& engine, const Camera& camera) {
     const SpriteRenderer* s = shown[i].sprite;
     drawWorldLayersBelow(s->sortingOrder);
     const Vec3 scale = s->gameObject().lossyScale();
-    if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f))
+    // A pose passing through sizes (a squash) scales the picture at rest.
+    const bool posed = s->pose.x != 1.0f || s->pose.y != 1.0f;
+    const SDL_FPoint rest = shown[i].rest;
+    if (drawPicture(s->sprite.name, aspectOf(s->sprite), shown[i].dest, s->color, scale.x < 0.0f, scale.y < 0.0f,
+                    posed && rest.x >= 1.0f && rest.y >= 1.0f ? &rest : nullptr))
       ++spritesDrawn_;
   }
-  drawWorldLayersBelow(0);
+  drawWorldLayersBelow(std::numeric_limits<int>::max());
 }
 
 void Renderer::renderOverlay(Engine& engine) {
   if (!drawing_) return;
   for (const OverlayLabel& label : engine.overlay().labels())
     drawText(label.text, {label.rect.x, label.rect.y, label.rect.w, label.rect.h}, label.style);
-  drawLayers(kAboveLabels, std::numeric_limits<int>::max());
+  drawLayers(kAboveLabels, std::numeric_limits<int>::max(), false);
   present();
   // Pictures put off for want of time (the browser's first frames) are
   // gathered and made, as far as time allows, in the next frame.
@@ -564,16 +579,19 @@ void Renderer::present() {
 // ----- Primitives -----
 
 bool Renderer::drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX,
-                           bool flipY) {
+                           bool flipY, const SDL_FPoint* rasterSize) {
   drawPendingShapes();
   const SDL_Color c = toSdl(tint);
   const SDL_Rect d = snapBox(dest);
   if (c.a == 0 || d.w <= 0 || d.h <= 0) return false;
+  const float rw = rasterSize ? std::round(rasterSize->x) : static_cast<float>(d.w);
+  const float rh = rasterSize ? std::round(rasterSize->y) : static_cast<float>(d.h);
+  if (!(rw >= 1.0f && rh >= 1.0f)) return false;
   if (collecting_) {
-    requests_.push_back({name, aspect, static_cast<float>(d.w), static_cast<float>(d.h)});
+    requests_.push_back({name, aspect, rw, rh});
     return false;
   }
-  SDL_Texture* texture = textures_->sprite(name, aspect, static_cast<float>(d.w), static_cast<float>(d.h));
+  SDL_Texture* texture = textures_->sprite(name, aspect, rw, rh);
   if (!texture) return false;
   SDL_Color mod = c;
   if ((c.r & c.g & c.b & c.a) != 255)
@@ -621,7 +639,9 @@ void Renderer::drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize
   const Vec2 p = worldToPixels(worldCentre);
   const SDL_FRect dest{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
   if (outsideOf(dest, worldRect())) return;
-  drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false);
+  const SDL_FPoint own{sprite.size.x * ppu, sprite.size.y * ppu};
+  drawPicture(sprite.name, aspectOf(sprite), dest, color, flipX, false,
+              own.x >= 1.0f && own.y >= 1.0f ? &own : nullptr);
 }
 
 namespace {

@@ -135,8 +135,15 @@ class Renderer : public EngineSystem {
   // ----- Layers -----
   /// Adds a drawing callback run every frame, in ascending `order` (equal
   /// orders in the order added). Returns an id for removeLayer. A callback
-  /// that throws is logged and skipped for that frame.
+  /// that throws is logged and skipped for that frame. A negative order puts
+  /// the layer in the world (see addWorldLayer).
   int addLayer(int order, LayerFn fn);
+  /// Adds a drawing callback of the world: drawn among the sprites, after
+  /// those whose sorting order is not above `sortingOrder` and before the
+  /// rest, clipped to the game area, and not at all without a camera or
+  /// under an opaque picture covering the view. Effects drawn at a sprite's
+  /// depth (dust under the character, sparkles over it) need no objects.
+  int addWorldLayer(int sortingOrder, LayerFn fn);
   void removeLayer(int id);
 
   // ----- Drawing primitives: viewport pixels, origin top-left -----
@@ -155,7 +162,9 @@ class Renderer : public EngineSystem {
   /// drawn one over another are copied to the frame as one picture.
   void fillRoundedRect(SDL_FRect rect, float radius, Color color);
   /// Draws a sprite centred on a world point, `worldSize` in world units,
-  /// through the main camera (nothing without one).
+  /// through the main camera (nothing without one). The picture is made at
+  /// the sprite's own size and scaled: a mark that grows or shrinks each
+  /// frame never has a picture made for each size it passes.
   void drawSprite(const Sprite& sprite, Vec3 worldCentre, Vec2 worldSize, bool flipX, Color color);
 
   // ----- EngineSystem -----
@@ -185,6 +194,7 @@ class Renderer : public EngineSystem {
     int order;
     int id;
     LayerFn fn;
+    bool world = false;  // drawn among the sprites
   };
 
   Renderer(WindowPtr window, SurfacePtr surface, RendererPtr renderer, bool ownsVideo);
@@ -202,10 +212,14 @@ class Renderer : public EngineSystem {
   void drawScene(Engine& engine, const Camera& camera);
   /// Makes the pictures the frame is about to draw for the first time, together.
   void prefetch(Engine& engine, const Camera* cam);
-  /// Draws the layers with fromOrder <= order < toOrder, in order.
-  void drawLayers(int fromOrder, int toOrder);
-  /// Draws a sprite's picture into `dest`, rasterised for its size in whole pixels; false if nothing was drawn.
-  bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY);
+  /// Draws the layers of the world (`world`) or of the screen with
+  /// fromOrder <= order < toOrder, in order.
+  void drawLayers(int fromOrder, int toOrder, bool world);
+  /// Draws a sprite's picture into `dest`, rasterised for its size in whole
+  /// pixels, or for `rasterSize` (pixels) when given, and scaled to `dest`;
+  /// false if nothing was drawn.
+  bool drawPicture(const std::string& name, float aspect, const SDL_FRect& dest, Color tint, bool flipX, bool flipY,
+                   const SDL_FPoint* rasterSize = nullptr);
   static float aspectOf(const Sprite& sprite);
   void present();
   /// Draws the rounded rectangles held by fillRoundedRect.

@@ -19,6 +19,10 @@ class SpriteRenderer : public Behaviour<SpriteRenderer> {
   int sortingOrder = 0;
   /// Draw size in world units; zero means the sprite's own size.
   Vec2 drawSize{};
+  /// A stretch of the drawn picture alone (squash and stretch): its width
+  /// and height times these, about the bottom of its box, so a squashed
+  /// character keeps its feet where they were. The bounds ignore it.
+  Vec2 pose{1.0f, 1.0f};
 
   /// World-space size of what is drawn (sprite size times |scale|).
   Vec2 boundsSize() const;

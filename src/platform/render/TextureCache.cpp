@@ -26,6 +26,12 @@ const int kOpaqueTag = 1;
 constexpr std::size_t kTintsKept = 4;
 // Frames a tint must hold before its copy is made.
 constexpr int kTintHold = 30;
+// The same for an opaque picture under an opaque tint (a sky shaded by the
+// height of the climb): its copy is one tinted copy on the renderer, as
+// costly as a single frame drawn modulated, so it is made at once; two
+// frames running keep a colour that changes every frame from making one
+// each frame.
+constexpr int kOpaqueTintHold = 2;
 // Pictures made at once by prefetch().
 constexpr std::size_t kPrefetchThreads = 4;
 
@@ -386,8 +392,11 @@ SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SD
   else if (w.last != frame_)
     w.frames = 1;
   w.last = frame_;
-  if (w.frames < kTintHold || budget_ <= 0 || e.refineFailed) return nullptr;
+  const bool opaqueTint = tint.a == 255 && opaque(base);
+  if (w.frames < (opaqueTint ? kOpaqueTintHold : kTintHold) || budget_ <= 0 || e.refineFailed) return nullptr;
   --budget_;
+  if (opaqueTint)
+    if (TexturePtr copy = tintedCopy(base, t->w, t->h, tint)) return keepTint(*t, rgba, std::move(copy));
   ++rasterisations_;
   SurfacePtr surface = picture(name, e.file, e.fixedSize, t->width, aspect > 0.0f ? aspect : 1.0f);
   if (!surface || surface->w != t->w || surface->h != t->h) return nullptr;
@@ -405,7 +414,47 @@ SDL_Texture* TextureCache::tinted(const std::string& name, SDL_Texture* base, SD
   SDL_UnlockSurface(surface.get());
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return keepTint(*t, rgba, std::move(texture));
+}
+
+TexturePtr TextureCache::tintedCopy(SDL_Texture* base, int w, int h, SDL_Color tint) const {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  const Uint32 format = opaqueFormat_ ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  TexturePtr out(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!out) return nullptr;
+  // Made in the middle of a frame: the frame's target, viewport, clip and
+  // the base's own settings are put back as they were.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect viewport{}, clip{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureBlendMode(base, &blend);
+  SDL_GetTextureColorMod(base, &r, &g, &b);
+  SDL_GetTextureAlphaMod(base, &a);
+  int rc = SDL_SetRenderTarget(renderer_, out.get());
+  if (rc == 0) {
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(base, 255);
+    rc = SDL_RenderCopy(renderer_, base, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+  }
+  SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(base, blend);
+  SDL_SetTextureColorMod(base, r, g, b);
+  SDL_SetTextureAlphaMod(base, a);
+  if (rc != 0) return nullptr;
+  SDL_SetTextureUserData(out.get(), const_cast<int*>(&kOpaqueTag));
+  return out;
+}
+
+SDL_Texture* TextureCache::keepTint(Texture& base, Uint32 rgba, TexturePtr texture) {
+  Texture* t = &base;
+  if (!opaque(texture.get())) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   if (t->tints.size() >= kTintsKept) {
     auto oldest = std::min_element(t->tints.begin(), t->tints.end(),

@@ -86,7 +86,9 @@ class TextureCache {
   /// without colour modulation (on the software renderer several times
   /// slower). Made once the same tint has been asked for in 30 frames
   /// running (a fade never is), within the refinement budget; null until
-  /// then: draw `base` modulated.
+  /// then: draw `base` modulated. An opaque picture under an opaque tint is
+  /// copied tinted on the renderer itself (no rasterising) into an opaque
+  /// picture, once the tint has held for two frames.
   SDL_Texture* tinted(const std::string& name, SDL_Texture* base, SDL_Color tint, float aspect);
 
   /// The pixel format opaque pictures are made in: the render target's, so
@@ -158,6 +160,12 @@ class TextureCache {
   /// Makes a picture into the entry's texture for that width.
   Texture* adopt(const std::string& name, Entry& e, int width, SurfacePtr surface);
   TexturePtr upload(SDL_Surface* s, bool opaque) const;
+  /// `base` (w x h, opaque) copied with `tint` into a new opaque picture on
+  /// the renderer; null where the renderer cannot draw into a texture.
+  TexturePtr tintedCopy(SDL_Texture* base, int w, int h, SDL_Color tint) const;
+  /// Keeps a tinted picture of `base` (dropping its least recently drawn
+  /// one past kTintsKept) and returns it.
+  SDL_Texture* keepTint(Texture& base, Uint32 rgba, TexturePtr texture);
   spdlog::logger& log() const;
 
   SDL_Renderer* renderer_;

@@ -11,6 +11,7 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/audio/PitchShift.hpp"
 #include "platform/audio/SoundDevice.hpp"
 
 namespace zibbly {
@@ -103,7 +104,9 @@ MixerAudioBackend::~MixerAudioBackend() {
   if (open_) {
     Mix_HaltChannel(-1);
     for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [key, c] : pitched_) Mix_FreeChunk(c.chunk);
     chunks_.clear();
+    pitched_.clear();
     Mix_CloseAudio();
   }
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -111,10 +114,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 std::string MixerAudioBackend::name() const { return open_ ? "mixer (" + driver_ + ")" : "mixer (no device)"; }
 
-void MixerAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) {
-  if (!open_ || !samples) return;
-  std::string err;
-  std::shared_ptr<const PcmClip> pcm = inFormat(std::move(samples), rate_, channels_, err);
+MixerAudioBackend::Chunk MixerAudioBackend::makeChunk(std::shared_ptr<const PcmClip> pcm, const std::string& err) {
   const std::size_t bytes = pcm ? pcm->samples.size() * sizeof(std::int16_t) : 0;
   // The chunk reads the samples where they are (QuickLoad copies nothing).
   Mix_Chunk* chunk = pcm && bytes > 0 && bytes <= UINT32_MAX
@@ -123,24 +123,47 @@ void MixerAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmC
                          : nullptr;
   if (!chunk && bytes > 0)
     log_->warn("audio: a sound cannot be played ({}); it stays silent", err.empty() ? Mix_GetError() : err);
-  if (auto it = chunks_.find(clipId); it != chunks_.end()) {
-    Mix_FreeChunk(it->second.chunk);  // halts the channels playing it
-    chunks_.erase(it);
-  }
-  if (chunk) chunks_[clipId] = Chunk{chunk, std::move(pcm)};
+  return chunk ? Chunk{chunk, std::move(pcm)} : Chunk{};
 }
 
-void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume) {
+void MixerAudioBackend::addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) {
+  if (!open_ || !samples) return;
+  std::string err;
+  Chunk made = makeChunk(inFormat(std::move(samples), rate_, channels_, err), err);
+  // Freeing a chunk halts the channels playing it.
+  if (auto it = chunks_.find(clipId); it != chunks_.end()) {
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+  }
+  for (auto it = pitched_.lower_bound({clipId, INT_MIN}); it != pitched_.end() && it->first.first == clipId;) {
+    Mix_FreeChunk(it->second.chunk);
+    it = pitched_.erase(it);
+  }
+  if (made.chunk) chunks_[clipId] = std::move(made);
+}
+
+Mix_Chunk* MixerAudioBackend::chunkAt(std::uint32_t clipId, int step) {
+  auto it = chunks_.find(clipId);
+  if (it == chunks_.end()) return nullptr;
+  if (step == 0) return it->second.chunk;
+  const std::pair<std::uint32_t, int> key{clipId, step};
+  if (auto p = pitched_.find(key); p != pitched_.end()) return p->second.chunk;
+  Chunk made = makeChunk(pitchshift::resampled(*it->second.samples, pitchshift::pitchOfStep(step)), "");
+  if (!made.chunk) return it->second.chunk;  // heard at its own pitch rather than not at all
+  return pitched_.emplace(key, std::move(made)).first->second.chunk;
+}
+
+void MixerAudioBackend::start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) {
   if (!usable(voice)) return;
   const int ch = voice;  // one mixer channel per voice slot
-  auto it = chunks_.find(clipId);
-  if (it == chunks_.end()) {
+  Mix_Chunk* chunk = chunkAt(clipId, pitchshift::stepOf(pitch));
+  if (!chunk) {
     Mix_HaltChannel(ch);
     return;
   }
   // Volume first, so the new sound never starts at the previous one's level.
   Mix_Volume(ch, volumeStep(volume));
-  if (Mix_PlayChannel(ch, it->second.chunk, loop ? -1 : 0) < 0)
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0)
     log_->warn("audio: could not play on channel {}: {}", ch, Mix_GetError());
 }
 

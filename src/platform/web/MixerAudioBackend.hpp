@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/audio/AudioBackend.hpp"
 
@@ -22,6 +23,10 @@ namespace zibbly {
 /// mixes in the sounds' own format, 22050 Hz mono, so their samples serve
 /// as they are; SDL converts the mix to the page's audio rate on its way out.
 ///
+/// SDL_mixer plays a chunk at its own rate, so a sound at another pitch
+/// plays a copy of its samples resampled to it: made the first time that
+/// pitch (to a quarter semitone) is asked for, and kept with the clip.
+///
 /// Opening tries SDL's default audio driver first. Where that cannot open a
 /// device (no sound card: SDL picks ALSA and fails) it falls back to the
 /// "dummy" driver, which consumes samples in real time without a device. If
@@ -37,7 +42,7 @@ class MixerAudioBackend : public AudioBackend {
   std::string name() const override;
   bool needsSamples() const override { return open_; }
   void addClip(std::uint32_t clipId, std::shared_ptr<const PcmClip> samples) override;
-  void start(int voice, std::uint32_t clipId, bool loop, float volume) override;
+  void start(int voice, std::uint32_t clipId, bool loop, float volume, float pitch) override;
   void setVolume(int voice, float volume) override;
   void pause(int voice) override;
   void resume(int voice) override;
@@ -57,6 +62,12 @@ class MixerAudioBackend : public AudioBackend {
     std::shared_ptr<const PcmClip> samples;
   };
   std::map<std::uint32_t, Chunk> chunks_;
+  /// Copies of the clips at other pitches, by clip and pitchshift step.
+  std::map<std::pair<std::uint32_t, int>, Chunk> pitched_;
+  /// The chunk of a clip at a pitch step (made now if it is the first time); null if none.
+  Mix_Chunk* chunkAt(std::uint32_t clipId, int step);
+  /// A chunk over samples already in the mixer's format; null (logged) if SDL_mixer refuses them.
+  Chunk makeChunk(std::shared_ptr<const PcmClip> pcm, const std::string& err);
   int rate_ = 0, channels_ = 0;  // the mixer's format (16-bit samples)
 };
 

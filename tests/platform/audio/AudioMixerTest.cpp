@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -116,6 +117,32 @@ TEST(AudioMixerTest, AVoiceKeepsItsSamplesWhenItsClipIsReplaced) {
   EXPECT_EQ(mixed(m, 3), (std::vector<int>{100, 100, 100, 100, 100, 100}));
   m.start(0, 1, false, 128);
   EXPECT_EQ(mixed(m, 1), (std::vector<int>{5, 5}));
+}
+
+// A voice at another pitch goes through its clip that much faster (or
+// slower), interpolating between samples, and ends when the clip does.
+TEST(AudioMixerTest, AVoiceAtAPitchGoesThroughItsClipThatMuchFaster) {
+  struct Case {
+    const char* what;
+    float pitch;
+    std::vector<int> left;  // the left side of 6 frames
+  };
+  const Case cases[] = {
+      {"an octave up: every other sample, then the end", 2.0f, {0, 2000, 4000, 0, 0, 0}},
+      {"an octave down: halfway between each two", 0.5f, {0, 500, 1000, 1500, 2000, 2500}},
+      {"as recorded", 1.0f, {0, 1000, 2000, 3000, 4000, 5000}},
+      {"no number plays as recorded", std::nanf(""), {0, 1000, 2000, 3000, 4000, 5000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioMixer m(1);
+    m.addClip(1, pcm({0, 1000, 2000, 3000, 4000, 5000}));
+    m.start(0, 1, false, 128, c.pitch);
+    const std::vector<int> out = mixed(m, 6);
+    std::vector<int> left;
+    for (std::size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 }  // namespace

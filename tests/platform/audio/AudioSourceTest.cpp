@@ -90,6 +90,53 @@ TEST_F(AudioSourceTest, NonLoopingClipEndsAndLoopingOneWraps) {
   EXPECT_LT(looped.time(), 0.32f);
 }
 
+// A sound at pitch 2 goes through its clip twice as fast and ends in half
+// the time; the backend is told the pitch; the source's own pitch and a
+// one-shot's multiply.
+TEST_F(AudioSourceTest, ASoundAtAPitchGoesThroughItsClipThatMuchFaster) {
+  const AudioClip tune = clip("tune", 1.0);
+  AudioSource& src = source("Radio", tune);
+  src.pitch = 2.0f;
+  src.play();
+  src.playOneShot(tune, 1.0f, 0.5f);  // 2 x 0.5: as recorded
+  EXPECT_FLOAT_EQ(silent_->voice(0).pitch, 2.0f);
+  EXPECT_FLOAT_EQ(silent_->voice(1).pitch, 1.0f);
+  frames(15);
+  EXPECT_NEAR(src.time(), 0.5f, kTol) << "a quarter second of real time is half of the clip";
+  frames(16);
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(silent_->playingVoices(), 1) << "the one-shot at its own pitch plays on";
+  frames(31);
+  EXPECT_EQ(silent_->playingVoices(), 0);
+}
+
+// A row of quick starts climbs the variation's scale, stays on its top, and
+// starts again from the foot after a pause; the spread stays within its
+// semitones either way of that.
+TEST_F(AudioSourceTest, QuickStartsClimbTheVariationAndAPauseStartsItAgain) {
+  AudioSource& src = source("Chime", clip("coin", 0.1));
+  src.variation.climb = {0, 2, 4};
+  src.variation.climbWindow = 0.4;
+  struct Start {
+    int framesBefore;
+    float semitones;
+  };
+  const Start starts[] = {{0, 0}, {12, 2}, {12, 4}, {12, 4}, {30, 0}, {6, 2}};
+  for (const Start& st : starts) {
+    SCOPED_TRACE(st.semitones);
+    frames(st.framesBefore);
+    src.play();
+    EXPECT_NEAR(silent_->voice(0).pitch, PitchVariation::rateOf(st.semitones), 1e-5f);
+  }
+  src.variation.spread = 0.5f;
+  for (int i = 0; i < 20; ++i) {
+    frames(30);
+    src.play();
+    EXPECT_LE(silent_->voice(0).pitch, PitchVariation::rateOf(0.5f) + 1e-5f);
+    EXPECT_GE(silent_->voice(0).pitch, PitchVariation::rateOf(-0.5f) - 1e-5f);
+  }
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapLeaveTheMainClipAloneAndStopSilencesThem) {
   const AudioClip jump = clip("jump", 1.0);
   AudioSource& src = source("Player", clip("hum", 5.0));

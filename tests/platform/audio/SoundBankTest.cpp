@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "AudioTestKit.hpp"
 #include "platform/audio/SoundBank.hpp"
@@ -36,6 +38,31 @@ TEST_F(SoundBankTest, ClipsPlayByIndexAsOverlappingOneShotsAndStopAllCutsEveryOn
   bare.clips = bank.clips;
   EXPECT_THROW(bare.play(Sound::Whoosh), MissingReferenceError);
   bare.stopAll();  // nothing to stop
+}
+
+// A clip's pitch varies from one play to the next as its variation says;
+// a clip without one plays as recorded. The draws are the bank's own: the
+// game's random generator is left as it was.
+TEST_F(SoundBankTest, EachClipPlaysAtThePitchItsVariationGives) {
+  AudioSource& src = source("Bank");
+  auto& bank = src.gameObject().addComponent<SoundBank>();
+  bank.clips = {clip("tap", 1.0), clip("whoosh", 2.0)};
+  bank.variations.resize(1);
+  bank.variations[0].spread = 1.0f;
+  const std::uint32_t gameDraw = Random(engine_.random()).next();
+  std::vector<float> taps;
+  for (int i = 0; i < 8; ++i) {
+    bank.play(Sound::Tap);
+    taps.push_back(silent_->voice(i).pitch);
+  }
+  bank.play(Sound::Whoosh);
+  EXPECT_FLOAT_EQ(silent_->voice(8).pitch, 1.0f);
+  EXPECT_GT(*std::max_element(taps.begin(), taps.end()), *std::min_element(taps.begin(), taps.end()));
+  for (float p : taps) {
+    EXPECT_LE(p, PitchVariation::rateOf(1.0f) + 1e-5f);
+    EXPECT_GE(p, PitchVariation::rateOf(-1.0f) - 1e-5f);
+  }
+  EXPECT_EQ(Random(engine_.random()).next(), gameDraw);
 }
 
 }  // namespace

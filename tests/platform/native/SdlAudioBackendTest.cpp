@@ -108,7 +108,7 @@ TEST(SdlAudioBackendTest, SamplesGivenBeforeTheDeviceOpensPlayWhenItOpens) {
   pcm->rate = 8000;
   pcm->samples.assign(16000, 1000);  // 2 s
   backend.addClip(7, pcm);
-  backend.start(0, 7, false, 1.0f);
+  backend.start(0, 7, false, 1.0f, 1.0f);
   backend.open();
   ASSERT_TRUE(backend.isOpen());
   // The dummy driver mixes a buffer every ~23 ms: a clip left without its
@@ -130,10 +130,10 @@ TEST(SdlAudioBackendTest, WithNoDeviceItStaysSilentWantsNoSamplesAndGivesSdlBack
     EXPECT_EQ(backend.name(), "sdl (no device)");
     // The calls still keep the voices' state.
     backend.addClip(7, std::make_shared<PcmClip>(PcmClip{std::vector<std::int16_t>(4000), 1, 8000}));
-    backend.start(0, 7, true, 0.25f);
+    backend.start(0, 7, true, 0.25f, 1.0f);
     EXPECT_TRUE(backend.playing(0));
     EXPECT_EQ(backend.volume(0), 32);
-    backend.start(1, 99, false, 1.0f);  // an unknown clip plays nothing
+    backend.start(1, 99, false, 1.0f, 1.0f);  // an unknown clip plays nothing
     EXPECT_FALSE(backend.playing(1));
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), before);

@@ -179,8 +179,11 @@ TEST_F(RenderTextureCache, ALimitOnNewPicturesPutsTheRestOffToTheNextFrames) {
 }
 
 TEST_F(RenderTextureCache, ASteadyTintIsBakedOnceItHoldsAndAFadeNeverIs) {
-  TextureCache cache = makeCache();
-  // The red square, drawn to the 64 x 64 target: the colour at its middle.
+  // A red square but for a see-through strip along its left edge.
+  assets_.write("test_red_strip",
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">
+<rect x="10" y="0" width="90" height="100" fill="#FF0000"/></svg>)");
+  // The picture, drawn to the 64 x 64 target: the colour at its middle.
   auto drawnColour = [&](SDL_Texture* t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -191,31 +194,50 @@ TEST_F(RenderTextureCache, ASteadyTintIsBakedOnceItHoldsAndAFadeNeverIs) {
     const auto* row = static_cast<const Uint8*>(surface_->pixels) + 30 * surface_->pitch;
     return reinterpret_cast<const Uint32*>(row)[30] & 0xFFFFFFu;
   };
-  const SDL_Color tint{128, 255, 255, 255};
-  SDL_Texture* baked = nullptr;
-  int frames = 0;
-  while (!baked && frames < 100) {
+  struct Case {
+    const char* sprite;
+    Uint8 alpha;
+    int holdFrames;
+    bool copied;  // made on the renderer from the picture drawn, not rasterised again
+  };
+  // An opaque picture under an opaque tint (a sky shaded by height) is
+  // copied tinted at once; whatever is to blend waits for the tint to hold.
+  for (const Case& c :
+       {Case{"test_red", 255, 2, true}, Case{"test_red_strip", 255, 30, false}, Case{"test_red", 200, 30, false}}) {
+    SCOPED_TRACE(std::string(c.sprite) + " alpha " + std::to_string(c.alpha));
+    TextureCache cache = makeCache();
+    const SDL_Color tint{128, 255, 255, c.alpha};
+    SDL_Texture* baked = nullptr;
+    int frames = 0;
+    std::uint64_t before = 0;
+    while (!baked && frames < 100) {
+      cache.beginFrame();
+      ++frames;
+      SDL_Texture* base = cache.sprite(c.sprite, 1.0f, 60.0f, 60.0f);
+      ASSERT_TRUE(base);
+      before = cache.rasterisations();
+      baked = cache.tinted(c.sprite, base, tint, 1.0f);
+    }
+    EXPECT_EQ(frames, c.holdFrames) << "made once the tint has held";
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(cache.rasterisations() - before, c.copied ? 0u : 1u);
+    EXPECT_EQ(TextureCache::opaque(baked), c.copied) << "an opaque copy is drawn without blending";
+    const Uint32 colour = drawnColour(baked);
+    EXPECT_NEAR(static_cast<int>(colour >> 16), 128, 1) << "the tint is in the pixels";
+    EXPECT_EQ(colour & 0xFFFFu, 0u);
+    const std::uint64_t made = cache.rasterisations();
     cache.beginFrame();
-    ++frames;
-    SDL_Texture* base = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
-    ASSERT_TRUE(base);
-    baked = cache.tinted("test_red", base, tint, 1.0f);
-  }
-  EXPECT_EQ(frames, 30) << "made once the tint has held for 30 frames";
-  ASSERT_TRUE(baked);
-  const Uint32 c = drawnColour(baked);
-  EXPECT_NEAR(static_cast<int>(c >> 16), 128, 1) << "the tint is in the pixels";
-  EXPECT_EQ(c & 0xFFFFu, 0u);
-  const std::uint64_t made = cache.rasterisations();
-  cache.beginFrame();
-  EXPECT_EQ(cache.tinted("test_red", cache.sprite("test_red", 1.0f, 60.0f, 60.0f), tint, 1.0f), baked);
-  EXPECT_EQ(cache.rasterisations(), made) << "kept, not made again";
+    EXPECT_EQ(cache.tinted(c.sprite, cache.sprite(c.sprite, 1.0f, 60.0f, 60.0f), tint, 1.0f), baked);
+    EXPECT_EQ(cache.rasterisations(), made) << "kept, not made again";
 
-  // A fade asks for another alpha every frame: it is drawn modulated.
-  for (int i = 0; i < 60; ++i) {
-    cache.beginFrame();
-    SDL_Texture* base = cache.sprite("test_red", 1.0f, 60.0f, 60.0f);
-    EXPECT_FALSE(cache.tinted("test_red", base, {255, 255, 255, static_cast<Uint8>(250 - i)}, 1.0f)) << i;
+    // A fade asks for another alpha every frame, a colour cycle for another
+    // colour: drawn modulated.
+    for (int i = 0; i < 60; ++i) {
+      cache.beginFrame();
+      SDL_Texture* base = cache.sprite(c.sprite, 1.0f, 60.0f, 60.0f);
+      EXPECT_FALSE(cache.tinted(c.sprite, base, {255, 255, 255, static_cast<Uint8>(250 - i)}, 1.0f)) << i;
+      EXPECT_FALSE(cache.tinted(c.sprite, base, {static_cast<Uint8>(250 - i), 255, 255, 255}, 1.0f)) << i;
+    }
   }
 }
 

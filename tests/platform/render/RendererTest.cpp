@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RenderHarness.hpp"
+#include "platform/render/EffectLayer.hpp"
 #include "platform/render/TextureCache.hpp"
 
 namespace zibbly {
@@ -318,6 +319,172 @@ TEST(RenderScene, SpriteFileGoneAtDrawTimeIsSkippedAndLoggedOnce) {
   SurfacePtr f = h.frame();
   EXPECT_EQ(pixel(f.get(), 270, 480), kRed);
   EXPECT_EQ(render_test::count(h.logText(), "'ghost'"), 1) << h.logText();
+}
+
+// A world layer draws at a sprite's depth: over the sprites whose order is
+// not above its own, under the rest, clipped to the game area; a screen
+// layer of the same order draws over every sprite; without a camera there
+// is no world to draw it in.
+TEST(RenderScene, AWorldLayerDrawsAmongTheSpritesAtItsOrder) {
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "test_red", {0, 0, 0}, 5, {4, 4, 1});  // 240 px square at the middle
+    addSprite(e, "test_blue", {0, 0, 0}, 6);            // 60 px square over it
+  });
+  h.engine().setReservedBottom(96);  // the game area ends 864 px down
+  Renderer& r = h.renderer();
+  // Green across the middle row and down into the strip; white at the top left, later.
+  r.addWorldLayer(5, [](Renderer& rr) {
+    rr.fillRect({0, 402, 540, 20}, Color::rgb(0x00FF00));
+    rr.fillRect({260, 700, 20, 260}, Color::rgb(0x00FF00));
+  });
+  r.addLayer(5, [](Renderer& rr) { rr.fillRect({0, 0, 20, 20}, Color::rgb(0xFFFFFF)); });
+  SurfacePtr f = h.frame();
+  // The area's view: 54 px a unit, its middle at (270, 432).
+  EXPECT_EQ(pixel(f.get(), 270, 432), kBlue) << "the higher sprite covers the layer";
+  EXPECT_EQ(pixel(f.get(), 200, 410), kGreen) << "the layer covers the sprite of its own order";
+  EXPECT_EQ(pixel(f.get(), 30, 410), kGreen);
+  EXPECT_EQ(pixel(f.get(), 10, 410), (Rgb{0, 0, 0})) << "not beside the game area";
+  EXPECT_EQ(pixel(f.get(), 270, 800), kGreen);
+  EXPECT_EQ(pixel(f.get(), 270, 900), (Rgb{0, 0, 0})) << "not in the strip under the game area";
+  EXPECT_EQ(pixel(f.get(), 10, 10), (Rgb{255, 255, 255})) << "the screen layer, wherever it draws";
+
+  RenderHarness bare;
+  bare.engine().registerScene("Empty", [](Engine&) {});
+  bare.engine().loadSceneNow("Empty");
+  int calls = 0;
+  bare.renderer().addWorldLayer(5, [&](Renderer&) { ++calls; });
+  bare.frame();
+  bare.frame();
+  EXPECT_EQ(calls, 0);
+}
+
+// A pose stretches the drawn picture about the bottom of its box: a
+// squashed character keeps its feet on the ground, and its bounds do not
+// change.
+TEST(RenderScene, APoseStretchesThePictureAboutTheBottomOfItsBox) {
+  RenderHarness h;
+  SpriteRenderer* sprite = nullptr;
+  h.build([&](Engine& e) { sprite = &addSprite(e, "test_red", {0, 0, 0}); });
+  sprite->pose = {2.0f, 0.5f};
+  SurfacePtr f = h.frame();
+  // 60 px a unit: the box is 120 x 30 px, its bottom at y 510 as unposed.
+  EXPECT_EQ(pixel(f.get(), 270 - 58, 500), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 + 58, 500), kRed);
+  EXPECT_EQ(pixel(f.get(), 270 - 62, 500), kBackground);
+  EXPECT_EQ(pixel(f.get(), 270, 508), kRed);
+  EXPECT_EQ(pixel(f.get(), 270, 512), kBackground);
+  EXPECT_EQ(pixel(f.get(), 270, 482), kRed);
+  EXPECT_EQ(pixel(f.get(), 270, 478), kBackground);
+  EXPECT_EQ(sprite->boundsSize(), (Vec2{1.0f, 1.0f}));
+}
+
+// A squash easing back and a puff of dust growing pass through a new size
+// every frame or two: their pictures are made once, at rest and at the sprite's own
+// size, and scaled, not rasterised again for every size they pass.
+TEST(RenderScene, PosesAndGrowingMarksAreScaledFromOnePicture) {
+  RenderHarness h;
+  SpriteRenderer* sprite = nullptr;
+  EffectLayer* fx = nullptr;
+  Sprite puff;
+  h.build([&](Engine& e) {
+    sprite = &addSprite(e, "test_red", {-2, 0, 0});
+    fx = &e.scene().createObject("Effects").addComponent<EffectLayer>();
+    puff = e.sprites().load("test_blue");
+  });
+  h.frame();
+  const std::uint64_t made = h.renderer().textures().rasterisations();
+  for (int frame = 0; frame < 12; ++frame) {
+    const float t = static_cast<float>(frame) / 12.0f;
+    sprite->pose = {1.3f - 0.3f * t, 0.7f + 0.3f * t};
+    fx->clear();
+    fx->marks.push_back({puff, {2, 0, 0}, {0.5f + t, 0.5f + t}, Color{1, 1, 1, 1.0f - 0.5f * t}, false});
+    h.frame();
+    h.frame();  // a size held for a frame is one the cache would make exactly
+  }
+  EXPECT_LE(h.renderer().textures().rasterisations(), made + 1) << "the puff's one picture, the pose none";
+  fx->clear();
+  fx->marks.push_back({puff, {2, 0, 0}, {1.5f, 1.5f}, Color{1, 1, 1, 1}, false});
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270 + 120, 480), kBlue) << "still drawn, scaled";
+}
+
+// A sky shaded by the height of the climb: an opaque picture over the view
+// under an opaque tint is copied tinted on the renderer within two frames,
+// in the middle of drawing the frame, and the frame goes on as before: what
+// is drawn after it, the game area's clip and the strip under it. Offscreen
+// and through a window, whose frame is itself drawn into a texture.
+TEST(RenderScene, AShadedBackdropIsCopiedOnceAndTheFrameGoesOn) {
+  struct DummyVideo {
+    DummyVideo() { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+    ~DummyVideo() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } dummyVideo;
+  RenderHarness h;
+  h.build([](Engine& e) {
+    addSprite(e, "test_white", {0, 0, 0}, -100, {10, 17, 1}, Color{0.5f, 0.75f, 1.0f, 1.0f});
+    addSprite(e, "test_red", {0, 0, 0}, 0);
+    addSprite(e, "test_blue", {0, -8.0f, 0}, 1);  // straddles the bottom of the game area
+  });
+  h.engine().setReservedBottom(96);
+  std::unique_ptr<Renderer> window;
+  try {
+    window = Renderer::createWindowed("Zibbly test", 540, 960);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "no window here: " << e.what();
+  }
+  for (Renderer* r : {&h.renderer(), window.get()}) {
+    if (!r) continue;
+    SCOPED_TRACE(r->windowed() ? "window" : "offscreen");
+    r->attach(h.engine());
+    auto frame = [&] {
+      r->frameStart(h.engine());
+      r->render(h.engine());
+      r->renderOverlay(h.engine());
+      return r->captureFrame();
+    };
+    frame();
+    const std::uint64_t made = r->textures().rasterisations();
+    for (int i = 0; i < 3; ++i) {
+      SurfacePtr f = frame();
+      ASSERT_TRUE(f);
+      EXPECT_TRUE(near(pixel(f.get(), 50, 50), {128, 191, 255}, 1)) << i;
+      EXPECT_EQ(pixel(f.get(), 270, 432), kRed) << i;
+      EXPECT_EQ(pixel(f.get(), 270, 860), kBlue) << i;
+      EXPECT_EQ(pixel(f.get(), 270, 870), (Rgb{0, 0, 0})) << i;
+    }
+    EXPECT_EQ(r->textures().rasterisations(), made) << "copied, not rasterised again";
+  }
+}
+
+// An effect layer draws its list in the world at its order while it is
+// live: pictures and filled boxes at world points, labels over them.
+TEST(RenderScene, AnEffectLayerDrawsItsMarksWhileItIsLive) {
+  RenderHarness h;
+  EffectLayer* fx = nullptr;
+  h.build([&](Engine& e) {
+    addSprite(e, "test_red", {0, 0, 0}, 0, {9, 16, 1});
+    addSprite(e, "test_white", {-2, 2, 0}, 3);
+    GameObject& o = e.scene().createObject("Effects");
+    fx = &o.addComponent<EffectLayer>();
+    fx->sortingOrder = 2;
+    fx->marks.push_back({e.sprites().load("test_blue"), {2, 2, 0}, {1, 1}, Color{}, false});
+    fx->marks.push_back({Sprite{}, {-2, 2, 0}, {2, 0.5f}, Color::rgb(0x00FF00), false});
+    fx->labels.push_back({"88", {0, -3, 0}, {3, 1}, 0.8f, Color::rgb(0x0000FF), Color{0, 0, 0, 0}});
+  });
+  SurfacePtr f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270 + 120, 480 - 120), kBlue);
+  EXPECT_EQ(pixel(f.get(), 270 - 120, 480 - 120), (Rgb{255, 255, 255})) << "under the higher sprite";
+  EXPECT_EQ(pixel(f.get(), 270 - 175, 480 - 120), kGreen) << "the box, wider than the sprite";
+  int blue = 0;
+  for (int y = 640; y < 680; ++y)
+    for (int x = 220; x < 320; ++x) blue += pixel(f.get(), x, y) == kBlue;
+  EXPECT_GT(blue, 100) << "the label";
+  fx->gameObject().setActive(false);
+  f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270 + 120, 480 - 120), kRed) << "its layer went with it";
+  fx->gameObject().setActive(true);
+  f = h.frame();
+  EXPECT_EQ(pixel(f.get(), 270 + 120, 480 - 120), kBlue);
 }
 
 TEST(RenderScene, NoCameraDrawsBlackAndTheLayersStillRun) {
