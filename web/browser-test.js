@@ -419,6 +419,71 @@ async function storeAndPageLife(browser, profile, page, pageUrl) {
   }
 }
 
+// The daily climb on the phone: a climb of the date to its end, the card's
+// "Challenge a friend" copying the link, and the link opening the climb
+// against that ghost.
+async function dailyChallenge(browser, base) {
+  const date = '2027-01-04';
+  const climbUrl = `${base}?nofullscreen&prefs=daily-test&today=${date}&daily=${date}&autopilot`;
+  await browser.defaultBrowserContext().overridePermissions(new URL(base).origin,
+                                                          ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await phonePage(browser);
+  await page.goto(climbUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, () => window.zibbly && window.zibbly.status && window.zibbly.status.daily,
+                      'a ?daily= link opens that date\'s climb', 30000))) return;
+  await sleep(5000);
+  await page.keyboard.press('Escape');
+  await sleep(2500);
+  const over = await freshStatus(page);
+  check('the climb is kept at its end, with its ghost', over.daily.streak === 1 && over.daily.ghostFrames > 100,
+        JSON.stringify(over.daily));
+  await page.screenshot({ path: path.join(outDir, 'phone-daily-card.png') });
+  const at = await locate(page, 'challengeFriend');
+  const button = at ? { w: 680 * 390 / 1080, h: 140 * 390 / 1080 } : null;
+  check('the card offers Challenge a friend, thumb-sized', !!at && button.h >= 44, JSON.stringify(button));
+  if (!at) return;
+  await page.touchscreen.tap(at.x, at.y);
+  await sleep(500);
+  const link = await page.evaluate(() => navigator.clipboard.readText()).catch((e) => String(e));
+  const expected = `${new URL(base).origin}/?daily=${date}&ghost=`;
+  check('its link is copied, with the date and a ghost', link.startsWith(expected) && link.length > expected.length + 100,
+        link.slice(0, 80));
+  await page.screenshot({ path: path.join(outDir, 'phone-daily-copied.png') });
+  await page.close();
+
+  const friend = await phonePage(browser);
+  // The friend's own store; the link as it was copied.
+  await friend.goto(`${link}&nofullscreen&prefs=daily-friend&today=${date}`, { waitUntil: 'load' });
+  if (await waitFor(friend, () => window.zibbly && window.zibbly.status && window.zibbly.status.daily,
+                    'the link opens the climb', 30000)) {
+    await sleep(1500);
+    const s = await freshStatus(friend);
+    check('against the friend\'s ghost, which the store does not keep',
+          s.daily.challengeFrames === over.daily.ghostFrames && s.daily.ghostFrames === 0, JSON.stringify(s.daily));
+    check('the ghost climbs beside the character', !!(await locate(friend, 'Ghost')));
+    await friend.screenshot({ path: path.join(outDir, 'phone-daily-ghost.png') });
+  }
+  check('the daily pages ran without errors', friend.zibblyErrors.length === 0, friend.zibblyErrors.join(' | '));
+  await friend.close();
+
+  // Back on the first store's menu: the streak by the daily button, and the
+  // stats page with the climb counted.
+  const menu = await phonePage(browser);
+  await menu.goto(`${base}?nofullscreen&prefs=daily-test&today=${date}`, { waitUntil: 'load' });
+  if (await waitFor(menu, () => window.zibbly && window.zibbly.status, 'the menu comes back', 30000)) {
+    await sleep(1500);
+    check('the menu shows the daily button', !!(await locate(menu, 'dailyClimb')));
+    await menu.screenshot({ path: path.join(outDir, 'phone-daily-menu.png') });
+    await tap(menu, 'openStats');
+    await sleep(500);
+    const s = await freshStatus(menu);
+    check('the stats page opens, its figures kept under zb. keys', !!(await locate(menu, 'closeStats')) &&
+          s.prefs['zb.runsPlayed'] === 1 && s.prefs['zb.dailyStreak'] === 1, JSON.stringify(s.prefs));
+    await menu.screenshot({ path: path.join(outDir, 'phone-stats.png') });
+  }
+  await menu.close();
+}
+
 async function main() {
   const began = Date.now();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zibbly-chromium-'));
@@ -436,6 +501,7 @@ async function main() {
     if (page) await page.close();
     await phoneWithoutSensor(browser, withStore);
     await otherScreens(browser, withStore);
+    await dailyChallenge(browser, base);
     if (page) {
       // The frame rate uncapped, for comparison (?dpr=3: every device pixel).
       const full = await phonePage(browser);

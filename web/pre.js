@@ -2,11 +2,13 @@
 
 // Command-line options from the page's query string: ?seed=3&autopilot
 // becomes --seed 3 --autopilot. Keys the page itself reads are left out.
+// A link's ghost is its code, not a file: ?ghost=CODE is --ghost-code CODE.
 function zibblyArgsFromQuery(search, pageKeys) {
   var args = [];
+  var renamed = { ghost: 'ghost-code' };
   new URLSearchParams(search).forEach(function (value, key) {
     if (pageKeys.indexOf(key) >= 0) return;
-    args.push('--' + key);
+    args.push('--' + (renamed[key] || key));
     if (value !== '') args.push(value);
   });
   return args;

@@ -58,6 +58,10 @@ compare smoke --headless --seed 7 --script "$fixtures/smoke.txt" --prefs :memory
 # A store and a data folder named on the command line (in the session's own
 # folder): a file natively; under node, which has no browser storage, the
 # memory the store falls back to. The reminders go to the folder in both.
+# The daily climb: the course from the date, the climb kept (best, ghost,
+# streak) when the back key ends it.
+printf 'frames 400\nkey escape\nframes 30\nquit\n' >"$tmp/daily.txt"
+compare daily --headless --seed 3 --autopilot --daily 2027-01-04 --today 2027-01-04 --script "$tmp/daily.txt" --prefs :memory: --report
 compare store-file --headless --seed 5 --script "$fixtures/smoke.txt" --prefs prefs.sqlite --data-dir data --report
 
 # Shots are written by both; their text's edges may differ by a shade (each

@@ -20,6 +20,11 @@ struct AppOptions {
   bool dump = false;
   std::string record;
   std::string replay;
+  std::string daily;      // YYYY-MM-DD: that date's daily climb
+  std::string ghost;      // a ghost file to climb beside (with daily)
+  std::string ghostCode;  // the same as text (the page's ?ghost=)
+  std::string saveGhost;  // where to write the date's best ghost at the end
+  std::string today;      // YYYY-MM-DD: the date the game takes for today (tests)
   std::string logLevel = "info";
   std::string ads = "fill";
   bool softwareRenderer = false;

@@ -31,7 +31,10 @@ KnownPrefKeys gamePrefKeys() {
        {k::kStartRunOnLoad, k::kReloadActionUsed, k::kButtonPressed, k::kTiltHintsDue, k::kButtonHintsDue})
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
-  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel}) keys.push_back({name, PrefType::Int, {}});
+  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel, k::kDailyStreak})
+    keys.push_back({name, PrefType::Int, {}});
+  for (const char* name : {k::kDailyBests, k::kDailyLast}) keys.push_back({name, PrefType::String, {}});
+  for (const char* name : k::kGhost) keys.push_back({name, PrefType::String, {}});
   // The sides the side choice stores.
   keys.push_back({k::kAllegiance, PrefType::String, {k::kSideOstrel, k::kSideBrindak, k::kSideNone}});
   return keys;

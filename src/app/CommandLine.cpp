@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/EscapingLogSink.hpp"
+#include "shared/DailyDate.hpp"
 
 namespace zibbly {
 
@@ -65,6 +66,21 @@ int parseCommandLine(int argc, char** argv, AppOptions& o, std::ostream& out, st
   app.add_flag("--dump", o.dump, "print the scene's objects at exit");
   app.add_option("--record", o.record, "record the inputs of this session")->check(notAnOption());
   app.add_option("--replay", o.replay, "play a recorded session back")->check(notAnOption());
+  const CLI::Validator date(
+      [](std::string& text) -> std::string {
+        return daily::parseDate(text) ? std::string() : "\"" + escapeControl(text) + "\" is not a date YYYY-MM-DD";
+      },
+      "YYYY-MM-DD");
+  auto* daily = app.add_option("--daily", o.daily, "that date's daily climb (YYYY-MM-DD, UTC)")->check(date);
+  app.add_option("--ghost", o.ghost, "climb the --daily course beside the ghost in this file")
+      ->check(notAnOption())
+      ->needs(daily);
+  app.add_option("--ghost-code", o.ghostCode, "the same, the ghost given as its code")->needs(daily);
+  app.add_option("--save-ghost", o.saveGhost, "at the end, write the --daily date's best ghost to this file")
+      ->check(notAnOption())
+      ->needs(daily);
+  app.add_option("--today", o.today, "take this date (YYYY-MM-DD) for today: the menu's daily climb, the streak")
+      ->check(date);
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error, off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   app.add_option("--ads", o.ads, "how ad loads behave: fill, fail or slow")

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -35,8 +36,10 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "run/DailySession.hpp"
 #include "run/GameManager.hpp"
 #include "scene/GameScene.hpp"
+#include "shared/DailyRecords.hpp"
 #include "shared/PoolTags.hpp"
 
 namespace zibbly {
@@ -178,7 +181,9 @@ int GameApp::runPlay() {
   // A replay rebuilds the scene at the recorded screen size.
   if (s->replay)
     if (auto size = s->replay->initialScreenSize()) engine.setScreenSize(*size);
+  if (!opt_.today.empty()) daily::setToday(daily::parseDate(opt_.today));
   registerGameScenes(engine);
+  if (!opt_.daily.empty()) startDaily(*engine.system<DailySession>());
   engine.loadSceneNow(kGameSceneName);
 
   if (opt_.autopilot) s->autopilot.emplace();
@@ -220,6 +225,8 @@ int GameApp::runPlay() {
     if (!opt.screenshot.empty() && s->draw && !s->draw->saveScreenshot(opt.screenshot))
       failedShots.push_back(opt.screenshot);
     if (opt.dump) printDump(out, e);
+    // The date's best as the store keeps it, this session's climb and all.
+    const bool ghostSaved = opt.saveGhost.empty() || saveGhost(e, opt.saveGhost, err);
     RunReport report;
     if (opt.report) report.captureRun(e, s->loop->frames(), s->seed);
     e.shutdown();
@@ -229,10 +236,70 @@ int GameApp::runPlay() {
     // run's own output.
     for (const std::string& f : failedShots)
       err << "zibbly: could not write the screenshot " << escapeControl(f) << "\n";
-    return failedShots.empty() ? 0 : 1;
+    return failedShots.empty() && ghostSaved ? 0 : 1;
   };
   auto away = [s](bool gone) { s->engine->setApplicationPaused(gone); };
   return runMainLoop(!headless, frame, done, away);
+}
+
+void GameApp::startDaily(DailySession& daily) {
+  daily.arm(*daily::parseDate(opt_.daily));
+  std::string code = opt_.ghostCode, from = "the ghost code";
+  if (!opt_.ghost.empty()) {
+    from = "the ghost file " + opt_.ghost;
+    std::string why;
+    code = readGhostFile(opt_.ghost, why);
+    if (!why.empty()) {
+      err_ << "zibbly: " << escapeControl(from) << ": " << why << "; climbing without a ghost\n";
+      daily.refuseChallenge(why);
+      return;
+    }
+  }
+  if (opt_.ghost.empty() && opt_.ghostCode.empty()) return;
+  if (auto why = daily.takeChallenge(code))
+    err_ << "zibbly: " << escapeControl(from) << ": " << *why << "; climbing without a ghost\n";
+}
+
+std::string GameApp::readGhostFile(const std::string& path, std::string& why) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    why = "cannot be read (" + ec.message() + ")";
+    return {};
+  }
+  // Sized before it is read: a file far too big for a ghost is not taken in.
+  if (size > GhostPath::kMaxCodeChars + 2) {
+    why = "the ghost is too long to be one of ours";
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    why = "cannot be read";
+    return {};
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+bool GameApp::saveGhost(Engine& engine, const std::string& path, std::ostream& err) {
+  const DailySession* daily = engine.system<DailySession>();
+  const std::optional<daily::Day> day = daily ? daily->day() : std::nullopt;
+  std::optional<GhostPath> ghost;
+  if (day) ghost = DailyRecords(engine.prefs()).ghost(*day);
+  if (!ghost) {
+    err << "zibbly: no ghost is kept for " << (day ? daily::formatDate(*day) : std::string("this climb"))
+        << ": nothing written to " << escapeControl(path) << "\n";
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << ghost->encode() << "\n";
+  out.close();
+  if (!out) {
+    err << "zibbly: could not write the ghost to " << escapeControl(path) << "\n";
+    return false;
+  }
+  return true;
 }
 
 void GameApp::publishStatus(Session& s) {

@@ -15,6 +15,7 @@ class logger;
 
 namespace zibbly {
 
+class DailySession;
 class Engine;
 class PrefStore;
 class Renderer;
@@ -47,6 +48,12 @@ class GameApp {
   /// The run's figures for the page (those of --report): after the first
   /// frame, then every tenth.
   static void publishStatus(Session& s);
+  /// Arms --daily's climb, with the friend's ghost of --ghost or --ghost-code.
+  void startDaily(DailySession& daily);
+  /// The text of a ghost file, or (with `why` set) none.
+  static std::string readGhostFile(const std::string& path, std::string& why);
+  /// Writes the daily climb's best ghost to `path`; false, said on `err`, without one.
+  static bool saveGhost(Engine& engine, const std::string& path, std::ostream& err);
   static void printDump(std::ostream& out, Engine& engine);
 
   AppOptions opt_;

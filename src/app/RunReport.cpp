@@ -22,10 +22,12 @@
 #include "player/PickupCollector.hpp"
 #include "player/Player.hpp"
 #include "player/SteeringHints.hpp"
+#include "run/DailySession.hpp"
 #include "run/GameManager.hpp"
 #include "run/InRunDisplay.hpp"
 #include "run/PanelController.hpp"
 #include "run/RunSetup.hpp"
+#include "shared/DailyRecords.hpp"
 
 namespace zibbly {
 
@@ -175,6 +177,25 @@ void pickupsAndHazards(Engine& engine, JsonWriter& r) {
   r.key("explosions").value(static_cast<long long>(audio ? audio->playCount("explosion") : 0));
 }
 
+// The daily climb, in its sessions only: the date, its kept best and
+// ghost, and the streak as it stands today.
+void dailyClimb(Engine& engine, JsonWriter& r) {
+  const DailySession* session = engine.system<DailySession>();
+  if (!session || !session->day()) return;
+  const daily::Day day = *session->day();
+  const DailyRecords records(engine.prefs());
+  const auto best = records.best(day);
+  const auto ghost = records.ghost(day);
+  r.key("daily").beginObject();
+  r.key("date").value(daily::formatDate(day));
+  r.key("best").value(static_cast<long long>(best ? best->score : 0));
+  r.key("ghostFrames").value(static_cast<long long>(ghost ? ghost->frames() : 0));
+  r.key("streak").value(static_cast<long long>(records.streak(daily::today())));
+  // A friend's ghost raced against, which the store never keeps.
+  r.key("challengeFrames").value(static_cast<long long>(session->challenge() ? session->challenge()->frames() : 0));
+  r.endObject();
+}
+
 }  // namespace
 
 void RunReport::captureRun(Engine& engine, long frames, std::uint32_t seed) {
@@ -187,6 +208,7 @@ void RunReport::captureRun(Engine& engine, long frames, std::uint32_t seed) {
   services(engine, json_);
   pickupsAndHazards(engine, json_);
   menu(engine, json_);
+  dailyClimb(engine, json_);
   json_.key("hookErrors").value(static_cast<long long>(engine.scene().hookErrors()));
   json_.key("objects").value(static_cast<long long>(engine.scene().objects().size()));
 }

@@ -253,6 +253,8 @@ void GameManager::endGame() {
   prefs.checkpoint();
 }
 
+void GameManager::restartEnemySteps() { lastDifficultyStep = engine().clock().time(); }
+
 void GameManager::resetCamera() {
   Camera* cam = engine().mainCamera();
   if (!cam) throw MissingReferenceError("no main camera");

@@ -73,6 +73,9 @@ class GameManager : public Behaviour<GameManager, RunState> {
   /// Puts the main camera back where it stood after the first layout (the
   /// game-over card does, once the end of the run has been seen).
   void resetCamera();
+  /// Counts the enemy chance's steps from now, not from the application's
+  /// start: a daily climb's course is the same however long the menu was up.
+  void restartEnemySteps();
 
   void onStart() override;
 

@@ -17,12 +17,21 @@ void RunSetup::startWeather(const DifficultyRow& row) {
   for (const Ref<ParticleEffect>& fx : weatherEffects.at(index(row.difficulty))) fx->play();
 }
 
-void RunSetup::fromMenu(const DifficultyRow& row) {
+void RunSetup::apply(const DifficultyRow& row) {
   showSky(row);
-  engine().prefs().setInt(prefkeys::kDifficulty, static_cast<int>(row.difficulty));
   engine().clock().setTimeScale(row.timeScale);
   if (row.weatherStart != WeatherStart::ByItself) startWeather(row);
   if (row.enemyChance) game->settings.enemyProbability = *row.enemyChance;
+}
+
+void RunSetup::fromMenu(const DifficultyRow& row) {
+  engine().prefs().setInt(prefkeys::kDifficulty, static_cast<int>(row.difficulty));
+  apply(row);
+}
+
+void RunSetup::forDaily(const DifficultyRow& row) {
+  daily = &row;
+  apply(row);
 }
 
 void RunSetup::forRestart(const DifficultyRow* row) {
@@ -33,7 +42,7 @@ void RunSetup::forRestart(const DifficultyRow* row) {
 }
 
 void RunSetup::resume() {
-  const DifficultyRow* row = difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty));
+  const DifficultyRow* row = daily ? daily : difficultyFromStored(engine().prefs().getInt(prefkeys::kDifficulty));
   engine().clock().setTimeScale((row ? *row : kDifficulties.front()).timeScale);
 }
 

@@ -30,6 +30,9 @@ class RunSetup : public Behaviour<RunSetup> {
   std::array<Ref<GameObject>, kDifficultyCount> backdrops, weathers;
   std::array<std::vector<Ref<ParticleEffect>>, kDifficultyCount> weatherEffects;
   Ref<GameManager> game;
+  /// A daily climb's row, once one is under way: its pace, not the stored
+  /// difficulty's, comes back after a pause.
+  const DifficultyRow* daily = nullptr;
 
   /// A run picked in the menu: shows the sky, stores the difficulty under
   /// "gamePlay", sets the pace, starts the weather and, where the row has
@@ -40,6 +43,9 @@ class RunSetup : public Behaviour<RunSetup> {
   /// sky, pace and weather as they are; the run then keeps no best score of
   /// its own.
   void forRestart(const DifficultyRow* row);
+  /// A daily climb: the sky, the pace, the weather and the enemy chance of
+  /// a run picked in the menu, with the stored difficulty left as it is.
+  void forDaily(const DifficultyRow& row);
   /// Back from the pause: the pace of the stored difficulty, or the first
   /// difficulty's when no row has the stored number.
   void resume();
@@ -47,6 +53,7 @@ class RunSetup : public Behaviour<RunSetup> {
  private:
   void showSky(const DifficultyRow& row);
   void startWeather(const DifficultyRow& row);
+  void apply(const DifficultyRow& row);
 };
 
 }  // namespace zibbly

@@ -26,5 +26,7 @@ void buildMenu(Engine& engine, SceneRefs& refs);
 /// sky by height, the card's new best, the enemies' hums and the pitch of
 /// repeated sounds.
 void buildEffects(Engine& engine, SceneRefs& refs);
+/// The menu's daily button and, for a daily climb (`climbing`), the climb and its ghost.
+void buildDaily(Engine& engine, SceneRefs& refs, bool climbing);
 
 }  // namespace zibbly

@@ -64,6 +64,8 @@ struct DifficultyRow {
   const char* note;
   const char* bestScoreText;
   const char* bestScoreLabel;
+  /// The game's own key of its best height (the stats page's).
+  const char* bestHeightKey;
 };
 
 // Each sky dims and cools toward its top as a run climbs.
@@ -74,13 +76,13 @@ inline constexpr SkyLight kHardSky{300.0f, 0xD0C4EE, 0x8C74C8};
 inline constexpr auto kDifficulties = std::to_array<DifficultyRow>({
     {Difficulty::Easy, 1.4f, prefkeys::kBestScoreOverall, std::nullopt, "easy", "bg_easy", "easyclouds",
      ParticleEffect::Preset::Clouds, WeatherStart::ByItself, nullptr, kEasySky, handlers::kStartEasyRun, "Easy",
-     "cloud", 0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all"},
+     "cloud", 0x8FC8F0, "sunny and calm", "scorehigh", "Easy & all", prefkeys::kBestHeightEasy},
     {Difficulty::Normal, 1.4f, prefkeys::kBestScoreNormal, 0.02f, "normalls", "bg_normal", "rains_cloudy",
      ParticleEffect::Preset::Rain, WeatherStart::FromMenu, "rain2", kNormalSky, handlers::kStartNormalRun, "Normal",
-     "raindrop", 0xFFFFFF, "rain, more enemies", "high_normal", "Normal"},
+     "raindrop", 0xFFFFFF, "rain, more enemies", "high_normal", "Normal", prefkeys::kBestHeightNormal},
     {Difficulty::Hard, 1.56f, prefkeys::kBestScoreHard, 0.05f, "hardss", "bg_hard", "snowfall",
      ParticleEffect::Preset::Snow, WeatherStart::FromMenuAndRestart, nullptr, kHardSky, handlers::kStartHardRun, "Hard",
-     "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard"},
+     "snowflake", 0xFFFFFF, "snow, fast and fierce", "high_hard", "Hard", prefkeys::kBestHeightHard},
 });
 
 inline constexpr std::size_t kDifficultyCount = kDifficulties.size();

@@ -54,4 +54,11 @@ inline constexpr const char* kTiltLessSensitive = "tiltLessSensitive";
 inline constexpr const char* kTiltMoreSensitive = "tiltMoreSensitive";
 inline constexpr const char* kTiltLevelHere = "tiltLevelHere";
 
+// The daily climb: today's course, from the menu.
+inline constexpr const char* kDailyClimb = "dailyClimb";
+inline constexpr const char* kChallengeFriend = "challengeFriend";
+// The stats page.
+inline constexpr const char* kOpenStats = "openStats";
+inline constexpr const char* kCloseStats = "closeStats";
+
 }  // namespace zibbly::handlers

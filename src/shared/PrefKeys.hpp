@@ -25,6 +25,22 @@ inline constexpr const char* kAllegiance = "Vote";         // text: one of the s
 inline constexpr const char* kOwnPrefix = "zb.";
 inline constexpr const char* kTiltSensitivity = "zb.tiltSensitivity";  // 1..5, see TiltSettings.hpp (missing: 3)
 inline constexpr const char* kTiltLevel = "zb.tiltLevel";  // the tilt held as level, in thousandths of g (missing: 0)
+// The daily climb's (see DailyRecords.hpp): the recent dates' bests as text
+// ("YYYY-MM-DD SCORE HEIGHT" a date, ';' between), the streak and its last
+// day, and the ghosts of the last days, one slot a weekday's worth apart.
+inline constexpr const char* kDailyBests = "zb.dailyBests";
+inline constexpr const char* kDailyStreak = "zb.dailyStreak";  // days in a row, as of zb.dailyLast
+inline constexpr const char* kDailyLast = "zb.dailyLast";      // text: the last date climbed on its own day
+// The stats page's: runs played to their end, the coins they collected, and
+// each sky's best height in hundredths of a world unit.
+inline constexpr const char* kRunsPlayed = "zb.runsPlayed";
+inline constexpr const char* kCoinsEarned = "zb.coinsEarned";
+inline constexpr const char* kBestHeightEasy = "zb.bestHeightEasy";
+inline constexpr const char* kBestHeightNormal = "zb.bestHeightNormal";
+inline constexpr const char* kBestHeightHard = "zb.bestHeightHard";
+inline constexpr int kGhostSlots = 7;
+inline constexpr const char* kGhost[kGhostSlots] = {"zb.ghost0", "zb.ghost1", "zb.ghost2", "zb.ghost3",
+                                                    "zb.ghost4", "zb.ghost5", "zb.ghost6"};
 
 /// The texts "Vote" holds: one of the two sides, or neither.
 inline constexpr const char* kSideOstrel = "Ostrel";
