@@ -144,17 +144,19 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
 
 TEST(E2eDaily, TheStatsKeepEachRunToItsEndAndThePrefsToolReadsThem) {
   GameRun g;
-  const auto run = g.script("run.txt", "wait 0.2\ncall Playy\nframes 500\nkey escape\nframes 30\nquit\n");
-  ASSERT_EQ(g.run("--today 2027-01-04 --headless --seed 5 --autopilot --report --script " + run.string()), 0)
+  // Seed 1's autopilot falls to its end: it ends well below its highest.
+  const auto run = g.script("run.txt", "wait 0.2\ncall Playy\nframes 2000\nquit\n");
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --seed 1 --autopilot --report --script " + run.string()), 0)
       << g.err();
   const nlohmann::json first = g.report();
+  ASSERT_TRUE(first["dead"].get<bool>());
   const double coins = first["coinsThisRun"].get<double>();
   EXPECT_EQ(first["prefs"]["zb.runsPlayed"], 1);
   EXPECT_EQ(first["prefs"]["zb.coinsEarned"], coins);
   // The height kept is the highest the character reached, not where it ended.
   const int height = first["prefs"]["zb.bestHeightEasy"].get<int>();
   EXPECT_GT(height, 500);
-  EXPECT_GE(height, static_cast<int>(first["height"].get<double>() * 100) - 1);
+  EXPECT_GT(height, static_cast<int>(first["height"].get<double>() * 100) + 100);
   // A daily climb is one run more, but keeps its height with its date.
   const auto climb = g.script("climb.txt", "frames 300\nkey escape\nframes 30\nquit\n");
   ASSERT_EQ(g.run("--today 2027-01-04 --headless --autopilot --report --daily 2027-01-04 --script " + climb.string()),
