@@ -20,13 +20,13 @@ void SeeThroughArrows::onUpdate() {
   const Vec3 high = cam->worldToScreen(centre + Vec3{half.x, half.y, 0});
   const float screenHeight = engine().screenSize().y;
   const float left = low.x, right = high.x, top = screenHeight - high.y, bottom = screenHeight - low.y;
+  const bool shown = drawn->gameObject().activeInHierarchy();
   const float step = static_cast<float>(engine().clock().realDeltaTime()) * (kShown - kSeeThrough) / kFadeTime;
   for (const Ref<Image>& ref : arrows) {
     Image* arrow = ref.get();
     if (!arrow) continue;
     const SDL_FRect r = arrow->screenRect();
-    const bool behind =
-        drawn->gameObject().activeInHierarchy() && left < r.x + r.w && right > r.x && top < r.y + r.h && bottom > r.y;
+    const bool behind = shown && left < r.x + r.w && right > r.x && top < r.y + r.h && bottom > r.y;
     const float target = behind ? kSeeThrough : kShown;
     float& a = arrow->color.a;
     a = a < target ? std::min(target, a + step) : std::max(target, a - step);

@@ -50,24 +50,24 @@ void buildSettings(Engine& e, GameObject& start, MenuController& h) {
   // Each slides to its row's height and shows its button a little above or
   // below it, where its row is drawn.
   constexpr float kParked = -1200;
-  auto sw = [&](const char* name, const char* sprite, float x, float rowY, float shownY,
-                const char* handler) -> GameObject& {
+  // A row: the height its switches slide to and the height they show at.
+  struct Row {
+    float slideY, shownY;
+  };
+  constexpr Row music{SettingsSlideIn::kMusicRowY, kMusicShown};
+  constexpr Row effects{SettingsSlideIn::kEffectsRowY, kEffectsShown};
+  constexpr Row control{SettingsSlideIn::kControlRowY, kControlShown};
+  auto sw = [&](const char* name, const char* sprite, float x, Row row, const char* handler) -> GameObject& {
     Button& b = ui::button(e, set, name, sprite, {x, kParked}, {kSwitch, kSwitch}, handler);
-    b.gameObject().getComponent<Image>()->offset = {0, shownY - rowY};
+    b.gameObject().getComponent<Image>()->offset = {0, row.shownY - row.slideY};
     return b.gameObject();
   };
-  GameObject& soundOn =
-      sw("sound_on", "ui_music_on", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kMusicOff);
-  GameObject& soundOff =
-      sw("sound_off", "ui_music_off", 300, SettingsSlideIn::kMusicRowY, kMusicShown, handlers::kMusicOn);
-  GameObject& sfxOn =
-      sw("sfx_on", "ui_sfx_on", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kEffectsOff);
-  GameObject& sfxOff =
-      sw("sfx_off", "ui_sfx_off", 300, SettingsSlideIn::kEffectsRowY, kEffectsShown, handlers::kEffectsOn);
-  GameObject& tilt =
-      sw("sensor", "ui_tilt", 140, SettingsSlideIn::kControlRowY, kControlShown, handlers::kChooseTiltSteering);
-  GameObject& touch =
-      sw("manul", "ui_touch", 320, SettingsSlideIn::kControlRowY, kControlShown, handlers::kChooseButtonSteering);
+  GameObject& soundOn = sw("sound_on", "ui_music_on", 300, music, handlers::kMusicOff);
+  GameObject& soundOff = sw("sound_off", "ui_music_off", 300, music, handlers::kMusicOn);
+  GameObject& sfxOn = sw("sfx_on", "ui_sfx_on", 300, effects, handlers::kEffectsOff);
+  GameObject& sfxOff = sw("sfx_off", "ui_sfx_off", 300, effects, handlers::kEffectsOn);
+  GameObject& tilt = sw("sensor", "ui_tilt", 140, control, handlers::kChooseTiltSteering);
+  GameObject& touch = sw("manul", "ui_touch", 320, control, handlers::kChooseButtonSteering);
   // The chosen mode's marker: a check on its button.
   auto marker = [&](GameObject& on, const char* name) -> GameObject& {
     Image& m = ui::image(e, on, name, "ui_check", {54, 54}, {68, 68});

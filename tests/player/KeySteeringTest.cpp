@@ -143,6 +143,10 @@ TEST(KeySteering, AnArrowTurnsSeeThroughWhileTheCharacterIsBehindIt) {
       r.player().getComponent<SpriteRenderer>()->boundsSize().y / 2 + r.engine.mainCamera()->halfHeight() * 2 * 0.1f;
   hold(behindLeft + Vec3{0, clear, 0}, 12);
   EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown);
+  // Hidden, as at the run's end, it is behind nothing.
+  r.player().setActive(false);
+  hold(behindLeft, 12);
+  EXPECT_FLOAT_EQ(left.color.a, SeeThroughArrows::kShown) << "hidden";
 }
 
 }  // namespace
