@@ -15,8 +15,6 @@ namespace zibbly {
 
 namespace {
 
-// Points a recycled platform adds to the score.
-constexpr int kPointsPerPlatform = 5;
 // How fast the line eases to a new height (a share of the way per second).
 constexpr float kEase = 8.0f;
 // How long it is lit after the run passes it, seconds of game time.
@@ -46,7 +44,7 @@ float BestHeightLine::heightOfBest(const GameManager& gm, int best) const {
   std::sort(course.begin(), course.end());
   // The recycles that take the score past the best, each the lowest
   // platform left.
-  const auto recycles = static_cast<std::size_t>((best - gm.score) / kPointsPerPlatform + 1);
+  const auto recycles = static_cast<std::size_t>((best - gm.score) / GameManager::kPointsPerPlatform + 1);
   float platform = 0.0f;
   if (recycles <= course.size()) {
     platform = course[recycles - 1];

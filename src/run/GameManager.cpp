@@ -171,7 +171,7 @@ void GameManager::placeNextStep() {
   // Once the run is over the course still recycles, but the score, the
   // card's numbers and the stored best scores stay as the run left them.
   if (!isGameOver) {
-    score += 5;
+    score += kPointsPerPlatform;
     if (difficulty) {
       raiseBest(difficulty->bestScoreKey);
       showScores(*difficulty);

@@ -46,6 +46,8 @@ class GameManager : public Behaviour<GameManager, RunState> {
   /// The largest rise a course asks of one jump, from a platform that holds
   /// to the next.
   float largestRise = 0;
+  /// Points each recycled platform adds to the score.
+  static constexpr int kPointsPerPlatform = 5;
   int score = 0;
   Ref<GameObject> floor;
   GameSettings settings;

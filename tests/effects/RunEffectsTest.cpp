@@ -87,6 +87,18 @@ TEST(RunEffects, ACoinTakenPopsInSparklesAndBumpsTheCount) {
   EXPECT_GT(r.obj("gCoins").localScale().x, 1.0f) << "the count on screen swells as it ticks up";
   r.frames(30);
   EXPECT_FLOAT_EQ(r.obj("gCoins").localScale().x, 1.0f) << "and settles";
+
+  // Once the run is over the count stands still: a coin still pops, the
+  // count does not swell.
+  r.gm().isGameOver = true;
+  coin = nullptr;
+  for (GameObject* o : r.engine.scene().objects())
+    if (o->tag() == pooltags::kCoinTag && o->activeInHierarchy()) coin = o;
+  ASSERT_NE(coin, nullptr);
+  coin->setPosition(r.obj("Player").position());
+  r.frames(3);
+  EXPECT_GE(r.count(r.fx().sparkles(), "fx_spark"), 6u);
+  EXPECT_FLOAT_EQ(r.obj("gCoins").localScale().x, 1.0f);
 }
 
 // Both flights leave their own trail under the character while they carry it.
