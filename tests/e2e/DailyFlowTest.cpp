@@ -107,6 +107,10 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
         0)
         << source.err();
     code = GameRun::slurp(source.dir() / "ghost.txt");
+    // A ghost kept but a file that cannot be written: said, and the run fails.
+    EXPECT_EQ(source.run("--today 2027-01-04 --headless --frames 1 --daily 2027-01-04 --save-ghost nowhere/ghost.txt"),
+              1);
+    EXPECT_NE(source.err().find("could not write the ghost to nowhere/ghost.txt"), std::string::npos) << source.err();
   }
   ASSERT_GT(code.size(), 40u);
   std::string flipped = code;
