@@ -73,6 +73,13 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
   EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
   // And the ghost touches nothing: the same climb with none ends where it did.
   EXPECT_EQ(placeOf(friendRun.out(), "Player"), player);
+  // Past the end of its climb the ghost fades out and is gone.
+  ASSERT_EQ(
+      friendRun.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+                    friendRun.script("long.txt", "frames 700\nquit\n").string()),
+      0)
+      << friendRun.err();
+  EXPECT_FALSE(placeOf(friendRun.out(), "Ghost"));
   GameRun alone;
   ASSERT_EQ(alone.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --script " +
                       alone.script("part.txt", "frames 300\nquit\n").string()),
