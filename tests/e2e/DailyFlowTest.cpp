@@ -73,6 +73,17 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
   EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
   // And the ghost touches nothing: the same climb with none ends where it did.
   EXPECT_EQ(placeOf(friendRun.out(), "Player"), player);
+  // A pause holds the ghost where it is: the climb's frames go on after it.
+  ASSERT_EQ(
+      friendRun.run(
+          "--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+          friendRun.script("paused.txt", "frames 150\npad start\nframes 40\npad start\nframes 150\nquit\n").string()),
+      0)
+      << friendRun.err();
+  const auto pausedPlayer = placeOf(friendRun.out(), "Player"), pausedGhost = placeOf(friendRun.out(), "Ghost");
+  ASSERT_TRUE(pausedPlayer && pausedGhost) << friendRun.out();
+  EXPECT_NEAR(pausedPlayer->first, pausedGhost->first, 0.011);
+  EXPECT_NEAR(pausedPlayer->second, pausedGhost->second, 0.011);
   // Past the end of its climb the ghost fades out and is gone.
   ASSERT_EQ(
       friendRun.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
