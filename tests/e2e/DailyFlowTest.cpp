@@ -190,6 +190,11 @@ TEST(E2eDaily, TheStatsKeepEachRunToItsEndAndThePrefsToolReadsThem) {
   ASSERT_EQ(g.prefs("get zb.runsPlayed"), 0) << g.err();
   EXPECT_EQ(g.out(), "2\n");
   EXPECT_EQ(g.prefs("set zb.coinsEarned many"), 2) << "a known key of whole numbers";
+  // A run below the sky's best height leaves the best as it was.
+  ASSERT_EQ(g.prefs("set zb.bestHeightEasy 99999999"), 0) << g.err();
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --seed 1 --autopilot --report --script " + run.string()), 0)
+      << g.err();
+  EXPECT_EQ(g.report()["prefs"]["zb.bestHeightEasy"], 99999999);
   const auto shot = g.script("stats.txt", "wait 0.3\ncall openStats\nframes 3\nshot stats.png\nquit\n");
   ASSERT_EQ(g.run("--today 2027-01-04 --headless --script " + shot.string()), 0);
   EXPECT_TRUE(std::filesystem::exists(g.dir() / "stats.png"));
