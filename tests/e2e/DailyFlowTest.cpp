@@ -187,6 +187,10 @@ TEST(E2eDaily, TheStatsKeepEachRunToItsEndAndThePrefsToolReadsThem) {
   EXPECT_EQ(second["prefs"]["zb.runsPlayed"], 2);
   EXPECT_EQ(second["prefs"]["zb.bestHeightEasy"], height);
   EXPECT_FALSE(second["prefs"].contains("zb.bestHeightNormal"));
+  // The date's own best height: the highest of the climb, in hundredths.
+  const std::string bests = second["prefs"]["zb.dailyBests"].get<std::string>();
+  ASSERT_EQ(bests.rfind("2027-01-04 ", 0), 0u) << bests;
+  EXPECT_GT(std::stoi(bests.substr(bests.rfind(' ') + 1)), 500) << bests;
   ASSERT_EQ(g.prefs("get zb.runsPlayed"), 0) << g.err();
   EXPECT_EQ(g.out(), "2\n");
   EXPECT_EQ(g.prefs("set zb.coinsEarned many"), 2) << "a known key of whole numbers";
