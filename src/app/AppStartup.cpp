@@ -26,12 +26,15 @@ KnownPrefKeys gamePrefKeys() {
   for (const char* name :
        {k::kCoins, k::kSelectedCharacter, k::kControlMode, k::kMusicOn, k::kEffectsOn, k::kDifficulty})
     keys.push_back({name, PrefType::Int, {}});
-  for (const DifficultyRow& row : kDifficulties) keys.push_back({row.bestScoreKey, PrefType::Int, {}});
+  for (const DifficultyRow& row : kDifficulties) {
+    keys.push_back({row.bestScoreKey, PrefType::Int, {}});
+    keys.push_back({row.bestHeightKey, PrefType::Int, {}});
+  }
   for (const char* name :
        {k::kStartRunOnLoad, k::kReloadActionUsed, k::kButtonPressed, k::kTiltHintsDue, k::kButtonHintsDue})
     keys.push_back({name, PrefType::Int, {}});
   for (int slot = 2; slot <= 9; ++slot) keys.push_back({k::kUnlock[slot], PrefType::Int, {}});
-  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel, k::kDailyStreak})
+  for (const char* name : {k::kTiltSensitivity, k::kTiltLevel, k::kDailyStreak, k::kRunsPlayed, k::kCoinsEarned})
     keys.push_back({name, PrefType::Int, {}});
   for (const char* name : {k::kDailyBests, k::kDailyLast}) keys.push_back({name, PrefType::String, {}});
   for (const char* name : k::kGhost) keys.push_back({name, PrefType::String, {}});

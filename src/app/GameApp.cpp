@@ -29,6 +29,7 @@
 #include "platform/assets/SpriteLibrary.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/files/AtomicFile.hpp"
 #include "platform/input/Vibrator.hpp"
 #include "platform/notify/RemindersCommand.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -292,11 +293,10 @@ bool GameApp::saveGhost(Engine& engine, const std::string& path, std::ostream& e
         << ": nothing written to " << escapeControl(path) << "\n";
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << ghost->encode() << "\n";
-  out.close();
-  if (!out) {
-    err << "zibbly: could not write the ghost to " << escapeControl(path) << "\n";
+  // Whole or not at all: a friend is never sent half a ghost.
+  std::string why;
+  if (!writeFileAtomically(path, AtomicWrite{.tempSuffix = ".tmp", .sync = false}, ghost->encode() + "\n", &why)) {
+    err << "zibbly: could not write the ghost to " << escapeControl(path) << " (" << escapeControl(why) << ")\n";
     return false;
   }
   return true;

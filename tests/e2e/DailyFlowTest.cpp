@@ -73,6 +73,24 @@ TEST(E2eDaily, TheGhostRetracesTheKeptClimbFrameForFrame) {
   EXPECT_EQ(placeOf(friendRun.out(), "Ghost"), ghost) << friendRun.err();
   // And the ghost touches nothing: the same climb with none ends where it did.
   EXPECT_EQ(placeOf(friendRun.out(), "Player"), player);
+  // A pause holds the ghost where it is: the climb's frames go on after it.
+  ASSERT_EQ(
+      friendRun.run(
+          "--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+          friendRun.script("paused.txt", "frames 150\npad start\nframes 40\npad start\nframes 150\nquit\n").string()),
+      0)
+      << friendRun.err();
+  const auto pausedPlayer = placeOf(friendRun.out(), "Player"), pausedGhost = placeOf(friendRun.out(), "Ghost");
+  ASSERT_TRUE(pausedPlayer && pausedGhost) << friendRun.out();
+  EXPECT_NEAR(pausedPlayer->first, pausedGhost->first, 0.011);
+  EXPECT_NEAR(pausedPlayer->second, pausedGhost->second, 0.011);
+  // Past the end of its climb the ghost fades out and is gone.
+  ASSERT_EQ(
+      friendRun.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --ghost ghost.txt --script " +
+                    friendRun.script("long.txt", "frames 700\nquit\n").string()),
+      0)
+      << friendRun.err();
+  EXPECT_FALSE(placeOf(friendRun.out(), "Ghost"));
   GameRun alone;
   ASSERT_EQ(alone.run("--today 2027-01-04 --headless --autopilot --dump --daily 2027-01-04 --script " +
                       alone.script("part.txt", "frames 300\nquit\n").string()),
@@ -107,6 +125,10 @@ TEST(E2eDaily, ABadGhostFileIsRefusedAndTheClimbGoesOnWithout) {
         0)
         << source.err();
     code = GameRun::slurp(source.dir() / "ghost.txt");
+    // A ghost kept but a file that cannot be written: said, and the run fails.
+    EXPECT_EQ(source.run("--today 2027-01-04 --headless --frames 1 --daily 2027-01-04 --save-ghost nowhere/ghost.txt"),
+              1);
+    EXPECT_NE(source.err().find("could not write the ghost to nowhere/ghost.txt"), std::string::npos) << source.err();
   }
   ASSERT_GT(code.size(), 40u);
   std::string flipped = code;
@@ -165,9 +187,18 @@ TEST(E2eDaily, TheStatsKeepEachRunToItsEndAndThePrefsToolReadsThem) {
   EXPECT_EQ(second["prefs"]["zb.runsPlayed"], 2);
   EXPECT_EQ(second["prefs"]["zb.bestHeightEasy"], height);
   EXPECT_FALSE(second["prefs"].contains("zb.bestHeightNormal"));
+  // The date's own best height: the highest of the climb, in hundredths.
+  const std::string bests = second["prefs"]["zb.dailyBests"].get<std::string>();
+  ASSERT_EQ(bests.rfind("2027-01-04 ", 0), 0u) << bests;
+  EXPECT_GT(std::stoi(bests.substr(bests.rfind(' ') + 1)), 500) << bests;
   ASSERT_EQ(g.prefs("get zb.runsPlayed"), 0) << g.err();
   EXPECT_EQ(g.out(), "2\n");
   EXPECT_EQ(g.prefs("set zb.coinsEarned many"), 2) << "a known key of whole numbers";
+  // A run below the sky's best height leaves the best as it was.
+  ASSERT_EQ(g.prefs("set zb.bestHeightEasy 99999999"), 0) << g.err();
+  ASSERT_EQ(g.run("--today 2027-01-04 --headless --seed 1 --autopilot --report --script " + run.string()), 0)
+      << g.err();
+  EXPECT_EQ(g.report()["prefs"]["zb.bestHeightEasy"], 99999999);
   const auto shot = g.script("stats.txt", "wait 0.3\ncall openStats\nframes 3\nshot stats.png\nquit\n");
   ASSERT_EQ(g.run("--today 2027-01-04 --headless --script " + shot.string()), 0);
   EXPECT_TRUE(std::filesystem::exists(g.dir() / "stats.png"));

@@ -113,6 +113,8 @@ TEST(DailyRecords, ABetterClimbKeepsItsScoreHeightAndGhostInOneCommit) {
   prefs.commit(DailyRecords(prefs).afterClimb(today, 40, 1500, climb(today, 100)));
   // A worse climb of the same date changes neither the best nor its ghost.
   prefs.commit(DailyRecords(prefs).afterClimb(today, 30, 2500, climb(today, 50)));
+  // Nor does an equal one: the first to reach a best keeps it.
+  prefs.commit(DailyRecords(prefs).afterClimb(today, 40, 1500, climb(today, 60)));
   DailyRecords r(prefs);
   ASSERT_TRUE(r.best(today));
   EXPECT_EQ(r.best(today)->score, 40);
@@ -120,6 +122,10 @@ TEST(DailyRecords, ABetterClimbKeepsItsScoreHeightAndGhostInOneCommit) {
   ASSERT_TRUE(r.ghost(today));
   EXPECT_EQ(r.ghost(today)->frames(), 100u);
   EXPECT_EQ(r.streak(today), 1);
+  // The same score climbed higher is the better climb.
+  prefs.commit(DailyRecords(prefs).afterClimb(today, 40, 1600, climb(today, 70)));
+  EXPECT_EQ(DailyRecords(prefs).best(today)->height, 1600);
+  EXPECT_EQ(DailyRecords(prefs).ghost(today)->frames(), 70u);
   // A past date's climb keeps its best but is no climb of today's streak.
   prefs.commit(DailyRecords(prefs).afterClimb(today + 1, 10, 100, climb(today - 3, 10)));
   EXPECT_EQ(DailyRecords(prefs).best(today - 3)->score, 10);
